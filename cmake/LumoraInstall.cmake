@@ -1,0 +1,23 @@
+# Installs the libraries and their headers as the CMake package "Lumora":
+#   find_package(Lumora) gives Lumora::metaballs and Lumora::framework.
+# lumora_install_headers(<dir> <header>...) installs headers under include/<dir>/,
+# so installed code includes them exactly as the project does ("framework/Lumora.h").
+function(lumora_install_headers dir)
+  install(FILES ${ARGN} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${dir})
+endfunction()
+
+# lumora_install_package() writes the package files; call it once, after every target exists.
+function(lumora_install_package)
+  include(CMakePackageConfigHelpers)
+  install(EXPORT LumoraTargets
+          NAMESPACE Lumora::
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Lumora)
+
+  configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/LumoraConfig.cmake.in
+                                ${PROJECT_BINARY_DIR}/LumoraConfig.cmake
+                                INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Lumora)
+  write_basic_package_version_file(${PROJECT_BINARY_DIR}/LumoraConfigVersion.cmake
+                                   COMPATIBILITY SameMajorVersion)
+  install(FILES ${PROJECT_BINARY_DIR}/LumoraConfig.cmake ${PROJECT_BINARY_DIR}/LumoraConfigVersion.cmake
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Lumora)
+endfunction()

@@ -1,0 +1,75 @@
+# Test helpers shared by every test directory.
+#
+# lumora_add_gtest(<name> SOURCES <src>... [LIBS <lib>...] [GUI] [WM] [LABELS <label>...]
+#                  [TIMEOUT <seconds>])
+#   Builds a GoogleTest binary and registers it with CTest as one test.
+#   GUI  runs it on a private Xvfb server with Mesa's software renderer (scripts/with-xvfb);
+#   WM   the same, with a window manager (openbox) running on that server.
+#   Labels: "unit" by default; GUI and WM tests get "gui". scripts/test runs "unit" and
+#   "gui" once more under the sanitizers, and "fuzz" in the fuzzing tree.
+#
+# lumora_add_script_test(<name> COMMAND <cmd>... [GUI] [WM] [LABELS ...] [TIMEOUT <s>])
+#   Registers an arbitrary command (a script, a tool run) the same way.
+
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+set(LUMORA_WITH_XVFB "${PROJECT_SOURCE_DIR}/scripts/with-xvfb")
+
+function(lumora_wrap_command out_var gui wm)
+  set(prefix)
+  if(wm)
+    set(prefix "${LUMORA_WITH_XVFB}" --wm --)
+  elseif(gui)
+    set(prefix "${LUMORA_WITH_XVFB}" --)
+  endif()
+  set(${out_var} ${prefix} PARENT_SCOPE)
+endfunction()
+
+function(lumora_register_test name)
+  cmake_parse_arguments(T "GUI;WM" "TIMEOUT" "COMMAND;LABELS" ${ARGN})
+  lumora_wrap_command(prefix "${T_GUI}" "${T_WM}")
+  add_test(NAME ${name} COMMAND ${prefix} ${T_COMMAND})
+  set(labels ${T_LABELS})
+  if(NOT labels)
+    if(T_GUI OR T_WM)
+      set(labels gui)
+    else()
+      set(labels unit)
+    endif()
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 600)
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT})
+  if(T_GUI OR T_WM)
+    # Mesa and Xlib keep allocations alive until exit; leak reports from them are noise.
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+endfunction()
+
+function(lumora_add_gtest name)
+  cmake_parse_arguments(T "GUI;WM" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${T_LIBS})
+  lumora_target_warnings(${name})
+  set(flags)
+  if(T_GUI)
+    list(APPEND flags GUI)
+  endif()
+  if(T_WM)
+    list(APPEND flags WM)
+  endif()
+  set(extra)
+  if(T_LABELS)
+    list(APPEND extra LABELS ${T_LABELS})
+  endif()
+  if(T_TIMEOUT)
+    list(APPEND extra TIMEOUT ${T_TIMEOUT})
+  endif()
+  lumora_register_test(${name} ${flags} COMMAND $<TARGET_FILE:${name}> ${extra})
+endfunction()
+
+function(lumora_add_script_test name)
+  lumora_register_test(${name} ${ARGN})
+endfunction()

@@ -1,0 +1,43 @@
+# Shared by scripts/run and scripts/test: package check, configure and build.
+# Sourced, not run.
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+
+# Debian packages the program needs to build and run.
+run_packages=(cmake g++ make pkg-config
+  libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0
+  libx11-dev libxext-dev libxcursor-dev libxtst-dev libxft-dev
+  libfreetype-dev libfontconfig-dev libpixman-1-dev fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
+  xvfb xauth x11-utils openbox)
+# And what the test suite needs on top: clang with its libFuzzer runtime.
+test_packages=("${run_packages[@]}" clang libclang-rt-14-dev)
+
+# ensure_packages pkg... installs whichever of the packages is missing, saying which.
+ensure_packages() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local cmd="apt-get install -y --no-install-recommends ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages. Install them as root with:" >&2
+    echo "  apt-get update && $cmd" >&2
+    exit 1
+  fi
+  echo "Installing missing packages: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq || { echo "apt-get update failed" >&2; exit 1; }
+  $cmd || { echo "apt-get install failed" >&2; exit 1; }
+}
+
+# build_tree DIR [cmake options...] configures (once) and builds one build tree.
+build_tree() {
+  local dir=$1; shift
+  mkdir -p "$dir"
+  cmake -S "$root" -B "$dir" "$@" >"$dir/configure.log" 2>&1 \
+    || { cat "$dir/configure.log" >&2; echo "configure of $dir failed" >&2; return 1; }
+  cmake --build "$dir" -j "$jobs"
+}
