@@ -1,0 +1,57 @@
+// Cursors and icons. They share one kind of handle: a picture with a hot
+// spot, usable as a pointer shape and (when it has pixels) as a window icon.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+namespace platform {
+
+// System cursor ids.
+constexpr int IDC_ARROW = 32512;
+constexpr int IDC_IBEAM = 32513;
+constexpr int IDC_WAIT = 32514;
+constexpr int IDC_CROSS = 32515;
+constexpr int IDC_UPARROW = 32516;
+constexpr int IDC_SIZE = 32640;
+constexpr int IDC_SIZENWSE = 32642;
+constexpr int IDC_SIZENESW = 32643;
+constexpr int IDC_SIZEWE = 32644;
+constexpr int IDC_SIZENS = 32645;
+constexpr int IDC_SIZEALL = 32646;
+constexpr int IDC_NO = 32648;
+constexpr int IDC_HAND = 32649;
+constexpr int IDC_APPSTARTING = 32650;
+constexpr int IDC_HELP = 32651;
+
+// System icon ids.
+constexpr int IDI_APPLICATION = 32512;
+
+// A shared system cursor from the cursor theme (falling back to the core
+// cursor font); the same handle for every call. 0 for an unknown id.
+CursorHandle loadSystemCursor(int id);
+
+// A cursor from a file in Xcursor format. 0 when it cannot be read.
+CursorHandle loadCursorFromFile(const char* path);
+
+// A cursor from width x height pixels, 0xAARRGGBB, rows top to bottom, not
+// premultiplied; the hot spot must lie inside. 0 on bad arguments.
+CursorHandle createCursorFromPixels(int width, int height, int hotX, int hotY, const std::uint32_t* argb);
+
+// An icon from pixels of the same layout. 0 on bad arguments.
+IconHandle createIconFromPixels(int width, int height, const std::uint32_t* argb);
+
+// The built-in application icon (shared).
+IconHandle loadSystemIcon(int id);
+IconHandle systemApplicationIcon();
+
+// Frees a cursor or icon made by one of the calls above; shared system
+// cursors and icons stay. False for an unknown handle.
+bool destroyCursor(CursorHandle cursor);
+bool destroyIcon(IconHandle icon);
+
+// Size of the picture of a cursor or icon; false for an unknown handle.
+bool getCursorSize(CursorHandle cursor, int* width, int* height);
+
+}  // namespace platform
