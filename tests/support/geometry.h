@@ -1,0 +1,33 @@
+#pragma once
+
+namespace testing_support {
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+// A rectangle; in root (screen) coordinates unless a function says otherwise.
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    int right() const { return x + width; }
+    int bottom() const { return y + height; }
+    bool empty() const { return width <= 0 || height <= 0; }
+    bool contains(int px, int py) const { return px >= x && py >= y && px < right() && py < bottom(); }
+    Point center() const { return {x + width / 2, y + height / 2}; }
+};
+
+inline bool operator==(const Rect& a, const Rect& b)
+{
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+inline bool operator!=(const Rect& a, const Rect& b)
+{
+    return !(a == b);
+}
+
+}  // namespace testing_support
