@@ -1,0 +1,14 @@
+// The Lumora framework in one include: window and context, message pump and
+// input state, view and lights, normals, the mouse view and the shared types.
+#pragma once
+
+#include "framework/LumoraTypes.h"
+#include "framework/LumoraRuntime.h"
+#include "framework/LumoraInput.h"
+#include "framework/LumoraWindowSize.h"
+#include "framework/LumoraWindow.h"
+#include "framework/LumoraPump.h"
+#include "framework/LumoraNormals.h"
+#include "framework/LumoraView.h"
+#include "framework/LumoraLights.h"
+#include "framework/LumoraMouseView.h"
