@@ -1,0 +1,248 @@
+#include "platform/image/bmp_reader.h"
+
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <utility>
+
+#include "platform/image/byte_reader.h"
+#include "platform/image/rle_decoder.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint32_t kFileHeaderSize = 14;
+constexpr std::uint32_t kCoreHeaderSize = 12;
+
+enum Compression : std::uint32_t {
+    kRgb = 0,
+    kRle8 = 1,
+    kRle4 = 2,
+    kBitFields = 3,
+    kAlphaBitFields = 6,
+};
+
+// The largest BMP file read: the largest accepted picture plus headers, table and the worst
+// RLE overhead (an absolute run spends 2 bytes per 255 pixels, an end of line 2 per row).
+constexpr std::uint64_t kMaxFileBytes = kMaxBitmapBytes + kMaxBitmapBytes / 64 + 4 * 1024 * 1024;
+
+struct Header {
+    std::uint32_t size = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::uint16_t planes = 0;
+    std::uint16_t bitsPerPixel = 0;
+    std::uint32_t compression = kRgb;
+    std::uint32_t sizeImage = 0;
+    std::uint32_t colorsUsed = 0;
+    std::uint32_t masks[4] = {0, 0, 0, 0};
+};
+
+bool readCoreHeader(ByteReader& in, Header& h)
+{
+    std::uint16_t width;
+    std::uint16_t height;
+    if (!in.u16(width) || !in.u16(height) || !in.u16(h.planes) || !in.u16(h.bitsPerPixel))
+        return false;
+    h.width = width;
+    h.height = height;
+    return h.bitsPerPixel == 1 || h.bitsPerPixel == 4 || h.bitsPerPixel == 8 || h.bitsPerPixel == 24;
+}
+
+bool readInfoHeader(ByteReader& in, Header& h)
+{
+    std::uint32_t ignored;
+    if (!in.i32(h.width) || !in.i32(h.height) || !in.u16(h.planes) || !in.u16(h.bitsPerPixel) ||
+        !in.u32(h.compression) || !in.u32(h.sizeImage) || !in.u32(ignored) || !in.u32(ignored) ||
+        !in.u32(h.colorsUsed) || !in.u32(ignored))
+        return false;
+    const bool bitFields = h.compression == kBitFields || h.compression == kAlphaBitFields;
+    // From 52 bytes on the masks belong to the header; a 40-byte header is followed by them.
+    const int maskCount =
+        h.size >= 56 ? 4 : h.size >= 52 ? 3 : !bitFields ? 0 : h.compression == kBitFields ? 3 : 4;
+    for (int i = 0; i < maskCount; ++i)
+        if (!in.u32(h.masks[i]))
+            return false;
+    if (h.size > 40 && !in.seek(kFileHeaderSize + std::uint64_t(h.size)))
+        return false;
+    if (!bitFields) {
+        // Uncompressed deep pixels have fixed layouts whatever the header's mask fields say.
+        if (h.bitsPerPixel == 16) {
+            h.masks[0] = 0x7C00, h.masks[1] = 0x03E0, h.masks[2] = 0x001F, h.masks[3] = 0;
+        } else if (h.bitsPerPixel == 32) {
+            h.masks[0] = 0xFF0000, h.masks[1] = 0x00FF00, h.masks[2] = 0x0000FF, h.masks[3] = 0;
+        } else {
+            h.masks[0] = h.masks[1] = h.masks[2] = h.masks[3] = 0;
+        }
+    } else if (h.compression == kBitFields) {
+        h.masks[3] = 0;
+    }
+    return true;
+}
+
+bool formatAccepted(const Header& h, bool topDown)
+{
+    switch (h.bitsPerPixel) {
+        case 1:
+        case 24:
+            return h.compression == kRgb;
+        case 4:
+            return h.compression == kRgb || (h.compression == kRle4 && !topDown);
+        case 8:
+            return h.compression == kRgb || (h.compression == kRle8 && !topDown);
+        case 16:
+        case 32:
+            return h.compression == kRgb || h.compression == kBitFields || h.compression == kAlphaBitFields;
+        default:
+            return false;
+    }
+}
+
+// Every pixel of an indexed picture must name an entry of its (possibly short) table.
+bool indicesInTable(const Dib& dib)
+{
+    const std::uint32_t entries = std::uint32_t(dib.colorTable.size());
+    const unsigned bpp = dib.bitsPerPixel;
+    if (entries >= (1u << bpp))
+        return true;
+    const unsigned perByte = 8 / bpp;
+    const std::uint8_t mask = std::uint8_t((1u << bpp) - 1);
+    for (std::int32_t y = 0; y < dib.height; ++y) {
+        const std::uint8_t* row = dib.row(y);
+        for (std::int32_t x = 0; x < dib.width; ++x) {
+            const unsigned shift = 8 - bpp * (unsigned(x) % perByte + 1);
+            if (((row[unsigned(x) / perByte] >> shift) & mask) >= entries)
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool readBmp(const std::uint8_t* data, std::size_t size, Dib& out)
+{
+    ByteReader in(data, size);
+    std::uint16_t magic;
+    std::uint32_t pixelOffset;
+    if (!in.u16(magic) || magic != 0x4D42 || !in.skip(8) || !in.u32(pixelOffset))
+        return false;
+
+    Header h;
+    if (!in.u32(h.size))
+        return false;
+    const bool core = h.size == kCoreHeaderSize;
+    if (core) {
+        if (!readCoreHeader(in, h))
+            return false;
+    } else if (h.size == 40 || h.size == 52 || h.size == 56 || h.size == 108 || h.size == 124) {
+        if (!readInfoHeader(in, h))
+            return false;
+    } else {
+        return false;
+    }
+
+    if (h.planes != 1 || h.width <= 0 || h.width > kMaxBitmapSide || h.height == 0 ||
+        h.height == std::numeric_limits<std::int32_t>::min())
+        return false;
+    const bool topDown = h.height < 0;
+    const std::int32_t height = topDown ? -h.height : h.height;
+    if (height > kMaxBitmapSide || !formatAccepted(h, topDown))
+        return false;
+    if (std::uint64_t(h.width) * std::uint64_t(height) * 4 > kMaxBitmapBytes)
+        return false;
+
+    Dib dib;
+    dib.width = h.width;
+    dib.height = height;
+    dib.topDownInFile = topDown;
+    dib.bitsPerPixel = h.bitsPerPixel;
+    dib.stride = std::uint32_t(dibStride(std::uint64_t(h.width), h.bitsPerPixel));
+    dib.redMask = h.masks[0];
+    dib.greenMask = h.masks[1];
+    dib.blueMask = h.masks[2];
+    dib.alphaMask = h.masks[3];
+
+    if (h.bitsPerPixel <= 8) {
+        const std::uint32_t full = 1u << h.bitsPerPixel;
+        const std::uint32_t entries = (core || h.colorsUsed == 0) ? full : h.colorsUsed;
+        if (entries > full)
+            return false;
+        const std::uint32_t entrySize = core ? 3 : 4;
+        const std::uint8_t* table = in.bytes(std::uint64_t(entries) * entrySize);
+        if (table == nullptr)
+            return false;
+        dib.colorTable.resize(entries);
+        for (std::uint32_t i = 0; i < entries; ++i) {
+            const std::uint8_t* e = table + std::size_t(i) * entrySize;
+            dib.colorTable[i] = RgbQuad{e[0], e[1], e[2], 0};
+        }
+    }
+    // The pixels may not overlap the headers or the colour table.
+    if (pixelOffset < in.position() || pixelOffset > size)
+        return false;
+
+    const std::uint64_t pixelBytes = std::uint64_t(dib.stride) * std::uint64_t(height);
+    const std::uint64_t available = size - pixelOffset;
+    if (h.compression == kRle8 || h.compression == kRle4) {
+        std::uint64_t coded = available;
+        if (h.sizeImage != 0) {
+            if (h.sizeImage > available)
+                return false;
+            coded = h.sizeImage;
+        }
+        dib.pixels.assign(std::size_t(pixelBytes), 0);
+        if (!decodeRle(data + pixelOffset, std::size_t(coded), h.compression == kRle4, dib))
+            return false;
+    } else {
+        // The row layout fixes the size of uncompressed pixels; biSizeImage is not needed.
+        if (pixelBytes > available)
+            return false;
+        dib.pixels.resize(std::size_t(pixelBytes));
+        const std::uint8_t* source = data + pixelOffset;
+        for (std::int32_t y = 0; y < height; ++y) {
+            const std::int32_t fileRow = topDown ? y : height - 1 - y;
+            std::memcpy(dib.row(y), source + std::size_t(fileRow) * dib.stride, dib.stride);
+        }
+    }
+    if (h.bitsPerPixel <= 8 && !indicesInTable(dib))
+        return false;
+    out = std::move(dib);
+    return true;
+}
+
+bool readWholeFile(const std::string& path, std::uint64_t maxBytes, std::string& out)
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file)
+        return false;
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
+        if (got > 0) {
+            if (content.size() + got > maxBytes)
+                return false;
+            content.append(buffer, got);
+        }
+        if (got < sizeof buffer) {
+            if (std::ferror(file.get()))
+                return false;
+            break;
+        }
+    }
+    out = std::move(content);
+    return true;
+}
+
+bool readBmpFile(const std::string& path, Dib& out)
+{
+    std::string content;
+    if (!readWholeFile(path, kMaxFileBytes, content))
+        return false;
+    return readBmp(reinterpret_cast<const std::uint8_t*>(content.data()), content.size(), out);
+}
+
+}  // namespace platform
