@@ -1,0 +1,272 @@
+// Runs the metaball-mesh tool and reads its files back.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "metaballs/LUMO_MetaBalls.h"
+#include "metaballs/call_recorder.h"
+#include "scene_sources.h"
+
+namespace {
+
+using metaballs::CallRecorder;
+using metaballs::GlCall;
+using metaballs::RecordedCall;
+
+struct ToolRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+// Runs the tool with a shell-quoted argument string, capturing both streams.
+ToolRun runTool(const std::string& arguments, const std::string& dir)
+{
+    const std::string outFile = dir + "/stdout.txt";
+    const std::string errFile = dir + "/stderr.txt";
+    const std::string command =
+        std::string("'") + METABALL_MESH_PATH + "' " + arguments + " >'" + outFile + "' 2>'" + errFile + "'";
+    const int status = std::system(command.c_str());
+    ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, {}};
+    std::ifstream o(outFile, std::ios::binary), e(errFile, std::ios::binary);
+    run.out.assign(std::istreambuf_iterator<char>(o), {});
+    run.err.assign(std::istreambuf_iterator<char>(e), {});
+    std::remove(outFile.c_str());
+    std::remove(errFile.c_str());
+    return run;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> entries(const std::string& dir)
+{
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                names.push_back(e->d_name);
+        }
+        closedir(d);
+    }
+    return names;
+}
+
+// A triangle as the pass sent it: normal, three vertices, three colour levels.
+struct SentTriangle {
+    float normal[3];
+    float vertex[3][3];
+    float grey[3];
+};
+
+std::vector<SentTriangle> recordScene(int quality)
+{
+    const engine_test::SceneSources scene;
+    TGLMetaBall ball{};
+    ball.InitMetaBall(quality);
+    CallRecorder recorder;
+    SmoothColorOn();
+    ball.Draw(scene.span(), recorder);
+    SmoothColorOff();
+    std::vector<SentTriangle> triangles;
+    int vertex = 0;
+    float grey = 0;
+    for (const RecordedCall& c : recorder.calls()) {
+        if (c.call == GlCall::Normal3f) {
+            triangles.push_back({});
+            std::memcpy(triangles.back().normal, c.args, sizeof c.args);
+            vertex = 0;
+        } else if (c.call == GlCall::Color3f) {
+            grey = c.args[0];
+        } else if (c.call == GlCall::Vertex3fv) {
+            std::memcpy(triangles.back().vertex[vertex], c.args, sizeof c.args);
+            triangles.back().grey[vertex++] = grey;
+        }
+    }
+    return triangles;
+}
+
+class MetaballMesh : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/metaball-mesh-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override
+    {
+        for (const std::string& name : entries(dir_)) {
+            const std::string path = dir_ + "/" + name;
+            if (std::remove(path.c_str()) != 0)
+                rmdir(path.c_str());
+        }
+        rmdir(dir_.c_str());
+    }
+
+    std::string dir_;
+};
+
+float floatAt(const std::string& bytes, std::size_t offset)
+{
+    std::uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i)
+        bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + i])) << (8 * i);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+TEST_F(MetaballMesh, StlHoldsTheSentTrianglesBitForBit)
+{
+    const std::string path = dir_ + "/scene.stl";
+    const ToolRun run = runTool("--quality 32 --output '" + path + "'", dir_);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(run.out.empty());
+    const std::vector<SentTriangle> sent = recordScene(32);
+    ASSERT_EQ(sent.size(), 2356u);
+    const std::string stl = readFile(path);
+    ASSERT_EQ(stl.size(), 84 + 50 * sent.size());
+    EXPECT_EQ(static_cast<unsigned char>(stl[80]) | static_cast<unsigned char>(stl[81]) << 8, 2356);
+    for (std::size_t t = 0; t < sent.size(); ++t) {
+        const std::size_t facet = 84 + 50 * t;
+        for (int i = 0; i < 3; ++i) {
+            const float n = floatAt(stl, facet + 4 * i);
+            ASSERT_EQ(std::memcmp(&n, &sent[t].normal[i], 4), 0) << "triangle " << t;
+            for (int k = 0; k < 3; ++k) {
+                const float v = floatAt(stl, facet + 12 + 12 * k + 4 * i);
+                ASSERT_EQ(std::memcmp(&v, &sent[t].vertex[k][i], 4), 0) << "triangle " << t;
+            }
+        }
+        EXPECT_EQ(stl[facet + 48], 0);
+        EXPECT_EQ(stl[facet + 49], 0);
+    }
+}
+
+TEST_F(MetaballMesh, ObjAndPlyReadBackAsTheSentValues)
+{
+    const std::vector<SentTriangle> sent = recordScene(20);
+    const ToolRun obj = runTool("--quality=20", dir_);
+    ASSERT_EQ(obj.exitCode, 0) << obj.err;
+    std::istringstream objLines(obj.out);
+    std::string line;
+    std::size_t vertices = 0, normals = 0, faces = 0;
+    while (std::getline(objLines, line)) {
+        float a, b, c;
+        if (std::sscanf(line.c_str(), "v %f %f %f", &a, &b, &c) == 3) {
+            const float* expected = sent[vertices / 3].vertex[vertices % 3];
+            ASSERT_EQ(a, expected[0]) << line;
+            ASSERT_EQ(b, expected[1]) << line;
+            ASSERT_EQ(c, expected[2]) << line;
+            ++vertices;
+        } else if (std::sscanf(line.c_str(), "vn %f %f %f", &a, &b, &c) == 3) {
+            ASSERT_EQ(a, sent[normals].normal[0]) << line;
+            ASSERT_EQ(b, sent[normals].normal[1]) << line;
+            ASSERT_EQ(c, sent[normals].normal[2]) << line;
+            ++normals;
+        } else if (line.rfind("f ", 0) == 0) {
+            ++faces;
+            const std::string expected = "f " + std::to_string(3 * faces - 2) + "//" + std::to_string(faces) + " " +
+                                         std::to_string(3 * faces - 1) + "//" + std::to_string(faces) + " " +
+                                         std::to_string(3 * faces) + "//" + std::to_string(faces);
+            ASSERT_EQ(line, expected);
+        }
+    }
+    EXPECT_EQ(vertices, 3 * sent.size());
+    EXPECT_EQ(normals, sent.size());
+    EXPECT_EQ(faces, sent.size());
+
+    const std::string plyPath = dir_ + "/scene.PLY";
+    const ToolRun ply = runTool("--quality 20 --output '" + plyPath + "'", dir_);
+    ASSERT_EQ(ply.exitCode, 0) << ply.err;
+    std::istringstream plyLines(readFile(plyPath));
+    std::getline(plyLines, line);
+    ASSERT_EQ(line, "ply");
+    while (std::getline(plyLines, line) && line != "end_header") {
+        if (line.rfind("element", 0) == 0) {
+            EXPECT_TRUE(line == "element vertex " + std::to_string(3 * sent.size()) ||
+                        line == "element face " + std::to_string(sent.size()))
+                << line;
+        }
+    }
+    for (std::size_t v = 0; v < 3 * sent.size(); ++v) {
+        ASSERT_TRUE(std::getline(plyLines, line));
+        float x, y, z;
+        int r, g, b;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%f %f %f %d %d %d", &x, &y, &z, &r, &g, &b), 6) << line;
+        const SentTriangle& t = sent[v / 3];
+        ASSERT_EQ(x, t.vertex[v % 3][0]);
+        ASSERT_EQ(y, t.vertex[v % 3][1]);
+        ASSERT_EQ(z, t.vertex[v % 3][2]);
+        const double level = t.grey[v % 3] * 255.0;
+        const int expectedGrey = level >= 255.0 ? 255 : static_cast<int>(level + 0.5);
+        ASSERT_EQ(r, expectedGrey) << line;
+        ASSERT_EQ(g, r);
+        ASSERT_EQ(b, r);
+    }
+    ASSERT_TRUE(std::getline(plyLines, line));
+    EXPECT_EQ(line, "3 0 1 2");
+}
+
+TEST_F(MetaballMesh, CountAndSpheresFollowTheCommandLine)
+{
+    EXPECT_EQ(runTool("--count", dir_).out, "3704\n");
+    EXPECT_EQ(runTool("--count --quality 100", dir_).out, "23060\n");
+    EXPECT_EQ(runTool("--count --sphere 0,0,0,0.5", dir_).out, "3752\n");
+    EXPECT_EQ(runTool("--count --sphere 0,0,0,0.5 --sphere 0,0,0,0.5 --quality 10", dir_).exitCode, 0);
+    const ToolRun help = runTool("--help", dir_);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("usage: metaball-mesh"), std::string::npos);
+}
+
+TEST_F(MetaballMesh, BadInputFailsWithExitCodeTwoAndLeavesNoFile)
+{
+    const std::string target = dir_ + "/out.obj";
+    const char* bad[] = {"--bogus",         "--quality 0",           "--quality 101",   "--quality 4x",
+                         "--quality",       "--sphere 1,2,3",        "--sphere 1,2,3,x", "--sphere 1,2,3,4,5",
+                         "--sphere ,1,2,3", "--sphere 1e999,0,0,1", "--format gltf",   "--count=yes"};
+    for (const char* arguments : bad) {
+        const ToolRun run = runTool(std::string(arguments) + " --output '" + target + "'", dir_);
+        EXPECT_EQ(run.exitCode, 2) << arguments;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << arguments << ": " << run.err;
+        EXPECT_TRUE(run.out.empty()) << arguments;
+    }
+    EXPECT_TRUE(entries(dir_).empty());
+
+    EXPECT_EQ(runTool("--format stl", dir_).exitCode, 2);
+    EXPECT_EQ(runTool("--output '" + dir_ + "/missing/out.obj'", dir_).exitCode, 2);
+
+    // The rename onto a directory fails after the whole mesh was written.
+    const std::string blocked = dir_ + "/blocked.stl";
+    ASSERT_EQ(mkdir(blocked.c_str(), 0755), 0);
+    const ToolRun run = runTool("--output '" + blocked + "'", dir_);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("blocked.stl"), std::string::npos) << run.err;
+    EXPECT_EQ(entries(dir_), std::vector<std::string>{"blocked.stl"});
+    rmdir(blocked.c_str());
+
+    // A failed run keeps an earlier file as it was.
+    ASSERT_EQ(runTool("--quality 10 --output '" + target + "'", dir_).exitCode, 0);
+    const std::string before = readFile(target);
+    EXPECT_EQ(runTool("--quality 0 --output '" + target + "'", dir_).exitCode, 2);
+    EXPECT_EQ(readFile(target), before);
+    EXPECT_EQ(entries(dir_), std::vector<std::string>{"out.obj"});
+}
+
+}  // namespace

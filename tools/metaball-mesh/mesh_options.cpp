@@ -1,0 +1,152 @@
+#include "mesh_options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "metaballs/LUMO_MetaBalls.h"
+
+namespace metaball_mesh {
+
+const char* const kUsage =
+    "usage: metaball-mesh [--quality N] [--sphere X,Y,Z,R]... [--format obj|ply|stl]\n"
+    "                     [--output FILE] [--count]\n"
+    "Writes the metaball surface of one drawing pass as a mesh.\n"
+    "  --quality N        cells per grid axis, 1 to 100 (default 40)\n"
+    "  --sphere X,Y,Z,R   a field source; repeat for more (default: the scene's four)\n"
+    "  --format F         obj, ply (ASCII) or stl (binary); default from FILE's extension, else obj\n"
+    "  --output FILE      write to FILE (default: standard output; stl needs a file)\n"
+    "  --count            print the number of triangles instead of the mesh\n"
+    "  --help             show this text\n";
+
+namespace {
+
+bool parseInt(const char* text, int& value)
+{
+    errno = 0;
+    char* end = nullptr;
+    const long parsed = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno == ERANGE || parsed < -2147483647L - 1 || parsed > 2147483647L)
+        return false;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+bool parseNumber(const std::string& text, double& value)
+{
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && errno != ERANGE && std::isfinite(value);
+}
+
+bool parseSphere(const char* text, SphereSpec& sphere)
+{
+    double fields[4];
+    std::string rest = text;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = rest.find(',');
+        if ((i < 3) != (comma != std::string::npos))
+            return false;
+        const std::string field = i < 3 ? rest.substr(0, comma) : rest;
+        if (!parseNumber(field, fields[i]))
+            return false;
+        if (i < 3)
+            rest = rest.substr(comma + 1);
+    }
+    sphere.position = GLVector(fields[0], fields[1], fields[2]);
+    sphere.radius = static_cast<float>(fields[3]);
+    return std::isfinite(sphere.position.X) && std::isfinite(sphere.position.Y) &&
+           std::isfinite(sphere.position.Z) && std::isfinite(sphere.radius);
+}
+
+std::optional<MeshFormat> formatNamed(const char* name)
+{
+    if (strcasecmp(name, "obj") == 0)
+        return MeshFormat::Obj;
+    if (strcasecmp(name, "ply") == 0)
+        return MeshFormat::Ply;
+    if (strcasecmp(name, "stl") == 0)
+        return MeshFormat::Stl;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<MeshOptions> parseOptions(int argc, const char* const* argv, std::string& error)
+{
+    MeshOptions options;
+    for (int i = 1; i < argc; ++i) {
+        std::string name = argv[i];
+        const char* value = nullptr;
+        const std::size_t equals = name.find('=');
+        if (name.rfind("--", 0) == 0 && equals != std::string::npos) {
+            value = argv[i] + equals + 1;
+            name.resize(equals);
+        }
+        const bool takesValue = name == "--quality" || name == "--sphere" || name == "--format" || name == "--output";
+        if (takesValue && value == nullptr) {
+            if (i + 1 >= argc) {
+                error = name + " needs a value";
+                return std::nullopt;
+            }
+            value = argv[++i];
+        } else if (!takesValue && value != nullptr) {
+            error = name + " takes no value";
+            return std::nullopt;
+        }
+
+        if (name == "--quality") {
+            if (!parseInt(value, options.quality) || options.quality < 1 || options.quality > MB_MAXQUALITY) {
+                error = std::string("--quality must be a whole number from 1 to 100, not '") + value + "'";
+                return std::nullopt;
+            }
+        } else if (name == "--sphere") {
+            SphereSpec sphere{};
+            if (!parseSphere(value, sphere)) {
+                error = std::string("--sphere needs four numbers X,Y,Z,R, not '") + value + "'";
+                return std::nullopt;
+            }
+            options.spheres.push_back(sphere);
+        } else if (name == "--format") {
+            options.format = formatNamed(value);
+            if (!options.format) {
+                error = std::string("--format must be obj, ply or stl, not '") + value + "'";
+                return std::nullopt;
+            }
+        } else if (name == "--output") {
+            if (*value == '\0') {
+                error = "--output needs a file name";
+                return std::nullopt;
+            }
+            options.output = value;
+        } else if (name == "--count") {
+            options.countOnly = true;
+        } else if (name == "--help" || name == "-h") {
+            options.help = true;
+        } else {
+            error = "unknown option '" + std::string(argv[i]) + "' (see --help)";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+MeshFormat resolveFormat(const MeshOptions& options)
+{
+    if (options.format)
+        return *options.format;
+    const std::size_t slash = options.output.rfind('/');
+    const std::size_t dot = options.output.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+        if (const auto format = formatNamed(options.output.c_str() + dot + 1))
+            return *format;
+    }
+    return MeshFormat::Obj;
+}
+
+}  // namespace metaball_mesh
