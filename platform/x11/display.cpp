@@ -1,0 +1,185 @@
+// The display connection: opened on first use, with the server's extensions
+// probed once, and the facts about the screen.
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/extensions/Xrender.h>
+#include <X11/extensions/shape.h>
+#include <GL/glx.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/display.h"
+#include "platform/messages.h"
+#include "platform/x11/x11_platform.h"
+
+namespace platform::x11 {
+namespace {
+
+DisplayState gState;
+bool gTried = false;
+std::string gLastError;
+
+void internAtoms(DisplayState& state)
+{
+    Display* d = state.display;
+    Atoms& a = state.atoms;
+    a.wmProtocols = XInternAtom(d, "WM_PROTOCOLS", False);
+    a.wmDeleteWindow = XInternAtom(d, "WM_DELETE_WINDOW", False);
+    a.wmState = XInternAtom(d, "WM_STATE", False);
+    a.utf8String = XInternAtom(d, "UTF8_STRING", False);
+    a.netWmName = XInternAtom(d, "_NET_WM_NAME", False);
+    a.netWmIconName = XInternAtom(d, "_NET_WM_ICON_NAME", False);
+    a.netWmIcon = XInternAtom(d, "_NET_WM_ICON", False);
+    a.netWmPid = XInternAtom(d, "_NET_WM_PID", False);
+    a.netWmState = XInternAtom(d, "_NET_WM_STATE", False);
+    a.netWmStateFullscreen = XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False);
+    a.netWmWindowType = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
+    a.netWmWindowTypeNormal = XInternAtom(d, "_NET_WM_WINDOW_TYPE_NORMAL", False);
+    a.netSupportingWmCheck = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    a.netActiveWindow = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    a.netCloseWindow = XInternAtom(d, "_NET_CLOSE_WINDOW", False);
+    a.netFrameExtents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
+    a.motifWmHints = XInternAtom(d, "_MOTIF_WM_HINTS", False);
+}
+
+void probeExtensions(DisplayState& state)
+{
+    Display* d = state.display;
+    int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    state.hasXkb = XkbQueryExtension(d, &opcode, &event, &error, &major, &minor);
+    if (state.hasXkb) {
+        Bool supported = False;
+        XkbSetDetectableAutoRepeat(d, True, &supported);
+        state.hasDetectableAutoRepeat = supported;
+    }
+    state.hasShape = XShapeQueryExtension(d, &state.shapeEventBase, &state.shapeErrorBase);
+    int renderEvent = 0, renderError = 0;
+    state.hasRender = XRenderQueryExtension(d, &renderEvent, &renderError);
+    int glxError = 0, glxEvent = 0;
+    state.hasGlx = glXQueryExtension(d, &glxError, &glxEvent);
+}
+
+// The window manager announces itself through a child of the root that names
+// itself in the same property (EWMH).
+::Window supportingWmWindow(DisplayState& state, ::Window on)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    ::Window result = 0;
+    ErrorTrap trap;
+    if (XGetWindowProperty(state.display, on, state.atoms.netSupportingWmCheck, 0, 1, False, XA_WINDOW, &type,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        if (type == XA_WINDOW && format == 32 && count == 1)
+            result = static_cast<::Window>(*reinterpret_cast<unsigned long*>(data));
+        XFree(data);
+    }
+    if (trap.failed())
+        return 0;
+    return result;
+}
+
+}  // namespace
+
+DisplayState* openedDisplayState()
+{
+    return gState.display != nullptr ? &gState : nullptr;
+}
+
+DisplayState* displayState()
+{
+    if (gState.display != nullptr)
+        return &gState;
+    if (gTried)
+        return nullptr;
+    gTried = true;
+    const char* name = std::getenv("DISPLAY");
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        if (name == nullptr || *name == '\0')
+            gLastError = "cannot open the X display: DISPLAY is not set";
+        else
+            gLastError = std::string("cannot open the X display \"") + name + "\" (DISPLAY=" + name + ")";
+        std::fprintf(stderr, "lumora: %s\n", gLastError.c_str());
+        return nullptr;
+    }
+    gState.display = display;
+    gState.name = DisplayString(display);
+    gState.screen = DefaultScreen(display);
+    gState.root = RootWindow(display, gState.screen);
+    gState.visual = DefaultVisual(display, gState.screen);
+    gState.depth = DefaultDepth(display, gState.screen);
+    gState.colormap = DefaultColormap(display, gState.screen);
+    installErrorHandlers();
+    internAtoms(gState);
+    probeExtensions(gState);
+    buildKeyTable(gState);
+    return &gState;
+}
+
+}  // namespace platform::x11
+
+namespace platform {
+
+using x11::displayState;
+
+bool initialize()
+{
+    return displayState() != nullptr;
+}
+
+std::string lastError()
+{
+    return x11::gLastError;
+}
+
+int screenWidth()
+{
+    x11::DisplayState* s = displayState();
+    return s != nullptr ? DisplayWidth(s->display, s->screen) : 0;
+}
+
+int screenHeight()
+{
+    x11::DisplayState* s = displayState();
+    return s != nullptr ? DisplayHeight(s->display, s->screen) : 0;
+}
+
+bool windowManagerRunning()
+{
+    x11::DisplayState* s = displayState();
+    if (s == nullptr)
+        return false;
+    ::Window check = x11::supportingWmWindow(*s, s->root);
+    return check != 0 && x11::supportingWmWindow(*s, check) == check;
+}
+
+std::uint32_t tickCount()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const std::uint64_t ms =
+        static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+    return static_cast<std::uint32_t>(ms);
+}
+
+ColorRef getSysColor(int index)
+{
+    switch (index) {
+        case COLOR_WINDOW:
+        case COLOR_BTNHIGHLIGHT:
+            return rgb(255, 255, 255);
+        case COLOR_BTNFACE:
+            return rgb(240, 240, 240);
+        case COLOR_BTNSHADOW:
+            return rgb(160, 160, 160);
+        default:
+            return rgb(0, 0, 0);
+    }
+}
+
+}  // namespace platform

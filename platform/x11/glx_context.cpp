@@ -1,0 +1,308 @@
+// Pixel formats (GLX framebuffer configurations that can draw to a window)
+// and legacy OpenGL rendering contexts.
+#include <GL/glx.h>
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+
+#include "platform/gl_context.h"
+#include "platform/x11/x11_platform.h"
+
+namespace platform::x11 {
+namespace {
+
+struct PixelFormat {
+    GLXFBConfig config = nullptr;
+    PixelFormatDescriptor description;
+    int visualDepth = 0;
+    int samples = 0;
+    bool slow = false;
+};
+
+struct ContextEntry {
+    GLXContext context = nullptr;
+    int format = 0;
+};
+
+std::vector<PixelFormat> gFormats;
+bool gFormatsLoaded = false;
+std::unordered_map<GLContextHandle, ContextEntry> gContexts;
+GLContextHandle gNextContext = 1;
+GLContextHandle gCurrent = 0;
+WindowHandle gCurrentWindow = 0;
+
+std::uint8_t clampBits(int bits)
+{
+    return static_cast<std::uint8_t>(std::clamp(bits, 0, 255));
+}
+
+int maskShift(unsigned long mask)
+{
+    int shift = 0;
+    while (mask != 0 && (mask & 1u) == 0) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+const std::vector<PixelFormat>& formats(DisplayState& s)
+{
+    if (gFormatsLoaded || !s.hasGlx)
+        return gFormats;
+    gFormatsLoaded = true;
+    int count = 0;
+    GLXFBConfig* configs = glXGetFBConfigs(s.display, s.screen, &count);
+    if (configs == nullptr)
+        return gFormats;
+    for (int i = 0; i < count; ++i) {
+        auto attribute = [&](int name) {
+            int value = 0;
+            glXGetFBConfigAttrib(s.display, configs[i], name, &value);
+            return value;
+        };
+        if ((attribute(GLX_DRAWABLE_TYPE) & GLX_WINDOW_BIT) == 0 || (attribute(GLX_RENDER_TYPE) & GLX_RGBA_BIT) == 0 ||
+            !attribute(GLX_X_RENDERABLE))
+            continue;
+        XVisualInfo* visual = glXGetVisualFromFBConfig(s.display, configs[i]);
+        if (visual == nullptr)
+            continue;
+        PixelFormat format;
+        format.config = configs[i];
+        format.visualDepth = visual->depth;
+        PixelFormatDescriptor& d = format.description;
+        d.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
+        if (attribute(GLX_DOUBLEBUFFER))
+            d.dwFlags |= PFD_DOUBLEBUFFER;
+        if (attribute(GLX_STEREO))
+            d.dwFlags |= PFD_STEREO;
+        d.iPixelType = PFD_TYPE_RGBA;
+        d.cRedBits = clampBits(attribute(GLX_RED_SIZE));
+        d.cGreenBits = clampBits(attribute(GLX_GREEN_SIZE));
+        d.cBlueBits = clampBits(attribute(GLX_BLUE_SIZE));
+        d.cRedShift = clampBits(maskShift(visual->red_mask));
+        d.cGreenShift = clampBits(maskShift(visual->green_mask));
+        d.cBlueShift = clampBits(maskShift(visual->blue_mask));
+        d.cColorBits = clampBits(d.cRedBits + d.cGreenBits + d.cBlueBits);
+        d.cAlphaBits = clampBits(attribute(GLX_ALPHA_SIZE));
+        d.cAccumRedBits = clampBits(attribute(GLX_ACCUM_RED_SIZE));
+        d.cAccumGreenBits = clampBits(attribute(GLX_ACCUM_GREEN_SIZE));
+        d.cAccumBlueBits = clampBits(attribute(GLX_ACCUM_BLUE_SIZE));
+        d.cAccumAlphaBits = clampBits(attribute(GLX_ACCUM_ALPHA_SIZE));
+        d.cAccumBits =
+            clampBits(d.cAccumRedBits + d.cAccumGreenBits + d.cAccumBlueBits + d.cAccumAlphaBits);
+        d.cDepthBits = clampBits(attribute(GLX_DEPTH_SIZE));
+        d.cStencilBits = clampBits(attribute(GLX_STENCIL_SIZE));
+        d.cAuxBuffers = clampBits(attribute(GLX_AUX_BUFFERS));
+        d.iLayerType = PFD_MAIN_PLANE;
+        format.samples = attribute(GLX_SAMPLES);
+        format.slow = attribute(GLX_CONFIG_CAVEAT) == GLX_SLOW_CONFIG;
+        XFree(visual);
+        gFormats.push_back(format);
+    }
+    XFree(configs);
+    return gFormats;
+}
+
+// The window behind a device context, when it can take a pixel format.
+WindowEntry* glWindowOf(DeviceContextHandle dc)
+{
+    DeviceContext* context = findDeviceContext(dc);
+    if (context == nullptr || context->kind == DeviceContextKind::Memory)
+        return nullptr;
+    return findWindow(context->window);
+}
+
+bool drawsOnWindows(const DisplayState& s, const PixelFormat& format)
+{
+    return format.visualDepth == s.depth;
+}
+
+int shortfall(int wanted, int has)
+{
+    return std::max(wanted - has, 0);
+}
+
+// Lexicographic cost of a format against a request: what matters most first.
+std::array<int, 11> cost(const PixelFormat& format, const PixelFormatDescriptor& request)
+{
+    const PixelFormatDescriptor& d = format.description;
+    const bool wantDouble = (request.dwFlags & PFD_DOUBLEBUFFER) != 0;
+    const bool hasDouble = (d.dwFlags & PFD_DOUBLEBUFFER) != 0;
+    const bool doubleMismatch = (request.dwFlags & PFD_DOUBLEBUFFER_DONTCARE) == 0 && wantDouble != hasDouble;
+    const bool stereoMismatch = (request.dwFlags & PFD_STEREO_DONTCARE) == 0 &&
+                                ((request.dwFlags & PFD_STEREO) != 0) != ((d.dwFlags & PFD_STEREO) != 0);
+    const int excess = std::max(d.cColorBits - request.cColorBits, 0) + std::max(d.cAlphaBits - request.cAlphaBits, 0) +
+                       std::max(d.cDepthBits - request.cDepthBits, 0) +
+                       std::max(d.cStencilBits - request.cStencilBits, 0) +
+                       std::max(d.cAccumBits - request.cAccumBits, 0);
+    return {doubleMismatch ? 1 : 0,
+            format.samples > 0 ? 1 : 0,
+            shortfall(request.cColorBits, d.cColorBits),
+            shortfall(request.cDepthBits, d.cDepthBits),
+            shortfall(request.cAlphaBits, d.cAlphaBits),
+            shortfall(request.cStencilBits, d.cStencilBits),
+            shortfall(request.cAccumBits, d.cAccumBits),
+            format.slow ? 1 : 0,
+            stereoMismatch ? 1 : 0,
+            shortfall(request.cAuxBuffers, d.cAuxBuffers),
+            excess};
+}
+
+}  // namespace
+
+void glWindowDestroyed(WindowHandle window)
+{
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr || gCurrentWindow != window || window == 0)
+        return;
+    glXMakeCurrent(s->display, None, nullptr);
+    gCurrent = 0;
+    gCurrentWindow = 0;
+}
+
+}  // namespace platform::x11
+
+namespace platform {
+
+using x11::DisplayState;
+using x11::WindowEntry;
+
+int choosePixelFormat(DeviceContextHandle dc, const PixelFormatDescriptor* request)
+{
+    DisplayState* s = x11::openedDisplayState();
+    if (s == nullptr || request == nullptr || x11::glWindowOf(dc) == nullptr ||
+        request->iPixelType != PFD_TYPE_RGBA)
+        return 0;
+    const auto& all = x11::formats(*s);
+    int best = 0;
+    std::array<int, 11> bestCost{};
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (!x11::drawsOnWindows(*s, all[i]))
+            continue;
+        const std::array<int, 11> c = x11::cost(all[i], *request);
+        if (best == 0 || c < bestCost) {
+            best = static_cast<int>(i) + 1;
+            bestCost = c;
+        }
+    }
+    return best;
+}
+
+int describePixelFormat(DeviceContextHandle dc, int format, PixelFormatDescriptor* out)
+{
+    DisplayState* s = x11::openedDisplayState();
+    if (s == nullptr || x11::glWindowOf(dc) == nullptr)
+        return 0;
+    const auto& all = x11::formats(*s);
+    if (out != nullptr && format >= 1 && static_cast<std::size_t>(format) <= all.size())
+        *out = all[static_cast<std::size_t>(format) - 1].description;
+    return static_cast<int>(all.size());
+}
+
+bool setPixelFormat(DeviceContextHandle dc, int format, const PixelFormatDescriptor* /*request*/)
+{
+    DisplayState* s = x11::openedDisplayState();
+    WindowEntry* window = x11::glWindowOf(dc);
+    if (s == nullptr || window == nullptr || format < 1)
+        return false;
+    const auto& all = x11::formats(*s);
+    if (static_cast<std::size_t>(format) > all.size() ||
+        !x11::drawsOnWindows(*s, all[static_cast<std::size_t>(format) - 1]))
+        return false;
+    if (window->pixelFormat != 0)
+        return window->pixelFormat == format;
+    window->pixelFormat = format;
+    return true;
+}
+
+int getPixelFormat(DeviceContextHandle dc)
+{
+    WindowEntry* window = x11::glWindowOf(dc);
+    return window != nullptr ? window->pixelFormat : 0;
+}
+
+GLContextHandle createGLContext(DeviceContextHandle dc)
+{
+    DisplayState* s = x11::openedDisplayState();
+    WindowEntry* window = x11::glWindowOf(dc);
+    if (s == nullptr || window == nullptr || window->pixelFormat == 0)
+        return 0;
+    const x11::PixelFormat& format = x11::formats(*s)[static_cast<std::size_t>(window->pixelFormat) - 1];
+    GLXContext context = nullptr;
+    {
+        x11::ErrorTrap trap;
+        context = glXCreateNewContext(s->display, format.config, GLX_RGBA_TYPE, nullptr, True);
+        if (trap.failed()) {
+            if (context != nullptr)
+                glXDestroyContext(s->display, context);
+            return 0;
+        }
+    }
+    if (context == nullptr)
+        return 0;
+    const GLContextHandle handle = x11::gNextContext++;
+    x11::gContexts.emplace(handle, x11::ContextEntry{context, window->pixelFormat});
+    return handle;
+}
+
+bool makeCurrent(DeviceContextHandle dc, GLContextHandle context)
+{
+    DisplayState* s = x11::openedDisplayState();
+    if (s == nullptr)
+        return false;
+    if (context == 0) {
+        glXMakeCurrent(s->display, None, nullptr);
+        x11::gCurrent = 0;
+        x11::gCurrentWindow = 0;
+        return true;
+    }
+    auto it = x11::gContexts.find(context);
+    WindowEntry* window = x11::glWindowOf(dc);
+    if (it == x11::gContexts.end() || window == nullptr || window->pixelFormat != it->second.format)
+        return false;
+    x11::ErrorTrap trap;
+    const bool made = glXMakeCurrent(s->display, window->xwindow, it->second.context) == True;
+    if (!made || trap.failed())
+        return false;
+    x11::gCurrent = context;
+    x11::gCurrentWindow = window->handle;
+    return true;
+}
+
+GLContextHandle getCurrentContext()
+{
+    return x11::gCurrent;
+}
+
+bool deleteGLContext(GLContextHandle context)
+{
+    DisplayState* s = x11::openedDisplayState();
+    auto it = x11::gContexts.find(context);
+    if (s == nullptr || it == x11::gContexts.end())
+        return false;
+    if (x11::gCurrent == context)
+        makeCurrent(0, 0);
+    glXDestroyContext(s->display, it->second.context);
+    x11::gContexts.erase(it);
+    return true;
+}
+
+bool swapBuffers(DeviceContextHandle dc)
+{
+    DisplayState* s = x11::openedDisplayState();
+    WindowEntry* window = x11::glWindowOf(dc);
+    if (s == nullptr || window == nullptr || window->pixelFormat == 0)
+        return false;
+    if (window->handle == x11::gCurrentWindow) {
+        glXSwapBuffers(s->display, window->xwindow);
+        return true;
+    }
+    // A window no context has drawn on is not known to GLX yet.
+    x11::ErrorTrap trap;
+    glXSwapBuffers(s->display, window->xwindow);
+    return !trap.failed();
+}
+
+}  // namespace platform

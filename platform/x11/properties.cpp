@@ -1,0 +1,52 @@
+// Named per-window values. Names compare without regard to case, as atom
+// names of the system the framework was designed for do.
+#include <cctype>
+
+#include "platform/window.h"
+#include "platform/x11/x11_platform.h"
+
+namespace platform {
+namespace {
+
+std::string propertyKey(const char* name)
+{
+    std::string key(name);
+    for (char& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+}  // namespace
+
+bool setProp(WindowHandle window, const char* name, std::uintptr_t value)
+{
+    x11::WindowEntry* entry = x11::findWindow(window);
+    if (entry == nullptr || name == nullptr)
+        return false;
+    entry->properties[propertyKey(name)] = value;
+    return true;
+}
+
+std::uintptr_t getProp(WindowHandle window, const char* name)
+{
+    x11::WindowEntry* entry = x11::findWindow(window);
+    if (entry == nullptr || name == nullptr)
+        return 0;
+    auto it = entry->properties.find(propertyKey(name));
+    return it != entry->properties.end() ? it->second : 0;
+}
+
+std::uintptr_t removeProp(WindowHandle window, const char* name)
+{
+    x11::WindowEntry* entry = x11::findWindow(window);
+    if (entry == nullptr || name == nullptr)
+        return 0;
+    auto it = entry->properties.find(propertyKey(name));
+    if (it == entry->properties.end())
+        return 0;
+    const std::uintptr_t value = it->second;
+    entry->properties.erase(it);
+    return value;
+}
+
+}  // namespace platform

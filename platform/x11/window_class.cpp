@@ -1,0 +1,73 @@
+// The registry of window classes, by name without regard to case.
+#include <cctype>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/window.h"
+#include "platform/x11/x11_platform.h"
+
+namespace platform::x11 {
+namespace {
+
+std::unordered_map<std::string, std::unique_ptr<WindowClassEntry>> gClasses;
+std::uint16_t gNextAtom = 0xC000;
+
+std::string foldCase(const char* name)
+{
+    std::string key(name);
+    for (char& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+}  // namespace
+
+WindowClassEntry* findClass(const char* name)
+{
+    if (name == nullptr)
+        return nullptr;
+    auto it = gClasses.find(foldCase(name));
+    return it != gClasses.end() ? it->second.get() : nullptr;
+}
+
+}  // namespace platform::x11
+
+namespace platform {
+
+std::uint16_t registerClass(const WindowClass& windowClass)
+{
+    if (windowClass.className == nullptr || *windowClass.className == '\0' || windowClass.windowProc == nullptr)
+        return 0;
+    const std::string key = x11::foldCase(windowClass.className);
+    if (x11::gClasses.count(key) != 0 || x11::gNextAtom == 0xFFFF)
+        return 0;
+    auto entry = std::make_unique<x11::WindowClassEntry>();
+    entry->name = windowClass.className;
+    entry->info = windowClass;
+    entry->info.className = entry->name.c_str();
+    entry->atom = x11::gNextAtom++;
+    const std::uint16_t atom = entry->atom;
+    x11::gClasses.emplace(key, std::move(entry));
+    return atom;
+}
+
+bool getClassInfo(const char* className, WindowClass* out)
+{
+    x11::WindowClassEntry* entry = x11::findClass(className);
+    if (entry == nullptr)
+        return false;
+    if (out != nullptr)
+        *out = entry->info;
+    return true;
+}
+
+bool unregisterClass(const char* className)
+{
+    x11::WindowClassEntry* entry = x11::findClass(className);
+    if (entry == nullptr || entry->windowCount != 0)
+        return false;
+    x11::gClasses.erase(x11::foldCase(className));
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,174 @@
+// What a top-level window tells the window manager: class, protocols, size
+// and position, decorations, full-screen state, icon and title.
+#include <X11/Xatom.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <unistd.h>
+
+#include "platform/messages.h"
+#include "platform/x11/x11_platform.h"
+
+namespace platform::x11 {
+namespace {
+
+// The Motif hints most window managers read for decorations and functions.
+struct MotifHints {
+    unsigned long flags;
+    unsigned long functions;
+    unsigned long decorations;
+    long inputMode;
+    unsigned long status;
+};
+constexpr unsigned long kMotifFunctions = 1;
+constexpr unsigned long kMotifDecorations = 2;
+constexpr unsigned long kFunctionResize = 2, kFunctionMove = 4, kFunctionMinimize = 8, kFunctionMaximize = 16,
+                        kFunctionClose = 32;
+constexpr unsigned long kDecorBorder = 2, kDecorResize = 4, kDecorTitle = 8, kDecorMenu = 16,
+                        kDecorMinimize = 32, kDecorMaximize = 64;
+
+void applyMotifHints(DisplayState& s, const WindowEntry& window)
+{
+    MotifHints hints{};
+    hints.flags = kMotifFunctions | kMotifDecorations;
+    hints.functions = kFunctionMove | kFunctionClose;
+    if ((window.style & WS_MINIMIZEBOX) != 0)
+        hints.functions |= kFunctionMinimize;
+    if ((window.style & WS_MAXIMIZEBOX) != 0)
+        hints.functions |= kFunctionMaximize;
+    if ((window.style & WS_THICKFRAME) != 0)
+        hints.functions |= kFunctionResize;
+    if (!window.fullScreen && (window.style & WS_CAPTION) == WS_CAPTION) {
+        hints.decorations = kDecorBorder | kDecorTitle | kDecorMenu;
+        if ((window.style & WS_MINIMIZEBOX) != 0)
+            hints.decorations |= kDecorMinimize;
+        if ((window.style & WS_MAXIMIZEBOX) != 0)
+            hints.decorations |= kDecorMaximize;
+        if ((window.style & WS_THICKFRAME) != 0)
+            hints.decorations |= kDecorResize;
+    }
+    XChangeProperty(s.display, window.xwindow, s.atoms.motifWmHints, s.atoms.motifWmHints, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&hints), 5);
+}
+
+}  // namespace
+
+void applyFixedSize(WindowEntry& window)
+{
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr)
+        return;
+    XSizeHints* hints = XAllocSizeHints();
+    if (hints == nullptr)
+        return;
+    // The window stays where it was asked to be, its frame growing to the
+    // right and down.
+    hints->flags = PPosition | USPosition | PWinGravity;
+    hints->x = window.x;
+    hints->y = window.y;
+    hints->win_gravity = NorthWestGravity;
+    if ((window.style & WS_THICKFRAME) == 0 && !window.fullScreen) {
+        hints->flags |= PMinSize | PMaxSize;
+        hints->min_width = hints->max_width = std::max(window.width, 1);
+        hints->min_height = hints->max_height = std::max(window.height, 1);
+    }
+    XSetWMNormalHints(s->display, window.xwindow, hints);
+    XFree(hints);
+}
+
+void applyWindowTitle(WindowEntry& window)
+{
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr)
+        return;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(window.title.c_str());
+    const int length = static_cast<int>(window.title.size());
+    XChangeProperty(s->display, window.xwindow, s->atoms.netWmName, s->atoms.utf8String, 8, PropModeReplace, bytes,
+                    length);
+    XChangeProperty(s->display, window.xwindow, s->atoms.netWmIconName, s->atoms.utf8String, 8, PropModeReplace,
+                    bytes, length);
+    char* list[] = {const_cast<char*>(window.title.c_str())};
+    XTextProperty text{};
+    if (Xutf8TextListToTextProperty(s->display, list, 1, XStdICCTextStyle, &text) >= Success) {
+        XSetWMName(s->display, window.xwindow, &text);
+        XSetWMIconName(s->display, window.xwindow, &text);
+        XFree(text.value);
+    }
+    XFlush(s->display);
+}
+
+void applyWindowIcon(WindowEntry& window, IconHandle icon, IconHandle smallIcon)
+{
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr)
+        return;
+    // Xlib wants format-32 data as longs, whatever their width.
+    std::vector<unsigned long> data;
+    for (IconHandle handle : {icon, smallIcon}) {
+        if (handle == 0 || (handle == smallIcon && smallIcon == icon && !data.empty()))
+            continue;
+        const CursorImage* image = findCursor(handle);
+        if (image == nullptr || image->argb.empty())
+            continue;
+        data.push_back(static_cast<unsigned long>(image->width));
+        data.push_back(static_cast<unsigned long>(image->height));
+        for (std::uint32_t pixel : image->argb)
+            data.push_back(pixel);
+    }
+    if (data.empty()) {
+        XDeleteProperty(s->display, window.xwindow, s->atoms.netWmIcon);
+        return;
+    }
+    XChangeProperty(s->display, window.xwindow, s->atoms.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(data.data()), static_cast<int>(data.size()));
+}
+
+void applyTopLevelHints(WindowEntry& window, IconHandle icon, IconHandle smallIcon)
+{
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr)
+        return;
+    Display* d = s->display;
+
+    XClassHint* classHint = XAllocClassHint();
+    if (classHint != nullptr) {
+        std::string resourceName = program_invocation_short_name != nullptr ? program_invocation_short_name : "";
+        if (resourceName.empty())
+            resourceName = "lumora";
+        classHint->res_name = const_cast<char*>(resourceName.c_str());
+        classHint->res_class = const_cast<char*>(window.classKey.c_str());
+        XSetClassHint(d, window.xwindow, classHint);
+        XFree(classHint);
+    }
+
+    XWMHints* wmHints = XAllocWMHints();
+    if (wmHints != nullptr) {
+        wmHints->flags = InputHint | StateHint;
+        wmHints->input = True;
+        wmHints->initial_state = (window.style & WS_MINIMIZE) != 0 ? IconicState : NormalState;
+        XSetWMHints(d, window.xwindow, wmHints);
+        XFree(wmHints);
+    }
+
+    Atom protocols[] = {s->atoms.wmDeleteWindow};
+    XSetWMProtocols(d, window.xwindow, protocols, 1);
+
+    long pid = static_cast<long>(getpid());
+    XChangeProperty(d, window.xwindow, s->atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&pid), 1);
+    Atom type = s->atoms.netWmWindowTypeNormal;
+    XChangeProperty(d, window.xwindow, s->atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&type), 1);
+
+    applyFixedSize(window);
+    applyMotifHints(*s, window);
+    if (window.fullScreen) {
+        // Set before the first map, so the window manager maps it full screen.
+        Atom state = s->atoms.netWmStateFullscreen;
+        XChangeProperty(d, window.xwindow, s->atoms.netWmState, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&state), 1);
+    }
+    applyWindowIcon(window, icon, smallIcon);
+}
+
+}  // namespace platform::x11
