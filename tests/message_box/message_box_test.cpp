@@ -1,0 +1,438 @@
+// The message box, driven as a person would: it runs in a child process with its own display
+// connection while the test finds it on the screen, types and clicks through XTest, and reads
+// the answer from the child's exit code.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/message_box.h"
+#include "tests/support/testing_support.h"
+
+namespace ts = testing_support;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* kQuestion = "Settare lo schermo intero?  ";
+constexpr const char* kQuestionCaption = "Video!";
+constexpr unsigned kYesNoQuestion = platform::MB_YESNO | platform::MB_ICONQUESTION;
+
+// A box shown by a child process, and what the test can see of it.
+class ShownBox {
+public:
+    ShownBox(Display* display, std::string text, std::string caption, unsigned type)
+        : display_(display), caption_(std::move(caption))
+    {
+        started_ = child_.startFunction([text = std::move(text), caption = caption_, type] {
+            return platform::messageBox(text.c_str(), caption.c_str(), type);
+        });
+    }
+
+    // Waits until the box is on the screen, painted and holding the keyboard focus.
+    ::testing::AssertionResult appear()
+    {
+        if (!started_) {
+            return ::testing::AssertionFailure() << "cannot start the child: " << child_.error();
+        }
+        const std::optional<Window> found = ts::findWindowByTitle(display_, caption_, 10s);
+        if (!found) {
+            return ::testing::AssertionFailure() << "no window titled \"" << caption_ << "\"";
+        }
+        window_ = *found;
+        if (!ts::waitUntil([&] { return ts::isViewable(display_, window_); })) {
+            return ::testing::AssertionFailure() << "the box never became viewable";
+        }
+        if (!ts::waitUntil([&] { return ts::focusedWindow(display_) == window_; })) {
+            return ::testing::AssertionFailure() << "the box did not take the keyboard focus";
+        }
+        // Painted: the footer's buttons show as something other than background.
+        if (!ts::waitUntil([&] { return findButtons().size() == expectedButtons(); })) {
+            return ::testing::AssertionFailure() << "buttons not found on the screen; picture: "
+                                                 << ts::saveArtifact(picture(), "message_box");
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    Window window() const { return window_; }
+    ts::Image picture() const { return ts::grabWindow(display_, window_); }
+    std::optional<ts::Rect> geometry() const { return ts::clientGeometry(display_, window_); }
+
+    // The buttons in screen coordinates, left to right, as seen in the footer band: runs of
+    // columns that hold anything other than the footer's background.
+    std::vector<ts::Rect> findButtons() const
+    {
+        const ts::Image image = picture();
+        std::vector<ts::Rect> buttons;
+        if (image.height() < 20) {
+            return buttons;
+        }
+        const ts::Rgb background = image.pixel(1, image.height() - 2);
+        // The footer: the rows at the bottom whose first pixel is the footer background.
+        int top = image.height() - 1;
+        while (top > 0 && image.pixel(1, top - 1) == background) {
+            --top;
+        }
+        const ts::Rect footer{0, top, image.width(), image.height() - top};
+        int runStart = -1;
+        for (int x = 0; x <= image.width(); ++x) {
+            const bool used = x < image.width() && ts::countPixels(image, {x, footer.y, 1, footer.height},
+                                                                   ts::notNear(background)) > 0;
+            if (used && runStart < 0) {
+                runStart = x;
+            } else if (!used && runStart >= 0) {
+                const std::optional<ts::Rect> box = ts::boundingBox(
+                    image, {runStart, footer.y, x - runStart, footer.height}, ts::notNear(background));
+                if (box) {
+                    buttons.push_back(
+                        {image.origin().x + box->x, image.origin().y + box->y, box->width, box->height});
+                }
+                runStart = -1;
+            }
+        }
+        return buttons;
+    }
+
+    // The child has not answered yet.
+    bool stillOpen() { return child_.running(); }
+
+    // The box's answer (its exit code), -1 when it did not end in time.
+    int answer(std::chrono::milliseconds timeout = 10s)
+    {
+        const ts::ProcessResult result = child_.wait(timeout);
+        return result.signal == 0 && !result.timedOut ? result.exitCode : -1;
+    }
+
+    // Still open after giving it time to react to what the test did.
+    bool ignoredInput()
+    {
+        return !ts::waitUntil([&] { return !stillOpen(); }, 400ms);
+    }
+
+    std::size_t expectedButtons() const { return expected_; }
+    void expectButtons(std::size_t count) { expected_ = count; }
+
+private:
+    Display* display_;
+    std::string caption_;
+    ts::ChildProcess child_;
+    bool started_ = false;
+    Window window_ = 0;
+    std::size_t expected_ = 2;
+};
+
+class MessageBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(x_.ok()) << "no X display";
+        ASSERT_TRUE(input_.available()) << "the X server lacks XTest";
+        ASSERT_TRUE(x_.waitForWindowManager());
+    }
+
+    Display* display() const { return x_.display(); }
+
+    ts::XConnection x_;
+    ts::XTestInput input_{x_.display()};
+};
+
+struct KeyAnswerCase {
+    const char* name;
+    unsigned type;
+    std::vector<std::pair<KeySym, unsigned>> keys;
+    int answer;
+};
+
+TEST_F(MessageBoxTest, KeyboardAnswers)
+{
+    using ts::kNoModifier;
+    using ts::kShift;
+    const KeyAnswerCase cases[] = {
+        {"Enter takes the first button, Sì", kYesNoQuestion, {{XK_Return, kNoModifier}}, platform::IDYES},
+        {"Tab then Enter takes No",
+         kYesNoQuestion,
+         {{XK_Tab, kNoModifier}, {XK_Return, kNoModifier}},
+         platform::IDNO},
+        {"space takes the focused button",
+         kYesNoQuestion,
+         {{XK_Right, kNoModifier}, {XK_space, kNoModifier}},
+         platform::IDNO},
+        {"focus wraps around",
+         kYesNoQuestion,
+         {{XK_Tab, kNoModifier}, {XK_Tab, kNoModifier}, {XK_Return, kNoModifier}},
+         platform::IDYES},
+        {"Shift+Tab moves back",
+         kYesNoQuestion,
+         {{XK_Tab, kShift}, {XK_Return, kNoModifier}},
+         platform::IDNO},
+        {"Left from Sì goes to No",
+         kYesNoQuestion,
+         {{XK_Left, kNoModifier}, {XK_KP_Enter, kNoModifier}},
+         platform::IDNO},
+        {"letters do nothing",
+         kYesNoQuestion,
+         {{XK_a, kNoModifier}, {XK_n, kNoModifier}, {XK_Return, kNoModifier}},
+         platform::IDYES},
+        {"Esc answers OK", platform::MB_OK, {{XK_Escape, kNoModifier}}, platform::IDOK},
+        {"Enter answers OK", platform::MB_OK, {{XK_Return, kNoModifier}}, platform::IDOK},
+    };
+    for (const KeyAnswerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownBox box(display(), kQuestion, kQuestionCaption, c.type);
+        box.expectButtons(c.type == platform::MB_OK ? 1 : 2);
+        ASSERT_TRUE(box.appear());
+        for (const auto& [key, modifiers] : c.keys) {
+            ASSERT_TRUE(input_.keyTap(key, modifiers));
+        }
+        EXPECT_EQ(box.answer(), c.answer);
+    }
+}
+
+TEST_F(MessageBoxTest, EscapeAndCloseRequestsDoNothingForYesNo)
+{
+    ShownBox box(display(), kQuestion, kQuestionCaption, kYesNoQuestion);
+    ASSERT_TRUE(box.appear());
+    ASSERT_TRUE(input_.keyTap(XK_Escape));
+    EXPECT_TRUE(box.ignoredInput()) << "Esc answered a Yes/No box";
+    ts::sendDeleteWindow(display(), box.window());
+    ts::requestCloseThroughWindowManager(display(), box.window());
+    EXPECT_TRUE(box.ignoredInput()) << "closing answered a Yes/No box";
+    // Still alive and listening.
+    ASSERT_TRUE(input_.keyTap(XK_Tab));
+    ASSERT_TRUE(input_.keyTap(XK_Return));
+    EXPECT_EQ(box.answer(), platform::IDNO);
+}
+
+TEST_F(MessageBoxTest, ClosingAnOkBoxAnswersOk)
+{
+    ShownBox direct(display(), "Errore", "Error", platform::MB_OK);
+    direct.expectButtons(1);
+    ASSERT_TRUE(direct.appear());
+    ts::sendDeleteWindow(display(), direct.window());
+    EXPECT_EQ(direct.answer(), platform::IDOK);
+
+    if (x_.windowManagerRunning()) {
+        ShownBox throughManager(display(), "Errore", "Error", platform::MB_OK);
+        throughManager.expectButtons(1);
+        ASSERT_TRUE(throughManager.appear());
+        ts::requestCloseThroughWindowManager(display(), throughManager.window());
+        EXPECT_EQ(throughManager.answer(), platform::IDOK);
+    }
+}
+
+TEST_F(MessageBoxTest, ClickingEachButtonAnswersIt)
+{
+    const std::pair<std::size_t, int> cases[] = {{0, platform::IDYES}, {1, platform::IDNO}};
+    for (const auto& [index, answer] : cases) {
+        SCOPED_TRACE(index);
+        ShownBox box(display(), kQuestion, kQuestionCaption, kYesNoQuestion);
+        ASSERT_TRUE(box.appear());
+        const std::vector<ts::Rect> buttons = box.findButtons();
+        ASSERT_EQ(buttons.size(), 2u);
+        const ts::Point target = buttons[index].center();
+        ASSERT_TRUE(input_.click(target.x, target.y));
+        EXPECT_EQ(box.answer(), answer);
+    }
+}
+
+TEST_F(MessageBoxTest, AClickCountsOnlyWhenPressAndReleaseHitTheSameButton)
+{
+    ShownBox box(display(), kQuestion, kQuestionCaption, kYesNoQuestion);
+    ASSERT_TRUE(box.appear());
+    const std::vector<ts::Rect> buttons = box.findButtons();
+    ASSERT_EQ(buttons.size(), 2u);
+    const std::optional<ts::Rect> area = box.geometry();
+    ASSERT_TRUE(area);
+
+    // Press on Sì, release on No.
+    ASSERT_TRUE(input_.drag(buttons[0].center().x, buttons[0].center().y, buttons[1].center().x,
+                            buttons[1].center().y));
+    EXPECT_TRUE(box.ignoredInput());
+    // Press on No, release on the text area.
+    ASSERT_TRUE(input_.drag(buttons[1].center().x, buttons[1].center().y, area->x + 10, area->y + 10));
+    EXPECT_TRUE(box.ignoredInput());
+    // Press outside any button, release on Sì.
+    ASSERT_TRUE(input_.drag(area->x + 10, area->y + 10, buttons[0].center().x, buttons[0].center().y));
+    EXPECT_TRUE(box.ignoredInput());
+    // Press on Sì, wander off and come back, release on it: that is a click.
+    ASSERT_TRUE(input_.moveTo(buttons[0].center().x, buttons[0].center().y));
+    ASSERT_TRUE(input_.buttonPress(ts::kLeftButton));
+    ASSERT_TRUE(input_.moveTo(area->x + 10, area->y + 10));
+    ASSERT_TRUE(input_.moveTo(buttons[0].center().x, buttons[0].center().y));
+    ASSERT_TRUE(input_.buttonRelease(ts::kLeftButton));
+    EXPECT_EQ(box.answer(), platform::IDYES);
+}
+
+TEST_F(MessageBoxTest, ARightClickIsNoClick)
+{
+    ShownBox box(display(), kQuestion, kQuestionCaption, kYesNoQuestion);
+    ASSERT_TRUE(box.appear());
+    const std::vector<ts::Rect> buttons = box.findButtons();
+    ASSERT_EQ(buttons.size(), 2u);
+    ASSERT_TRUE(input_.click(buttons[1].center().x, buttons[1].center().y, ts::kRightButton));
+    EXPECT_TRUE(box.ignoredInput());
+    ASSERT_TRUE(input_.keyTap(XK_Return));
+    EXPECT_EQ(box.answer(), platform::IDYES);
+}
+
+TEST_F(MessageBoxTest, HoverPressAndFocusChangeTheButtonsLook)
+{
+    ShownBox box(display(), kQuestion, kQuestionCaption, kYesNoQuestion);
+    ASSERT_TRUE(box.appear());
+    const std::vector<ts::Rect> buttons = box.findButtons();
+    ASSERT_EQ(buttons.size(), 2u);
+    const ts::Rect no = buttons[1];
+    const auto look = [&] { return ts::grabRect(display(), no); };
+    const ts::Image normal = look();
+
+    // Each change shows up; the picture is taken again until it does (the box redraws in its
+    // own time).
+    ASSERT_TRUE(input_.moveTo(no.center().x, no.center().y));
+    ts::Image hovered;
+    EXPECT_TRUE(ts::waitUntil([&] { return ts::differenceCount(normal, hovered = look()) > 100; }));
+    ASSERT_TRUE(input_.buttonPress(ts::kLeftButton));
+    ts::Image pressed;
+    EXPECT_TRUE(ts::waitUntil([&] { return ts::differenceCount(hovered, pressed = look()) > 100; }));
+    // Off the button while held: it no longer looks pressed.
+    ASSERT_TRUE(input_.moveTo(no.x - 40, no.y - 40));
+    EXPECT_TRUE(ts::waitUntil([&] { return ts::differenceCount(pressed, look()) > 100; }));
+    ASSERT_TRUE(input_.buttonRelease(ts::kLeftButton));
+    EXPECT_TRUE(box.ignoredInput());
+
+    // The press gave No the focus, which shows; Tab gives it back to Sì, and No looks as at first.
+    EXPECT_TRUE(ts::waitUntil([&] { return ts::differenceCount(normal, look()) > 20; }));
+    ts::saveArtifact(box.picture(), "message_box_focus_on_no");
+    ASSERT_TRUE(input_.keyTap(XK_Tab));
+    EXPECT_TRUE(ts::waitUntil([&] { return ts::differenceCount(normal, look()) == 0; }));
+    ASSERT_TRUE(input_.keyTap(XK_Return));
+    EXPECT_EQ(box.answer(), platform::IDYES);
+}
+
+TEST_F(MessageBoxTest, ShowsCaptionTextAndQuestionIconAsAFixedDialogAtTheCentre)
+{
+    ShownBox box(display(), kQuestion, kQuestionCaption, kYesNoQuestion);
+    ASSERT_TRUE(box.appear());
+    const Window window = box.window();
+    EXPECT_EQ(ts::windowTitle(display(), window), kQuestionCaption);
+
+    const std::vector<std::string> types = ts::netWmWindowType(display(), window);
+    EXPECT_EQ(types, std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"});
+    EXPECT_EQ(ts::transientFor(display(), window), static_cast<Window>(None));
+    const std::optional<ts::Rect> area = box.geometry();
+    ASSERT_TRUE(area);
+    const std::optional<ts::SizeLimits> limits = ts::sizeLimits(display(), window);
+    ASSERT_TRUE(limits) << "no fixed size";
+    EXPECT_EQ(limits->minWidth, area->width);
+    EXPECT_EQ(limits->maxWidth, area->width);
+    EXPECT_EQ(limits->minHeight, area->height);
+    EXPECT_EQ(limits->maxHeight, area->height);
+    // Centred, give or take a frame's decorations.
+    const ts::Point centre = area->center();
+    EXPECT_NEAR(centre.x, x_.screenWidth() / 2, 30);
+    EXPECT_NEAR(centre.y, x_.screenHeight() / 2, 30);
+
+    const ts::Image image = box.picture();
+    ts::saveArtifact(image, "message_box_question");
+    const std::vector<ts::Rect> buttons = box.findButtons();
+    ASSERT_EQ(buttons.size(), 2u);
+    const int bodyHeight = buttons[0].y - area->y - 12;
+    const ts::Rect body{0, 0, image.width(), bodyHeight};
+    // Dark text in the body, and a blue question icon at its left.
+    EXPECT_GT(ts::countPixels(image, body, ts::darkerThan(80)), 150);
+    const auto blue = [](ts::Rgb c) { return c.b > 150 && c.r < 100 && c.b > c.g + 40; };
+    const std::optional<ts::Rect> icon = ts::boundingBox(image, body, blue);
+    ASSERT_TRUE(icon) << "no question icon";
+    EXPECT_GE(icon->width, 24);
+    EXPECT_LE(icon->width, 40);
+    const std::optional<ts::Rect> text = ts::boundingBox(image, body, ts::darkerThan(80));
+    ASSERT_TRUE(text);
+    EXPECT_GT(text->x, icon->right()) << "the text must stand right of the icon";
+    // The white question mark inside the icon.
+    EXPECT_GT(ts::countPixels(image, *icon, ts::brighterThan(200)), 10);
+    // Each button shows its label in dark text.
+    for (const ts::Rect& button : buttons) {
+        EXPECT_GT(ts::countPixels(ts::grabRect(display(), button), ts::darkerThan(80)), 15);
+    }
+
+    ASSERT_TRUE(input_.keyTap(XK_Return));
+    EXPECT_EQ(box.answer(), platform::IDYES);
+}
+
+TEST_F(MessageBoxTest, SizesToItsTextAndShowsNoIconWithoutTheFlag)
+{
+    ShownBox oneLine(display(), "Una riga", "Una", platform::MB_OK);
+    oneLine.expectButtons(1);
+    ASSERT_TRUE(oneLine.appear());
+    const std::optional<ts::Rect> small = oneLine.geometry();
+    const ts::Image image = oneLine.picture();
+    const auto blue = [](ts::Rgb c) { return c.b > 150 && c.r < 100 && c.b > c.g + 40; };
+    EXPECT_EQ(ts::countPixels(image, {0, 0, image.width(), image.height() / 2}, blue), 0);
+    ASSERT_TRUE(input_.keyTap(XK_Return));
+    EXPECT_EQ(oneLine.answer(), platform::IDOK);
+
+    const std::string longLines =
+        "Prima riga di un messaggio piuttosto lungo, scritta per allargare la finestra\n"
+        "seconda riga\n"
+        "terza riga con è, ü e €";
+    ShownBox threeLines(display(), longLines, "Tre", platform::MB_OK);
+    threeLines.expectButtons(1);
+    ASSERT_TRUE(threeLines.appear());
+    const std::optional<ts::Rect> large = threeLines.geometry();
+    ASSERT_TRUE(small && large);
+    EXPECT_GT(large->width, small->width + 200);
+    EXPECT_GT(large->height, small->height + 25);
+    // The text block is about three times as tall as one line.
+    const ts::Image text = threeLines.picture();
+    ts::saveArtifact(text, "message_box_three_lines");
+    // Above the footer, which is the button's height and its padding.
+    const auto body = [](const ts::Image& i) { return ts::Rect{0, 0, i.width(), i.height() - 55}; };
+    const std::optional<ts::Rect> oneBlock = ts::boundingBox(image, body(image), ts::darkerThan(80));
+    const std::optional<ts::Rect> threeBlock = ts::boundingBox(text, body(text), ts::darkerThan(80));
+    ASSERT_TRUE(oneBlock && threeBlock);
+    EXPECT_GT(threeBlock->height, 5 * oneBlock->height / 2);
+    EXPECT_LT(threeBlock->height, 4 * oneBlock->height);
+    ASSERT_TRUE(input_.keyTap(XK_Return));
+    EXPECT_EQ(threeLines.answer(), platform::IDOK);
+}
+
+TEST_F(MessageBoxTest, NonUtf8TextIsReadAsWindows1252)
+{
+    // "non è stata" with è as the single byte 0xE8, as the framework's messages spell it.
+    ShownBox latin(display(), "non \xE8 stata", "Latin", platform::MB_OK);
+    latin.expectButtons(1);
+    ASSERT_TRUE(latin.appear());
+    const ts::Image shown = latin.picture();
+    ASSERT_TRUE(input_.keyTap(XK_Return));
+    EXPECT_EQ(latin.answer(), platform::IDOK);
+
+    ShownBox utf8(display(), "non \xC3\xA8 stata", "Utf8", platform::MB_OK);
+    utf8.expectButtons(1);
+    ASSERT_TRUE(utf8.appear());
+    const ts::Image expected = utf8.picture();
+    ASSERT_TRUE(input_.keyTap(XK_Return));
+    EXPECT_EQ(utf8.answer(), platform::IDOK);
+    EXPECT_EQ(ts::differenceCount(shown, expected), 0);
+}
+
+TEST(MessageBoxWithoutDisplayTest, AnswersZeroAtOnce)
+{
+    for (const char* display : {static_cast<const char*>(nullptr), ":97"}) {
+        SCOPED_TRACE(display != nullptr ? display : "DISPLAY unset");
+        ts::ChildProcess child;
+        ASSERT_TRUE(child.startFunction([display] {
+            if (display == nullptr) {
+                unsetenv("DISPLAY");
+            } else {
+                setenv("DISPLAY", display, 1);
+            }
+            return platform::messageBox(kQuestion, kQuestionCaption, kYesNoQuestion);
+        }));
+        const ts::ProcessResult result = child.wait(5s);
+        EXPECT_TRUE(result.exitedWith(0)) << result.err;
+    }
+}
+
+}  // namespace
