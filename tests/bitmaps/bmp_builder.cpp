@@ -1,0 +1,186 @@
+#include "tests/bitmaps/bmp_builder.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace bitmap_tests {
+
+namespace {
+
+void put16(std::vector<std::uint8_t>& out, std::uint32_t v)
+{
+    out.push_back(std::uint8_t(v));
+    out.push_back(std::uint8_t(v >> 8));
+}
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v)
+{
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+// Runs of two or more equal pixels become encoded runs, the rest absolute runs (or single
+// encoded pixels where an absolute run would be shorter than 3).
+void encodeRleLine(const std::uint32_t* line, std::int32_t width, bool fourBit, std::vector<std::uint8_t>& out)
+{
+    std::int32_t x = 0;
+    while (x < width) {
+        std::int32_t run = 1;
+        while (x + run < width && run < 255 && line[x + run] == line[x])
+            ++run;
+        if (run >= 2) {
+            out.push_back(std::uint8_t(run));
+            out.push_back(fourBit ? std::uint8_t(line[x] << 4 | line[x]) : std::uint8_t(line[x]));
+            x += run;
+            continue;
+        }
+        std::int32_t literal = 1;
+        while (x + literal < width && literal < 255 &&
+               !(x + literal + 1 < width && line[x + literal] == line[x + literal + 1]))
+            ++literal;
+        if (literal < 3) {
+            out.push_back(1);
+            out.push_back(fourBit ? std::uint8_t(line[x] << 4) : std::uint8_t(line[x]));
+            x += 1;
+            continue;
+        }
+        out.push_back(0);
+        out.push_back(std::uint8_t(literal));
+        std::size_t bytes = 0;
+        for (std::int32_t i = 0; i < literal; i += fourBit ? 2 : 1, ++bytes) {
+            if (fourBit) {
+                const std::uint32_t low = i + 1 < literal ? line[x + i + 1] : 0;
+                out.push_back(std::uint8_t(line[x + i] << 4 | low));
+            } else {
+                out.push_back(std::uint8_t(line[x + i]));
+            }
+        }
+        if (bytes % 2 == 1)
+            out.push_back(0);
+        x += literal;
+    }
+}
+
+std::vector<std::uint8_t> encodePixels(const BmpSpec& spec)
+{
+    std::vector<std::uint8_t> out;
+    const std::int32_t w = spec.width;
+    const std::int32_t h = spec.height;
+    if (spec.compression == kRle8 || spec.compression == kRle4) {
+        for (std::int32_t line = 0; line < h; ++line) {
+            encodeRleLine(&spec.pixels[std::size_t(h - 1 - line) * std::size_t(w)], w, spec.compression == kRle4,
+                          out);
+            out.push_back(0);
+            out.push_back(line + 1 < h ? 0 : 1);
+        }
+        return out;
+    }
+    const std::size_t stride = (std::size_t(w) * spec.bitsPerPixel + 31) / 32 * 4;
+    for (std::int32_t i = 0; i < h; ++i) {
+        const std::int32_t y = spec.topDown ? i : h - 1 - i;
+        std::vector<std::uint8_t> row(stride, 0);
+        for (std::int32_t x = 0; x < w; ++x) {
+            const std::uint32_t v = spec.pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)];
+            switch (spec.bitsPerPixel) {
+                case 1:
+                case 4:
+                case 8: {
+                    const unsigned bpp = spec.bitsPerPixel;
+                    const unsigned bit = unsigned(x) * bpp;
+                    row[bit / 8] |= std::uint8_t(v << (8 - bpp - bit % 8));
+                    break;
+                }
+                case 16:
+                    row[std::size_t(x) * 2] = std::uint8_t(v);
+                    row[std::size_t(x) * 2 + 1] = std::uint8_t(v >> 8);
+                    break;
+                case 24:
+                    row[std::size_t(x) * 3] = std::uint8_t(v);
+                    row[std::size_t(x) * 3 + 1] = std::uint8_t(v >> 8);
+                    row[std::size_t(x) * 3 + 2] = std::uint8_t(v >> 16);
+                    break;
+                default:
+                    for (int b = 0; b < 4; ++b)
+                        row[std::size_t(x) * 4 + std::size_t(b)] = std::uint8_t(v >> (8 * b));
+                    break;
+            }
+        }
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> buildBmp(const BmpSpec& spec)
+{
+    const bool core = spec.headerSize == 12;
+    const bool bitFields = spec.compression == kBitFields || spec.compression == kAlphaBitFields;
+    const std::size_t maskBytes =
+        spec.headerSize == 40 && bitFields ? (spec.compression == kBitFields ? 12 : 16) : 0;
+    const std::size_t tableBytes = spec.colorTable.size() * (core ? 3 : 4);
+    const std::vector<std::uint8_t> pixels = encodePixels(spec);
+    const std::uint32_t offset = std::uint32_t(14 + spec.headerSize + maskBytes + tableBytes);
+
+    std::vector<std::uint8_t> out;
+    out.push_back('B');
+    out.push_back('M');
+    put32(out, std::uint32_t(offset + pixels.size()));
+    put32(out, 0);
+    put32(out, offset);
+    put32(out, spec.headerSize);
+    if (core) {
+        put16(out, std::uint32_t(spec.width));
+        put16(out, std::uint32_t(spec.height));
+        put16(out, 1);
+        put16(out, spec.bitsPerPixel);
+    } else {
+        put32(out, std::uint32_t(spec.width));
+        put32(out, std::uint32_t(spec.topDown ? -spec.height : spec.height));
+        put16(out, 1);
+        put16(out, spec.bitsPerPixel);
+        put32(out, spec.compression);
+        const bool rle = spec.compression == kRle8 || spec.compression == kRle4;
+        put32(out, rle ? std::uint32_t(pixels.size()) : 0);
+        put32(out, 2835);
+        put32(out, 2835);
+        const std::size_t full = spec.bitsPerPixel <= 8 ? std::size_t(1) << spec.bitsPerPixel : 0;
+        put32(out, spec.colorTable.size() == full ? 0 : std::uint32_t(spec.colorTable.size()));
+        put32(out, 0);
+        const int headerMasks = spec.headerSize >= 56 ? 4 : spec.headerSize >= 52 ? 3 : 0;
+        for (int i = 0; i < headerMasks; ++i)
+            put32(out, spec.masks[i]);
+        while (out.size() < 14 + spec.headerSize)
+            out.push_back(0);
+        for (std::size_t i = 0; i < maskBytes / 4; ++i)
+            put32(out, spec.masks[i]);
+    }
+    for (const Colour& c : spec.colorTable) {
+        out.push_back(c.blue);
+        out.push_back(c.green);
+        out.push_back(c.red);
+        if (!core)
+            out.push_back(0);
+    }
+    out.insert(out.end(), pixels.begin(), pixels.end());
+    return out;
+}
+
+bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    return file && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+}
+
+std::vector<std::uint8_t> buildRgb24(std::int32_t width, std::int32_t height,
+                                     const std::vector<std::uint32_t>& pixels, bool topDown)
+{
+    BmpSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.topDown = topDown;
+    spec.pixels = pixels;
+    return buildBmp(spec);
+}
+
+}  // namespace bitmap_tests

@@ -1,0 +1,81 @@
+// Writes the seed corpora of the fuzz targets: small BMP files of every accepted layout
+// (bmp/), and the same files behind a key colour and tolerance (region/).
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/bitmaps/bmp_builder.h"
+
+using namespace bitmap_tests;
+
+namespace {
+
+struct Seed {
+    const char* name;
+    std::uint32_t headerSize;
+    std::uint16_t bitsPerPixel;
+    std::uint32_t compression;
+    bool topDown;
+    std::size_t tableEntries;
+};
+
+const Seed kSeeds[] = {
+    {"core1", 12, 1, kRgb, false, 2},        {"core4", 12, 4, kRgb, false, 16},
+    {"core8", 12, 8, kRgb, false, 256},      {"core24", 12, 24, kRgb, false, 0},
+    {"info1", 40, 1, kRgb, false, 2},        {"info4", 40, 4, kRgb, false, 5},
+    {"info8", 40, 8, kRgb, true, 12},        {"info16", 40, 16, kRgb, false, 0},
+    {"info16bf", 40, 16, kBitFields, false, 0}, {"info24", 40, 24, kRgb, true, 0},
+    {"info32", 40, 32, kRgb, false, 0},      {"info32abf", 40, 32, kAlphaBitFields, false, 0},
+    {"rle8", 40, 8, kRle8, false, 9},        {"rle4", 40, 4, kRle4, false, 16},
+    {"v2_16", 52, 16, kBitFields, false, 0}, {"v3_32", 56, 32, kAlphaBitFields, true, 0},
+    {"v4_8", 108, 8, kRgb, false, 4},        {"v5_32", 124, 32, kBitFields, false, 0},
+};
+
+std::vector<std::uint8_t> seedFile(const Seed& seed)
+{
+    BmpSpec spec;
+    spec.headerSize = seed.headerSize;
+    spec.bitsPerPixel = seed.bitsPerPixel;
+    spec.compression = seed.compression;
+    spec.topDown = seed.topDown;
+    spec.width = 9;
+    spec.height = 5;
+    for (std::size_t i = 0; i < seed.tableEntries; ++i)
+        spec.colorTable.push_back(Colour{std::uint8_t(i % 2 ? 255 : i), 0, std::uint8_t(i % 2 ? 255 : 3 * i)});
+    const std::uint32_t masks16[4] = {0xF800, 0x07E0, 0x001F, 0};
+    const std::uint32_t masks32[4] = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+    for (int i = 0; i < 4; ++i)
+        spec.masks[i] = seed.bitsPerPixel == 16 ? masks16[i] : masks32[i];
+    for (std::int32_t y = 0; y < spec.height; ++y)
+        for (std::int32_t x = 0; x < spec.width; ++x) {
+            const bool key = (x + y) % 3 == 0;
+            if (seed.tableEntries > 0)
+                spec.pixels.push_back(key ? 1u : std::uint32_t(x * y) % std::uint32_t(seed.tableEntries));
+            else if (seed.bitsPerPixel == 16)
+                spec.pixels.push_back(key ? 0xF81Fu : std::uint32_t(x * 1000 + y));
+            else
+                spec.pixels.push_back(key ? 0xFF00FFu : std::uint32_t(x * 0x10203 + y * 0x30201));
+        }
+    return buildBmp(spec);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: generate_corpus OUTPUT_DIR\n");
+        return 2;
+    }
+    const std::string out = argv[1];
+    for (const Seed& seed : kSeeds) {
+        std::vector<std::uint8_t> file = seedFile(seed);
+        if (!writeFile(out + "/bmp/" + seed.name + ".bmp", file))
+            return 1;
+        const std::uint8_t prefix[4] = {1, 255, 0, 255};
+        file.insert(file.begin(), std::begin(prefix), std::end(prefix));
+        if (!writeFile(out + "/region/" + seed.name + ".in", file))
+            return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,107 @@
+// lumora-bmp FILE [--key R,G,B] [--tolerance N]
+// Loads a BMP file as the framework does and describes it; with --key, also the region of
+// the pixels outside that key colour. Needs no display.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "framework/LumoraBitmap.h"
+#include "framework/LumoraRegion.h"
+
+namespace {
+
+constexpr int kExitLoadFailed = 1;
+constexpr int kExitUsage = 2;
+
+int usage(const char* problem)
+{
+    std::fprintf(stderr, "lumora-bmp: %s\nusage: lumora-bmp FILE [--key R,G,B] [--tolerance N]\n", problem);
+    return kExitUsage;
+}
+
+// A whole decimal number from 0 to 255.
+bool parseChannel(const std::string& text, std::uint32_t& value)
+{
+    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    value = std::uint32_t(std::stoul(text));
+    return value <= 255;
+}
+
+bool parseKey(const std::string& text, std::uint32_t& colorRef)
+{
+    const std::size_t first = text.find(',');
+    const std::size_t second = first == std::string::npos ? first : text.find(',', first + 1);
+    if (second == std::string::npos)
+        return false;
+    std::uint32_t r;
+    std::uint32_t g;
+    std::uint32_t b;
+    if (!parseChannel(text.substr(0, first), r) || !parseChannel(text.substr(first + 1, second - first - 1), g) ||
+        !parseChannel(text.substr(second + 1), b))
+        return false;
+    colorRef = r | g << 8 | b << 16;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string file;
+    bool haveKey = false;
+    std::uint32_t key = 0;
+    std::uint32_t tolerance = 0;
+    bool haveTolerance = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--key" || arg == "--tolerance") {
+            if (i + 1 >= argc)
+                return usage((arg + " needs a value").c_str());
+            const std::string value = argv[++i];
+            if (arg == "--key") {
+                if (!parseKey(value, key))
+                    return usage("--key wants R,G,B with each channel from 0 to 255");
+                haveKey = true;
+            } else {
+                if (!parseChannel(value, tolerance))
+                    return usage("--tolerance wants a number from 0 to 255");
+                haveTolerance = true;
+            }
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return usage(("unknown option " + arg).c_str());
+        } else if (file.empty()) {
+            file = arg;
+        } else {
+            return usage("only one FILE may be given");
+        }
+    }
+    if (file.empty())
+        return usage("no FILE given");
+    if (haveTolerance && !haveKey)
+        return usage("--tolerance needs --key");
+
+    HPALETTE palette = 0;
+    const HBITMAP bitmap = LoadBMPFromFile(file, palette);
+    if (bitmap == 0) {
+        std::fprintf(stderr, "lumora-bmp: cannot load %s: missing, unreadable or not a valid BMP file\n",
+                     file.c_str());
+        return kExitLoadFailed;
+    }
+    lumora::BitmapDescription description;
+    lumora::describeBitmap(bitmap, description);
+    const std::uint32_t depth = std::uint32_t(description.bitsPixel) * description.planes;
+    const int entries = lumora::findPalette(palette) != nullptr ? platform::kPaletteEntries : 0;
+    std::printf("%dx%d %u-bit palette %d\n", description.width, description.height, depth, entries);
+
+    if (haveKey) {
+        const HRGN region = lumora::regionFromBitmap(bitmap, key, std::uint8_t(tolerance));
+        const platform::Rect box = lumora::regionBounds(region);
+        std::printf("region %zu rectangles bounds %d,%d,%d,%d\n", lumora::regionRectangles(region).size(),
+                    box.left, box.top, box.right, box.bottom);
+        DeleteObject(region);
+    }
+    DeleteObject(palette);
+    DeleteObject(bitmap);
+    return 0;
+}
