@@ -1,0 +1,87 @@
+// 32-bit pixels onto a window with XPutImage, converted to the windows' TrueColor visual.
+#include <X11/Xutil.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/pixel_image.h"
+#include "platform/x11/x11_platform.h"
+
+namespace platform {
+
+namespace {
+
+// Moves an 8-bit channel into the place the visual's mask gives it.
+struct ChannelPlacement {
+    explicit ChannelPlacement(unsigned long mask)
+    {
+        if (mask == 0)
+            return;
+        while ((mask >> shift & 1ul) == 0)
+            ++shift;
+        unsigned long width = mask >> shift;
+        while (width > 1) {
+            width >>= 1;
+            ++bits;
+        }
+        ++bits;
+    }
+    unsigned long place(std::uint32_t channel) const
+    {
+        return bits >= 8 ? static_cast<unsigned long>(channel) << (shift + bits - 8)
+                         : static_cast<unsigned long>(channel >> (8 - bits)) << shift;
+    }
+    unsigned shift = 0;
+    unsigned bits = 0;
+};
+
+}  // namespace
+
+bool putPixels(DeviceContextHandle dc, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+               const std::uint32_t* pixels, std::int32_t pitch)
+{
+    const x11::DeviceContext* context = x11::findDeviceContext(dc);
+    if (context == nullptr || width < 0 || height < 0 || pitch < width || pixels == nullptr)
+        return false;
+    x11::DisplayState* s = x11::displayState();
+    const ::Window xwindow = x11::nativeWindow(context->window);
+    if (s == nullptr || xwindow == 0)
+        return false;
+    if (width == 0 || height == 0)
+        return true;
+
+    XImage* image = XCreateImage(s->display, s->visual, static_cast<unsigned>(s->depth), ZPixmap, 0, nullptr,
+                                 static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+    if (image == nullptr)
+        return false;
+    std::vector<char> data(static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height));
+    image->data = data.data();
+    const ChannelPlacement red(s->visual->red_mask);
+    const ChannelPlacement green(s->visual->green_mask);
+    const ChannelPlacement blue(s->visual->blue_mask);
+    const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                        s->visual->red_mask == 0xFF0000 && s->visual->green_mask == 0xFF00 &&
+                        s->visual->blue_mask == 0xFF;
+    for (std::int32_t row = 0; row < height; ++row) {
+        const std::uint32_t* source = pixels + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitch);
+        if (direct) {
+            std::memcpy(image->data + row * image->bytes_per_line, source,
+                        static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+            continue;
+        }
+        for (std::int32_t column = 0; column < width; ++column) {
+            const std::uint32_t p = source[column];
+            XPutPixel(image, column, row, red.place(p >> 16 & 0xFF) | green.place(p >> 8 & 0xFF) | blue.place(p & 0xFF));
+        }
+    }
+    x11::ErrorTrap trap;
+    GC gc = XCreateGC(s->display, xwindow, 0, nullptr);
+    XPutImage(s->display, xwindow, gc, image, 0, 0, x, y, static_cast<unsigned>(width),
+              static_cast<unsigned>(height));
+    XFreeGC(s->display, gc);
+    image->data = nullptr;
+    XDestroyImage(image);
+    return !trap.failed();
+}
+
+}  // namespace platform
