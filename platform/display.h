@@ -10,9 +10,10 @@
 
 namespace platform {
 
-// Opens the connection if it is not open yet. False when no display can be
-// opened; the first failure is also written once to stderr, naming the
-// DISPLAY value, because nothing else can show it to the person.
+// Opens the connection if it is not open yet (each call tries again until one
+// succeeds). False when no display can be opened; the first failure is also
+// written to stderr, naming the DISPLAY value, because nothing else can show
+// it to the person.
 bool initialize();
 
 // The reason of the last failure to open the display ("" when none).

@@ -18,7 +18,7 @@ namespace platform::x11 {
 namespace {
 
 DisplayState gState;
-bool gTried = false;
+bool gReported = false;
 std::string gLastError;
 
 void internAtoms(DisplayState& state)
@@ -94,19 +94,19 @@ DisplayState* displayState()
 {
     if (gState.display != nullptr)
         return &gState;
-    if (gTried)
-        return nullptr;
-    gTried = true;
     const char* name = std::getenv("DISPLAY");
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         if (name == nullptr || *name == '\0')
             gLastError = "cannot open the X display: DISPLAY is not set";
         else
-            gLastError = std::string("cannot open the X display \"") + name + "\" (DISPLAY=" + name + ")";
-        std::fprintf(stderr, "lumora: %s\n", gLastError.c_str());
+            gLastError = std::string("cannot open the X display (DISPLAY=\"") + name + "\")";
+        if (!gReported)
+            std::fprintf(stderr, "lumora: %s\n", gLastError.c_str());
+        gReported = true;
         return nullptr;
     }
+    gLastError.clear();
     gState.display = display;
     gState.name = DisplayString(display);
     gState.screen = DefaultScreen(display);

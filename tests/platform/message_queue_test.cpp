@@ -1,0 +1,302 @@
+// The message queue: order, peeking, sending, quitting, pointer-move
+// coalescing, painting only when idle, and the default window procedure.
+#include <gtest/gtest.h>
+
+#include "platform/display.h"
+#include "platform/input.h"
+#include "platform/message_queue.h"
+#include "platform/messages.h"
+#include "platform/paint.h"
+#include "platform/window.h"
+#include "tests/platform/message_log.h"
+#include "platform/x11/x11_platform.h"
+#include "tests/support/testing_support.h"
+
+namespace {
+
+using namespace platform;
+using platform_test::logged;
+using platform_test::messageLog;
+
+constexpr std::uint32_t kAppMessage = WM_USER + 100;
+
+class QueueTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(initialize()) << lastError();
+        ASSERT_TRUE(x_.ok());
+        ASSERT_TRUE(x_.waitForWindowManager());
+        platform_test::setMessageHook(nullptr);
+        window_ = platform_test::createLoggingWindow("queue test", 200, 160);
+        ASSERT_NE(window_, 0u);
+        // Let the first paint and the mapping settle, then start from an empty queue.
+        platform_test::pumpUntil([&] {
+            Rect r;
+            return testing_support::isViewable(x_.display(), nativeOf()) && !getUpdateRect(window_, &r);
+        });
+        drain();
+        messageLog().clear();
+    }
+    void TearDown() override
+    {
+        platform_test::setMessageHook(nullptr);
+        if (isWindow(window_))
+            destroyWindow(window_);
+        drain();
+    }
+    // Removes whatever is queued without dispatching it.
+    static void drain()
+    {
+        Message m;
+        for (int i = 0; i < 1000 && peekMessage(&m, 0, 0, 0, PM_REMOVE); ++i) {
+            if (m.message == WM_PAINT)
+                validateRect(m.window, nullptr);
+        }
+    }
+    ::Window nativeOf() const { return x11::nativeWindow(window_); }
+    testing_support::XConnection x_;
+    WindowHandle window_ = 0;
+};
+
+
+TEST_F(QueueTest, PeekWithoutRemoveLeavesTheMessageForTheNextGet)
+{
+    ASSERT_TRUE(postMessage(window_, kAppMessage, 11, 22));
+    Message peeked, again, got;
+    ASSERT_TRUE(peekMessage(&peeked, 0, 0, 0, PM_NOREMOVE));
+    ASSERT_TRUE(peekMessage(&again, 0, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(peeked.message, kAppMessage);
+    EXPECT_EQ(again.message, kAppMessage);
+    ASSERT_EQ(getMessage(&got, 0, 0, 0), 1);
+    EXPECT_EQ(got.window, window_);
+    EXPECT_EQ(got.message, kAppMessage);
+    EXPECT_EQ(got.wParam, 11);
+    EXPECT_EQ(got.lParam, 22);
+    EXPECT_FALSE(peekMessage(&got, 0, 0, 0, PM_NOREMOVE));
+}
+
+TEST_F(QueueTest, PostedMessagesComeInOrderAndFiltersSkipOthers)
+{
+    postMessage(window_, kAppMessage, 1, 0);
+    postMessage(window_, kAppMessage + 1, 2, 0);
+    postMessage(window_, kAppMessage, 3, 0);
+    Message m;
+    ASSERT_TRUE(peekMessage(&m, 0, kAppMessage + 1, kAppMessage + 1, PM_REMOVE));
+    EXPECT_EQ(m.wParam, 2);
+    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.wParam, 1);
+    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.wParam, 3);
+    EXPECT_FALSE(postMessage(9999, kAppMessage, 0, 0));
+}
+
+TEST_F(QueueTest, SendCallsTheProcedureAtOnceAndReturnsItsAnswer)
+{
+    platform_test::setMessageHook([](const platform_test::LoggedMessage& m, std::intptr_t* result) {
+        if (m.message != kAppMessage)
+            return false;
+        *result = m.wParam * 2;
+        return true;
+    });
+    EXPECT_EQ(sendMessage(window_, kAppMessage, 21, 0), 42);
+    EXPECT_EQ(logged(kAppMessage).size(), 1u);
+    Message m;
+    EXPECT_FALSE(peekMessage(&m, 0, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(sendMessage(9999, kAppMessage, 21, 0), 0);
+}
+
+TEST_F(QueueTest, QuitComesAfterThePostedMessagesAndGetReportsIt)
+{
+    postQuitMessage(5);
+    postMessage(window_, kAppMessage, 0, 0);
+    Message m;
+    ASSERT_EQ(getMessage(&m, 0, 0, 0), 1);
+    EXPECT_EQ(m.message, kAppMessage);
+    ASSERT_EQ(getMessage(&m, 0, 0, 0), 0);
+    EXPECT_EQ(m.message, WM_QUIT);
+    EXPECT_EQ(m.wParam, 5);
+    // Dispatching it reaches no window and ends nothing.
+    EXPECT_EQ(dispatchMessage(&m), 0);
+    EXPECT_FALSE(peekMessage(&m, 0, 0, 0, PM_NOREMOVE));
+}
+
+TEST_F(QueueTest, PaintComesOnlyWhenNothingElseWaitsAndUntilValidated)
+{
+    ASSERT_TRUE(invalidateRect(window_, nullptr, false));
+    postMessage(window_, kAppMessage, 0, 0);
+    Message m;
+    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, kAppMessage);
+    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_PAINT);
+    // Taking it does not validate: it comes again until somebody paints.
+    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_PAINT);
+    dispatchMessage(&m);  // the default procedure paints
+    EXPECT_FALSE(peekMessage(&m, 0, 0, 0, PM_NOREMOVE));
+}
+
+TEST_F(QueueTest, UpdateWindowPaintsAtOnceOnlyWhenNeeded)
+{
+    EXPECT_TRUE(updateWindow(window_));
+    EXPECT_TRUE(logged(WM_PAINT).empty());
+    const Rect part{10, 10, 20, 20};
+    invalidateRect(window_, &part, false);
+    Rect update;
+    ASSERT_TRUE(getUpdateRect(window_, &update));
+    EXPECT_EQ(update.left, 10);
+    EXPECT_EQ(update.bottom, 20);
+    EXPECT_TRUE(updateWindow(window_));
+    EXPECT_EQ(logged(WM_PAINT).size(), 1u);
+    EXPECT_FALSE(getUpdateRect(window_, &update));
+    EXPECT_FALSE(updateWindow(0));
+}
+
+TEST_F(QueueTest, OnlyTheLatestPointerMoveWaits)
+{
+    testing_support::XTestInput input(x_.display());
+    ASSERT_TRUE(input.available());
+    Rect rect;
+    ASSERT_TRUE(getWindowRect(window_, &rect));
+    for (int i = 0; i < 20; ++i)
+        input.moveTo(rect.left + 10 + i, rect.top + 20 + i);
+    postMessage(window_, kAppMessage, 0, 0);
+    // Wait until the server's events have all arrived behind the posted message.
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        Message last;
+        return peekMessage(&last, 0, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_NOREMOVE) &&
+               lowWord(last.lParam) == 29u && highWord(last.lParam) == 39u;
+    }));
+    int moves = 0;
+    Message m;
+    while (peekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+        if (m.message == WM_MOUSEMOVE) {
+            ++moves;
+            EXPECT_EQ(m.window, window_);
+            EXPECT_EQ(lowWord(m.lParam), 29u);
+            EXPECT_EQ(highWord(m.lParam), 39u);
+            EXPECT_EQ(m.point.x, rect.left + 29);
+        }
+        if (m.message == WM_PAINT)
+            validateRect(m.window, nullptr);
+    }
+    EXPECT_EQ(moves, 1);
+}
+
+TEST_F(QueueTest, ButtonsCarryTheirFlagsAndARightReleaseBringsAContextMenu)
+{
+    testing_support::XTestInput input(x_.display());
+    ASSERT_TRUE(input.available());
+    Rect rect;
+    ASSERT_TRUE(getWindowRect(window_, &rect));
+    input.moveTo(rect.left + 50, rect.top + 60);
+    input.buttonPress(testing_support::kRightButton);
+    input.buttonRelease(testing_support::kRightButton);
+    input.buttonPress(testing_support::kLeftButton);
+    input.buttonRelease(testing_support::kLeftButton);
+    ASSERT_TRUE(platform_test::pumpUntil([&] { return !logged(WM_LBUTTONUP).empty(); }));
+
+    const auto rdown = logged(WM_RBUTTONDOWN);
+    const auto rup = logged(WM_RBUTTONUP);
+    const auto ldown = logged(WM_LBUTTONDOWN);
+    const auto lup = logged(WM_LBUTTONUP);
+    ASSERT_EQ(rdown.size(), 1u);
+    ASSERT_EQ(rup.size(), 1u);
+    ASSERT_EQ(ldown.size(), 1u);
+    ASSERT_EQ(lup.size(), 1u);
+    EXPECT_EQ(rdown[0].wParam & MK_RBUTTON, MK_RBUTTON);
+    EXPECT_EQ(rup[0].wParam & MK_RBUTTON, 0);
+    EXPECT_EQ(ldown[0].wParam & MK_LBUTTON, MK_LBUTTON);
+    EXPECT_EQ(lup[0].wParam & MK_LBUTTON, 0);
+    EXPECT_EQ(lowWord(ldown[0].lParam), 50u);
+    EXPECT_EQ(highWord(ldown[0].lParam), 60u);
+
+    const auto menus = logged(WM_CONTEXTMENU);
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus[0].wParam, static_cast<std::intptr_t>(window_));
+    EXPECT_EQ(static_cast<std::int16_t>(lowWord(menus[0].lParam)), rect.left + 50);
+    EXPECT_EQ(static_cast<std::int16_t>(highWord(menus[0].lParam)), rect.top + 60);
+    // The menu request follows the release directly.
+    for (std::size_t i = 0; i + 1 < messageLog().size(); ++i) {
+        if (messageLog()[i].message == WM_RBUTTONUP) {
+            EXPECT_EQ(messageLog()[i + 1].message, WM_CONTEXTMENU);
+        }
+    }
+}
+
+TEST_F(QueueTest, TheDefaultProcedureDestroysAWindowOnClose)
+{
+    ASSERT_TRUE(postMessage(window_, WM_CLOSE, 0, 0));
+    ASSERT_TRUE(platform_test::pumpUntil([&] { return !isWindow(window_); }));
+    EXPECT_EQ(logged(WM_CLOSE).size(), 1u);
+    EXPECT_EQ(logged(WM_DESTROY).size(), 1u);
+}
+
+TEST_F(QueueTest, MessagesForADestroyedWindowAreDropped)
+{
+    postMessage(window_, kAppMessage, 0, 0);
+    destroyWindow(window_);
+    Message m;
+    EXPECT_FALSE(peekMessage(&m, 0, kAppMessage, kAppMessage, PM_REMOVE));
+}
+
+TEST_F(QueueTest, CaptureSendsThePointerToTheCapturingWindowInItsCoordinates)
+{
+    testing_support::XTestInput input(x_.display());
+    ASSERT_TRUE(input.available());
+    const WindowHandle child = createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, 100, 80,
+                                            50, 40, window_, 9, nullptr);
+    ASSERT_NE(child, 0u);
+    platform_test::pumpUntil([&] { return testing_support::isViewable(x_.display(), x11::nativeWindow(child)); });
+    Rect childRect;
+    ASSERT_TRUE(getWindowRect(child, &childRect));
+
+    EXPECT_EQ(setCapture(child), 0u);
+    EXPECT_EQ(getCapture(), child);
+    // The newest pointer move decides; earlier ones may still be on their way.
+    auto lastMoveIs = [](WindowHandle window, std::uint32_t x, std::uint32_t y) {
+        const auto moves = logged(WM_MOUSEMOVE);
+        return !moves.empty() && moves.back().window == window && lowWord(moves.back().lParam) == x &&
+               highWord(moves.back().lParam) == y;
+    };
+    // Left of and above the child, inside its parent: negative coordinates wrap.
+    input.moveTo(childRect.left - 10, childRect.top - 3);
+    EXPECT_TRUE(platform_test::pumpUntil([&] { return lastMoveIs(child, 65526u, 65533u); }));
+
+    EXPECT_TRUE(releaseCapture());
+    EXPECT_EQ(getCapture(), 0u);
+    input.moveTo(childRect.left - 12, childRect.top - 5);
+    EXPECT_TRUE(platform_test::pumpUntil([&] { return lastMoveIs(window_, 88u, 75u); }));
+}
+
+TEST_F(QueueTest, DestroyingTheCapturingWindowReleasesTheCapture)
+{
+    const WindowHandle child =
+        createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, window_, 1, nullptr);
+    setCapture(child);
+    destroyWindow(child);
+    EXPECT_EQ(getCapture(), 0u);
+}
+
+TEST_F(QueueTest, CursorPositionAndWarpAreInScreenCoordinates)
+{
+    ASSERT_TRUE(setCursorPos(123, 45));
+    Point p;
+    ASSERT_TRUE(getCursorPos(&p));
+    EXPECT_EQ(p.x, 123);
+    EXPECT_EQ(p.y, 45);
+    int rootX = 0, rootY = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    ::Window r = 0, c = 0;
+    XQueryPointer(x_.display(), x_.root(), &r, &c, &rootX, &rootY, &wx, &wy, &mask);
+    EXPECT_EQ(rootX, 123);
+    EXPECT_EQ(rootY, 45);
+}
+
+TEST_F(QueueTest, TheShownWindowIsTheForegroundWindow)
+{
+    EXPECT_TRUE(platform_test::pumpUntil([&] { return getForegroundWindow() == window_; }));
+}
+
+}  // namespace
