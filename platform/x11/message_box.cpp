@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -163,26 +164,27 @@ struct Button {
     bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
 };
 
-// NOTE: Xlib's error handler is process-wide. Setting the focus fails with BadMatch when the
-// window stops being viewable in between (a window manager may unmap it); that must not end
-// the program through Xlib's default handler. Errors of other connections go to the handler
-// that was installed before.
-class FocusErrorGuard {
+// NOTE: Xlib's error handler is process-wide, and its default ends the program. While the box
+// runs, errors of its own connection are ignored: a request may race with the window being
+// unmapped or destroyed from outside (setting the focus then fails with BadMatch, drawing with
+// BadDrawable), and the box notices that through its events. Errors of other connections go
+// to the handler that was installed before.
+class ErrorGuard {
 public:
-    explicit FocusErrorGuard(Display* display) : display_(display)
+    explicit ErrorGuard(Display* display) : display_(display)
     {
-        XSync(display_, False);
         guarded = display_;
-        previous = XSetErrorHandler(&FocusErrorGuard::handle);
+        previous = XSetErrorHandler(&ErrorGuard::handle);
     }
-    ~FocusErrorGuard()
+    ~ErrorGuard()
     {
         XSync(display_, False);
         XSetErrorHandler(previous);
         guarded = nullptr;
+        previous = nullptr;
     }
-    FocusErrorGuard(const FocusErrorGuard&) = delete;
-    FocusErrorGuard& operator=(const FocusErrorGuard&) = delete;
+    ErrorGuard(const ErrorGuard&) = delete;
+    ErrorGuard& operator=(const ErrorGuard&) = delete;
 
 private:
     static int handle(Display* display, XErrorEvent* event)
@@ -237,6 +239,11 @@ private:
     int loop();
     void shutdown();
 
+    void finish(int answer)
+    {
+        answer_ = answer;
+        done_ = true;
+    }
     void handleKey(XKeyEvent& event);
     void takeFocusOnceViewable();
     int buttonAt(int x, int y) const;
@@ -255,6 +262,7 @@ private:
 
     // Stage "init".
     Display* display_ = nullptr;
+    std::optional<ErrorGuard> errorGuard_;
     int screen_ = 0;
     Visual* visual_ = nullptr;
     Colormap colormap_ = 0;
@@ -286,6 +294,7 @@ private:
     int hover_ = -1;
     int pressed_ = -1;
     bool focusTaken_ = false;
+    bool done_ = false;
     int answer_ = 0;
 };
 
@@ -295,6 +304,7 @@ bool MessageBoxDialog::init()
     if (display_ == nullptr) {
         return false;
     }
+    errorGuard_.emplace(display_);
     screen_ = DefaultScreen(display_);
     visual_ = DefaultVisual(display_, screen_);
     colormap_ = DefaultColormap(display_, screen_);
@@ -454,7 +464,6 @@ void MessageBoxDialog::takeFocusOnceViewable()
     if (XGetWindowAttributes(display_, window_, &attributes) == 0 || attributes.map_state != IsViewable) {
         return;
     }
-    FocusErrorGuard guard(display_);
     XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
     focusTaken_ = true;
 }
@@ -488,11 +497,11 @@ void MessageBoxDialog::handleKey(XKeyEvent& event)
         case XK_Return:
         case XK_KP_Enter:
         case XK_space:
-            answer_ = buttons_[static_cast<std::size_t>(focused_)].answer;
+            finish(buttons_[static_cast<std::size_t>(focused_)].answer);
             return;
         case XK_Escape:
             if (!yesNo_) {
-                answer_ = IDOK;
+                finish(IDOK);
             }
             return;
         case XK_Tab:
@@ -523,7 +532,7 @@ void MessageBoxDialog::handleKey(XKeyEvent& event)
 
 int MessageBoxDialog::loop()
 {
-    while (answer_ == 0) {
+    while (!done_) {
         XEvent event{};
         XNextEvent(display_, &event);
         switch (event.type) {
@@ -560,7 +569,7 @@ int MessageBoxDialog::loop()
                     hover_ = index;
                     redraw();
                     if (index == wasPressed) {
-                        answer_ = buttons_[static_cast<std::size_t>(index)].answer;
+                        finish(buttons_[static_cast<std::size_t>(index)].answer);
                     }
                 }
                 break;
@@ -570,10 +579,18 @@ int MessageBoxDialog::loop()
             case LeaveNotify:
                 setHover(-1);
                 break;
+            case DestroyNotify:
+                // Destroyed from outside (xkill, a dying window manager): nothing is left to
+                // answer with, so a question has no answer and a notice counts as seen.
+                if (event.xdestroywindow.window == window_) {
+                    window_ = 0;
+                    finish(yesNo_ ? 0 : IDOK);
+                }
+                break;
             case ClientMessage:
                 if (event.xclient.message_type == wmProtocols_ && event.xclient.format == 32 &&
                     static_cast<Atom>(event.xclient.data.l[0]) == wmDeleteWindow_ && !yesNo_) {
-                    answer_ = IDOK;
+                    finish(IDOK);
                 }
                 break;
             default:
@@ -676,6 +693,7 @@ void MessageBoxDialog::shutdown()
     }
     // The window must be gone from the screen before the program goes on to open its own.
     XSync(display_, False);
+    errorGuard_.reset();
     XCloseDisplay(display_);
     display_ = nullptr;
 }

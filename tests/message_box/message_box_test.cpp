@@ -223,6 +223,24 @@ TEST_F(MessageBoxTest, ClosingAnOkBoxAnswersOk)
     }
 }
 
+TEST_F(MessageBoxTest, ABoxDestroyedFromOutsideEndsWithoutAnAnswer)
+{
+    const std::pair<unsigned, int> cases[] = {{kYesNoQuestion, 0}, {platform::MB_OK, platform::IDOK}};
+    for (const auto& [type, answer] : cases) {
+        SCOPED_TRACE(type);
+        ShownBox box(display(), kQuestion, kQuestionCaption, type);
+        box.expectButtons(type == platform::MB_OK ? 1 : 2);
+        ASSERT_TRUE(box.appear());
+        // Keep it busy redrawing while it goes away, so requests race with the destruction.
+        const std::vector<ts::Rect> buttons = box.findButtons();
+        ASSERT_TRUE(input_.moveTo(buttons[0].center().x, buttons[0].center().y));
+        XDestroyWindow(display(), box.window());
+        XSync(display(), False);
+        ASSERT_TRUE(input_.moveTo(buttons[0].x - 30, buttons[0].y));
+        EXPECT_EQ(box.answer(), answer);
+    }
+}
+
 TEST_F(MessageBoxTest, ClickingEachButtonAnswersIt)
 {
     const std::pair<std::size_t, int> cases[] = {{0, platform::IDYES}, {1, platform::IDNO}};
