@@ -1,0 +1,3 @@
+#include "app/metaball_scene.h"
+
+int main() { return MetaballScene(); }

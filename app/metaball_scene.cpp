@@ -1,0 +1,129 @@
+#include "app/metaball_scene.h"
+
+#include <GL/gl.h>
+
+#include "framework/Lumora.h"
+#include "framework/LumoraText.h"
+#include "metaballs/LUMO_Collision.h"
+#include "platform/gl_context.h"
+#include "platform/message_box.h"
+
+TGLMetaBall Ball;
+TMetaSphere* Balls[4];
+
+namespace {
+
+constexpr double kStep = 0.025;
+
+TGLVector startPosition(int source)
+{
+    switch (source) {
+    case 0: return GLVector(0, 0.2, 0);
+    case 1: return GLVector(-0.5, 0, 0);
+    case 2: return GLVector(0.5, 0, 0);
+    default: return GLVector(0, 0.6, 0);
+    }
+}
+
+void OpenGL_Texture() {}
+
+// The overlay stage draws nothing; the perspective set-up is restored at once.
+void OpenGL_Draw2D()
+{
+    OpenGL_I2D(0, 0, 0, 0);
+    OpenGL_Init(100, 0, 0, 0, 0);
+}
+
+void OpenGL_Mouse2D() {}
+
+void OpenGL_Keyboard() {}
+
+void moveSource(TGLVector (*op)(const TGLVector&, const TGLVector&), TGLVector offset)
+{
+    Ball.SetPos(Balls[0], op(Ball.GetPos(Balls[0]), offset));
+}
+
+}  // namespace
+
+std::int32_t SelectQuality(std::int32_t Num)
+{
+    switch (Num) {
+    case 0: return MB_MINQUALITY;
+    case 1: return MB_VERYLOWQUALITY;
+    case 2: return MB_LOWQUALITY;
+    case 3: return MB_BASEQUALITY;
+    case 4: return MB_MEDIUMQUALITY;
+    case 5: return MB_HIGHQUALITY;
+    case 6: return MB_VERYHIGHQUALITY;
+    case 7: return MB_MAXQUALITY;
+    default: return Num;
+    }
+}
+
+void OpenGL_CreateList()
+{
+    OpenGL_Texture();
+    InitText(0, 0, 0, 0);
+    Ball.InitMetaBall(MB_BASEQUALITY);
+    Balls[0] = Ball.AddMetaBall(startPosition(0), 0.15f);
+    Balls[1] = Ball.AddMetaBall(startPosition(1), 0.3f);
+    Balls[2] = Ball.AddMetaBall(startPosition(2), 0.2f);
+    Balls[3] = Ball.AddMetaBall(startPosition(3), 0.2f);
+}
+
+void OpenGL_Draw()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    OpenGL_Draw2D();
+    OpenGL_Mouse2D();
+    OpenGL_Keyboard();
+    glTranslatef(0.0f, -0.2f, -2.0f);
+    glRotatef(0.0f, 1.0f, 0.0f, 0.0f);
+    SetGLMouseMove(GL_M0, 2);
+    PutGLPointLight(GL_LIGHT0, 0, 0, 10, 0, 0.1f);
+    // The surface is always drawn unlit, in its own per-vertex greys.
+    glDisable(GL_LIGHTING);
+    SmoothColorOn();
+    Ball.Draw({Balls[0], Balls[1], Balls[2], Balls[3]});
+
+    // What the keys change shows from the next frame on.
+    if (SetGLKey('A'))
+        moveSource(VecSub, GLVector(kStep, 0, 0));
+    if (SetGLKey('D'))
+        moveSource(VecAdd, GLVector(kStep, 0, 0));
+    if (SetGLKey('W'))
+        moveSource(VecAdd, GLVector(0, kStep, 0));
+    if (SetGLKey('S'))
+        moveSource(VecSub, GLVector(0, kStep, 0));
+    if (SetGLKey('R')) {
+        for (int i = 0; i < 4; ++i)
+            Ball.SetPos(Balls[i], startPosition(i));
+        Ball.InitMetaBall(SelectQuality(4));
+    }
+    SmoothColorOff();
+    for (char digit = '1'; digit <= '8'; ++digit) {
+        if (SetGLKey(digit))
+            Ball.InitMetaBall(SelectQuality(digit - '1'));
+    }
+}
+
+int MetaballScene()
+{
+    FullScreen = platform::messageBox("Settare lo schermo intero?  ", "Video!",
+                                      platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDNO;
+    OGLWindowSetting(ARROW, "", GENERIC, "");
+    CreateOGLWindow("Creazione di metaball", 800, 600, 32, FullScreen);
+    OpenGL_Init(100, 0, 0, 0, 0);
+    SetGLRefractive();
+    SetGLLight(GL_LIGHT0, 0, 0, 0, 0.1f);
+    OpenGL_CreateList();
+    do {
+        glClear(GL_COLOR_BUFFER_BIT);
+        SetGLMsg();
+        OpenGL_Draw();
+        platform::swapBuffers(dcWindow);
+    } while (Active);
+    DeleteOGLWindow();
+    return 0;
+}

@@ -1,0 +1,122 @@
+// Frames per second of the metaball scene at each grid quality, in a real window with the
+// OpenGL context the program uses (run it under scripts/with-xvfb on a machine without a
+// screen; Mesa's software renderer then does the drawing).
+//
+//   Frame/<quality>       the scene's whole frame: clear, message, view, light marker, the
+//                         surface pass sent to GL, buffer swap.
+//   FrameFloor/<quality>  the same frame with the surface replayed from calls recorded once,
+//                         through the same immediate-mode GL calls: what the frame would cost
+//                         if evaluating and polygonizing the field were free.
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "app/metaball_scene.h"
+#include "framework/Lumora.h"
+#include "metaballs/call_recorder.h"
+#include "platform/display.h"
+#include "platform/gl_context.h"
+
+namespace {
+
+constexpr int kQualities[] = {MB_MINQUALITY,    MB_VERYLOWQUALITY, MB_LOWQUALITY,      MB_BASEQUALITY,
+                              MB_MEDIUMQUALITY, MB_HIGHQUALITY,    MB_VERYHIGHQUALITY, MB_MAXQUALITY};
+
+void replay(const std::vector<metaballs::RecordedCall>& calls)
+{
+    using metaballs::GlCall;
+    for (const metaballs::RecordedCall& c : calls) {
+        switch (c.call) {
+        case GlCall::Begin: glBegin(static_cast<GLenum>(c.args[0])); break;
+        case GlCall::End: glEnd(); break;
+        case GlCall::Normal3f: glNormal3f(c.args[0], c.args[1], c.args[2]); break;
+        case GlCall::Color3f: glColor3f(c.args[0], c.args[1], c.args[2]); break;
+        case GlCall::TexCoord2fv: glTexCoord2fv(c.args); break;
+        case GlCall::Vertex3fv: glVertex3fv(c.args); break;
+        }
+    }
+}
+
+// The scene's frame with the surface pass replaced by a replay; the rest is OpenGL_Draw's
+// own sequence.
+void floorFrame(const std::vector<metaballs::RecordedCall>& surface)
+{
+    glClear(GL_COLOR_BUFFER_BIT);
+    SetGLMsg();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    OpenGL_I2D(0, 0, 0, 0);
+    OpenGL_Init(100, 0, 0, 0, 0);
+    glTranslatef(0.0f, -0.2f, -2.0f);
+    glRotatef(0.0f, 1.0f, 0.0f, 0.0f);
+    SetGLMouseMove(GL_M0, 2);
+    PutGLPointLight(GL_LIGHT0, 0, 0, 10, 0, 0.1f);
+    glDisable(GL_LIGHTING);
+    replay(surface);
+    platform::swapBuffers(dcWindow);
+}
+
+void reportFrames(benchmark::State& state)
+{
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["triangles"] = NumTriangles;
+}
+
+void Frame(benchmark::State& state)
+{
+    Ball.InitMetaBall(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        SetGLMsg();
+        OpenGL_Draw();
+        platform::swapBuffers(dcWindow);
+    }
+    reportFrames(state);
+}
+
+void FrameFloor(benchmark::State& state)
+{
+    Ball.InitMetaBall(static_cast<int>(state.range(0)));
+    metaballs::CallRecorder recorder;
+    SmoothColorOn();
+    Ball.Draw({Balls[0], Balls[1], Balls[2], Balls[3]}, recorder);
+    SmoothColorOff();
+    for (auto _ : state)
+        floorFrame(recorder.calls());
+    reportFrames(state);
+}
+
+void registerBenchmarks()
+{
+    for (int quality : kQualities) {
+        // The drawing runs partly on the renderer's own threads: wall-clock time is what counts.
+        benchmark::RegisterBenchmark("Frame", Frame)->Arg(quality)->UseRealTime()->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("FrameFloor", FrameFloor)
+            ->Arg(quality)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (!platform::initialize()) {
+        std::fprintf(stderr, "metaball-frame-bench needs an X display (run it under scripts/with-xvfb)\n");
+        return 1;
+    }
+    OGLWindowSetting(ARROW, "", GENERIC, "");
+    CreateOGLWindow("metaball-frame-bench", 800, 600, 32, false);
+    OpenGL_Init(100, 0, 0, 0, 0);
+    SetGLRefractive();
+    SetGLLight(GL_LIGHT0, 0, 0, 0, 0.1f);
+    OpenGL_CreateList();
+    registerBenchmarks();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    DeleteOGLWindow();
+    return 0;
+}

@@ -1,0 +1,212 @@
+// The metaball-scene program end to end on a private X server, driven through XTest and
+// judged from what the screen shows. Every picture is saved as a test artifact.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "tests/app/scene_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using scene_test::SceneSession;
+using testing_support::Image;
+using testing_support::Rect;
+
+void save(const Image& image, const std::string& name)
+{
+    const std::string path = testing_support::saveArtifact(image, name);
+    EXPECT_FALSE(path.empty()) << "could not save " << name;
+}
+
+// Surface pixels that are grey, as the unlit per-vertex colouring draws them.
+long greyPixels(const Image& image)
+{
+    return testing_support::countPixels(image, [](testing_support::Rgb c) {
+        const int hi = std::max({c.r, c.g, c.b});
+        const int lo = std::min({c.r, c.g, c.b});
+        return testing_support::luminance(c) > 24 && hi - lo <= 2;
+    });
+}
+
+Rect silhouette(const Image& image)
+{
+    const auto box = testing_support::boundingBox(image, scene_test::surfacePixel());
+    return box ? *box : Rect{};
+}
+
+// Pixels where one picture shows the surface and the other does not.
+long silhouetteDifference(const Image& a, const Image& b)
+{
+    long count = 0;
+    const auto lit = scene_test::surfacePixel();
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            count += lit(a.pixel(x, y)) != lit(b.pixel(x, y));
+    return count;
+}
+
+// Mean x of the pixels the surface covers in `after` but not in `before`.
+double meanXOfNewlyCovered(const Image& before, const Image& after)
+{
+    const auto lit = scene_test::surfacePixel();
+    double sum = 0;
+    long count = 0;
+    for (int y = 0; y < std::min(before.height(), after.height()); ++y)
+        for (int x = 0; x < std::min(before.width(), after.width()); ++x)
+            if (lit(after.pixel(x, y)) && !lit(before.pixel(x, y))) {
+                sum += x;
+                ++count;
+            }
+    return count ? sum / count : -1;
+}
+
+class SceneProgramTest : public ::testing::Test {
+protected:
+    // Starts the program, answers No and waits for the first settled picture.
+    void openWindowed()
+    {
+        ASSERT_TRUE(session_.started()) << session_.problem();
+        const auto question = session_.waitForQuestion();
+        ASSERT_TRUE(question) << "the start-up question did not appear";
+        ASSERT_TRUE(session_.answer(*question, false)) << "no scene window after No";
+        first_ = session_.settledPicture();
+        ASSERT_FALSE(first_.empty());
+    }
+
+    void expectCleanExit()
+    {
+        const testing_support::ProcessResult result = session_.quitWithEscape();
+        EXPECT_TRUE(result.exitedWith(0)) << "exit " << result.exitCode << " signal " << result.signal << "\n"
+                                          << result.err;
+    }
+
+    SceneSession session_;
+    Image first_;
+};
+
+TEST_F(SceneProgramTest, AsksFirstThenNoGivesTheWindowedSceneAndEscEndsIt)
+{
+    ASSERT_TRUE(session_.started()) << session_.problem();
+    const auto question = session_.waitForQuestion();
+    ASSERT_TRUE(question) << "the start-up question did not appear";
+    EXPECT_EQ(testing_support::windowTitle(session_.x().display(), *question), "Video!");
+    EXPECT_TRUE(testing_support::windowsWithTitle(session_.x().display(), scene_test::kSceneTitle).empty())
+        << "the question comes before any window";
+    std::this_thread::sleep_for(200ms);
+    const Image asked = testing_support::grabWindow(session_.x().display(), *question);
+    save(asked, "scene-question");
+    // The question's text is drawn: the dialog is not a plain background.
+    EXPECT_GT(testing_support::countPixels(asked, testing_support::darkerThan(100)), 50);
+
+    const auto scene = session_.answer(*question, false);
+    ASSERT_TRUE(scene) << "no scene window after No";
+    EXPECT_EQ(testing_support::frameGeometry(session_.x().display(), *scene), (Rect{0, 0, 800, 600}));
+    const Image picture = session_.settledPicture();
+    save(picture, "scene-windowed");
+
+    const auto area = picture.bounds();
+    EXPECT_EQ(testing_support::dominantColor(picture, area), (testing_support::Rgb{0, 0, 0}));
+    const long lit = testing_support::countPixels(picture, scene_test::surfacePixel());
+    EXPECT_GT(lit, picture.width() * picture.height() / 50) << "the surface fills a fair part of the window";
+    EXPECT_GT(greyPixels(picture), lit * 95 / 100) << "the surface is drawn in greys";
+    const Rect box = silhouette(picture);
+    EXPECT_NEAR(box.center().x, picture.width() / 2, picture.width() / 8) << "the blob sits mid-window";
+
+    expectCleanExit();
+}
+
+TEST_F(SceneProgramTest, YesGivesAFullScreenWindow)
+{
+    ASSERT_TRUE(session_.started()) << session_.problem();
+    const auto question = session_.waitForQuestion();
+    ASSERT_TRUE(question);
+    const auto scene = session_.answer(*question, true);
+    ASSERT_TRUE(scene) << "no scene window after Yes";
+    const Rect screen{0, 0, session_.x().screenWidth(), session_.x().screenHeight()};
+    EXPECT_EQ(testing_support::frameGeometry(session_.x().display(), *scene), screen);
+    const Image picture = session_.settledPicture();
+    save(picture, "scene-full-screen");
+    EXPECT_GT(testing_support::countPixels(picture, scene_test::surfacePixel()), 1000);
+    expectCleanExit();
+}
+
+TEST_F(SceneProgramTest, AMovesTheSmallSourceLeftAndRBringsItBack)
+{
+    openWindowed();
+    save(first_, "scene-before-a");
+    // Each short press is handled in one frame while the key is down: one step per press.
+    for (int i = 0; i < 8; ++i)
+        session_.holdKey(XK_a, 30ms);
+    const Image moved = session_.pictureAfterChange(first_);
+    save(moved, "scene-after-a");
+    ASSERT_GT(silhouetteDifference(first_, moved), 200) << "holding A changes the picture";
+    const double added = meanXOfNewlyCovered(first_, moved);
+    const double removed = meanXOfNewlyCovered(moved, first_);
+    ASSERT_GE(added, 0);
+    ASSERT_GE(removed, 0);
+    EXPECT_LT(added, removed) << "the surface grows on the left and shrinks on the right";
+
+    session_.holdKey(XK_r, 30ms);
+    const Image reset = session_.pictureAfterChange(moved);
+    save(reset, "scene-after-r");
+    EXPECT_LT(silhouetteDifference(first_, reset) * 4, silhouetteDifference(first_, moved))
+        << "R puts the source back (at a finer grid)";
+    expectCleanExit();
+}
+
+TEST_F(SceneProgramTest, DigitsChangeTheGridResolution)
+{
+    openWindowed();
+    session_.holdKey(XK_1, 30ms);
+    const Image coarse = session_.pictureAfterChange(first_);
+    save(coarse, "scene-quality-10");
+    session_.holdKey(XK_8, 30ms);
+    const Image fine = session_.pictureAfterChange(coarse);
+    save(fine, "scene-quality-100");
+    session_.holdKey(XK_4, 30ms);
+    const Image base = session_.pictureAfterChange(fine);
+
+    const long area = first_.width() * first_.height();
+    EXPECT_GT(testing_support::differenceCount(first_, coarse, 8), area / 200) << "10 cells per axis look coarser";
+    EXPECT_GT(testing_support::differenceCount(coarse, fine, 8), area / 200);
+    EXPECT_EQ(testing_support::differenceCount(first_, base, 0), 0) << "4 gives the start quality back";
+
+    session_.holdKey(XK_9, 30ms);
+    session_.holdKey(XK_0, 30ms);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(testing_support::differenceCount(base, session_.settledPicture(), 0), 0) << "9 and 0 do nothing";
+    expectCleanExit();
+}
+
+TEST_F(SceneProgramTest, LeftDragTurnsAndRightDragZooms)
+{
+    openWindowed();
+    const testing_support::Point c = session_.sceneCenter();
+    const Rect start = silhouette(first_);
+
+    // A pixel is a degree: 90 pixels to the right turn the row of blobs end on.
+    session_.input().drag(c.x, c.y, c.x + 90, c.y, testing_support::kLeftButton, 30);
+    const Image turned = session_.pictureAfterChange(first_);
+    save(turned, "scene-turned");
+    EXPECT_LT(silhouette(turned).width, start.width * 3 / 4) << "seen end on, the blobs line up";
+
+    // Turn back, then move the view: up is farther (smaller), down nearer (larger).
+    session_.input().drag(c.x + 90, c.y, c.x, c.y, testing_support::kLeftButton, 30);
+    const Image back = session_.pictureAfterChange(turned);
+    save(back, "scene-turned-back");
+    session_.input().drag(c.x, c.y, c.x, c.y - 5, testing_support::kRightButton, 5);
+    const Image farther = session_.pictureAfterChange(turned);
+    save(farther, "scene-farther");
+    EXPECT_LT(silhouette(farther).width, start.width * 9 / 10);
+
+    session_.input().drag(c.x, c.y, c.x, c.y + 7, testing_support::kRightButton, 7);
+    const Image nearer = session_.pictureAfterChange(farther);
+    save(nearer, "scene-nearer");
+    EXPECT_GT(silhouette(nearer).width, start.width * 11 / 10);
+    expectCleanExit();
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// The metaball-scene program under a window manager: closing its window the way a task
+// bar does ends the program normally.
+#include <gtest/gtest.h>
+
+#include "tests/app/scene_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(SceneUnderWindowManager, ClosingTheWindowEndsTheProgramWithExitCodeZero)
+{
+    scene_test::SceneSession session;
+    ASSERT_TRUE(session.started()) << session.problem();
+    ASSERT_TRUE(session.x().windowManagerRunning());
+    const auto question = session.waitForQuestion();
+    ASSERT_TRUE(question) << "the start-up question did not appear";
+    const auto scene = session.answer(*question, false);
+    ASSERT_TRUE(scene) << "no scene window after No";
+    const testing_support::Image picture = session.settledPicture();
+    testing_support::saveArtifact(picture, "scene-under-window-manager");
+    EXPECT_GT(testing_support::countPixels(picture, scene_test::surfacePixel()), 1000);
+
+    testing_support::requestCloseThroughWindowManager(session.x().display(), *scene);
+    const testing_support::ProcessResult result = session.process().wait(10s);
+    EXPECT_TRUE(result.exitedWith(0)) << "exit " << result.exitCode << " signal " << result.signal << "\n"
+                                      << result.err;
+}
+
+}  // namespace
