@@ -90,7 +90,7 @@ bool Tour::save(ScreenRect area, const std::string& name, const char* caption)
     return true;
 }
 
-// The question's buttons take the keyboard like any dialog's: N picks No.
+// The first button, "Sì", has the focus: Tab moves it to "No", Enter takes it.
 bool Tour::answerNo(Window question)
 {
     const auto area = x_.area(question);
@@ -98,7 +98,7 @@ bool Tour::answerNo(Window question)
         return fail("the question vanished");
     x_.moveTo(area->x + area->width / 2, area->y + area->height / 2);
     std::this_thread::sleep_for(100ms);
-    return x_.tap(XK_n) || fail("no key for N");
+    return (x_.tap(XK_Tab) && x_.tap(XK_Return)) || fail("no keys for Tab and Enter");
 }
 
 bool Tour::run()
@@ -128,7 +128,7 @@ bool Tour::run()
         return false;
 
     x_.key(XK_a, true);
-    std::this_thread::sleep_for(250ms);
+    std::this_thread::sleep_for(120ms);
     x_.key(XK_a, false);
     std::this_thread::sleep_for(500ms);
     if (!stillRunning("while A was held") || !save(*area, "03-source-moved.png", "after holding A"))
