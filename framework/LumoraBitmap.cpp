@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/image/bmp_reader.h"
+#include "platform/image/dib_to_bgrx.h"
 #include "platform/image/object_table.h"
 
 namespace {
@@ -85,6 +86,38 @@ const platform::Dib* findBitmap(HBITMAP bitmap)
 const platform::Palette* findPalette(HPALETTE palette)
 {
     return platform::drawingObjects().find<platform::Palette>(palette);
+}
+
+HGDIOBJ createMemoryContext(HBITMAP bitmap, HPALETTE palette)
+{
+    platform::MemoryDc context;
+    context.bitmap = bitmap;
+    context.palette = palette;
+    if (const platform::Dib* dib = findBitmap(bitmap)) {
+        context.width = dib->width;
+        context.height = dib->height;
+        context.pixels = platform::dibToBgrx(*dib);
+    }
+    return platform::drawingObjects().insert(std::move(context));
+}
+
+const platform::MemoryDc* findMemoryContext(HGDIOBJ context)
+{
+    return platform::drawingObjects().find<platform::MemoryDc>(context);
+}
+
+bool deleteMemoryContext(HGDIOBJ context)
+{
+    platform::ObjectTable& objects = platform::drawingObjects();
+    const platform::MemoryDc* dc = objects.find<platform::MemoryDc>(context);
+    if (dc == nullptr)
+        return false;
+    const HBITMAP bitmap = dc->bitmap;
+    const HPALETTE palette = dc->palette;
+    objects.erase(context);
+    DeleteObject(bitmap);
+    DeleteObject(palette);
+    return true;
 }
 
 std::size_t liveDrawingObjects()

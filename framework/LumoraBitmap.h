@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/image/dib.h"
+#include "platform/image/object_table.h"
 #include "platform/image/palette.h"
 
 // Handles of drawing objects: unsigned numbers, 0 for none. The creator owns the object.
@@ -20,7 +21,8 @@ using HPALETTE = HGDIOBJ;
 // 0 when the file cannot be read or is malformed; `Pal` is then left as it was.
 HBITMAP LoadBMPFromFile(std::string FileName, HPALETTE& Pal);
 
-// Deletes a bitmap, palette or region. False when the handle names none of them.
+// Deletes a bitmap, palette or region. False when the handle names none of them (memory
+// contexts go through lumora::deleteMemoryContext).
 bool DeleteObject(HGDIOBJ Obj);
 
 namespace lumora {
@@ -45,6 +47,14 @@ HBITMAP loadBmpFromMemory(const std::uint8_t* data, std::size_t size, HPALETTE& 
 // The objects behind handles; null when the handle names no object of that kind.
 const platform::Dib* findBitmap(HBITMAP bitmap);
 const platform::Palette* findPalette(HPALETTE palette);
+
+// A memory drawing context holding a bitmap and its palette (either may be 0), which it owns
+// from then on. 0 when the table of drawing objects is full.
+HGDIOBJ createMemoryContext(HBITMAP bitmap, HPALETTE palette);
+const platform::MemoryDc* findMemoryContext(HGDIOBJ context);
+// Deletes a memory context together with the bitmap and palette it holds. False when the
+// handle names no memory context.
+bool deleteMemoryContext(HGDIOBJ context);
 
 // Number of drawing objects alive, to let tests see that nothing is left behind.
 std::size_t liveDrawingObjects();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 #include "platform/image/dib.h"
 #include "platform/image/palette.h"
@@ -15,10 +16,14 @@ namespace platform {
 
 using ObjectHandle = std::uint32_t;
 
-// A memory drawing context: the bitmap and palette selected into it (0 for none).
+// A memory drawing context: the bitmap and palette selected into it (0 for none), and the
+// bitmap's 32-bit copy (see dib_to_bgrx.h), ready to be put on a window.
 struct MemoryDc {
     ObjectHandle bitmap = 0;
     ObjectHandle palette = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint32_t> pixels;
 };
 
 using DrawingObject = std::variant<Dib, Palette, Region, MemoryDc>;
