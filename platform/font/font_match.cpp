@@ -55,8 +55,9 @@ PatternRef requestPattern(FcConfig* config, const FontRequest& request)
 
 std::optional<FontMatch> matchFont(const FontRequest& request)
 {
-    // A reference to the process's configuration, shared with any other fontconfig user.
-    ConfigRef config(FcConfigReference(nullptr));
+    // A configuration of our own, released afterwards: fontconfig's process-wide
+    // one is never freed completely. It reads the same files (FONTCONFIG_FILE included).
+    ConfigRef config(FcInitLoadConfigAndFonts());
     if (!config)
         return std::nullopt;
     PatternRef pattern = requestPattern(config.get(), request);

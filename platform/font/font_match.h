@@ -25,7 +25,7 @@ struct FontMatch {
     double yy = 1.0;
 };
 
-// The best scalable outline face the current fontconfig configuration offers for
+// The best scalable outline face the system's fontconfig configuration offers for
 // the request's sans-serif family, weight and slant; nothing when it has none.
 std::optional<FontMatch> matchFont(const FontRequest& request);
 

@@ -12,7 +12,8 @@ int polygonsIn(GLuint list)
     glOrtho(-4.0, 4.0, -4.0, 4.0, -4.0, 4.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    std::vector<GLfloat> buffer(1 << 20);
+    // Room for the most complex glyph's triangles, allocated once for all the lists probed.
+    static std::vector<GLfloat> buffer(1 << 20);
     glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_2D, buffer.data());
     glRenderMode(GL_FEEDBACK);
     glCallList(list);
