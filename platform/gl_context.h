@@ -54,9 +54,10 @@ struct PixelFormatDescriptor {
 };
 
 // The format (1-based) closest to the request among those that can draw to a
-// window with OpenGL: RGBA, then double buffering as asked, then the smallest
-// shortfall of colour, alpha, depth, stencil and accumulation bits. 0 when
-// there is none (no display, no GLX, a bad device context).
+// window with OpenGL: RGBA, then double buffering as asked, then no buffer
+// that was asked for missing altogether, then the smallest shortfall of
+// colour, depth, alpha, stencil and accumulation bits, then the fewest extra
+// bits. 0 when there is none (no display, no GLX, a bad device context).
 int choosePixelFormat(DeviceContextHandle dc, const PixelFormatDescriptor* request);
 
 // Fills *out (when not null) with format number `format`; returns the number

@@ -124,8 +124,14 @@ int shortfall(int wanted, int has)
     return std::max(wanted - has, 0);
 }
 
+int missing(int wanted, int has)
+{
+    return wanted > 0 && has == 0 ? 1 : 0;
+}
+
 // Lexicographic cost of a format against a request: what matters most first.
-std::array<int, 11> cost(const PixelFormat& format, const PixelFormatDescriptor& request)
+// A buffer that is missing altogether weighs more than one with fewer bits.
+std::array<int, 12> cost(const PixelFormat& format, const PixelFormatDescriptor& request)
 {
     const PixelFormatDescriptor& d = format.description;
     const bool wantDouble = (request.dwFlags & PFD_DOUBLEBUFFER) != 0;
@@ -139,6 +145,8 @@ std::array<int, 11> cost(const PixelFormat& format, const PixelFormatDescriptor&
                        std::max(d.cAccumBits - request.cAccumBits, 0);
     return {doubleMismatch ? 1 : 0,
             format.samples > 0 ? 1 : 0,
+            missing(request.cAlphaBits, d.cAlphaBits) + missing(request.cDepthBits, d.cDepthBits) +
+                missing(request.cStencilBits, d.cStencilBits) + missing(request.cAccumBits, d.cAccumBits),
             shortfall(request.cColorBits, d.cColorBits),
             shortfall(request.cDepthBits, d.cDepthBits),
             shortfall(request.cAlphaBits, d.cAlphaBits),
@@ -177,11 +185,11 @@ int choosePixelFormat(DeviceContextHandle dc, const PixelFormatDescriptor* reque
         return 0;
     const auto& all = x11::formats(*s);
     int best = 0;
-    std::array<int, 11> bestCost{};
+    std::array<int, 12> bestCost{};
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (!x11::drawsOnWindows(*s, all[i]))
             continue;
-        const std::array<int, 11> c = x11::cost(all[i], *request);
+        const std::array<int, 12> c = x11::cost(all[i], *request);
         if (best == 0 || c < bestCost) {
             best = static_cast<int>(i) + 1;
             bestCost = c;
