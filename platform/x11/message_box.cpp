@@ -442,6 +442,17 @@ bool MessageBoxDialog::createWindow()
     wmDeleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display_, window_, &wmDeleteWindow_, 1);
 
+    // A window manager may move the box; it offers no resizing, minimising or maximising, and
+    // no close box for a question, which closing could not answer.
+    constexpr long kMwmHintsFunctions = 1L << 0;
+    constexpr long kMwmFunctionMove = 1L << 2;
+    constexpr long kMwmFunctionClose = 1L << 5;
+    const long motifHints[5] = {kMwmHintsFunctions,
+                                yesNo_ ? kMwmFunctionMove : kMwmFunctionMove | kMwmFunctionClose, 0, 0, 0};
+    const Atom motifAtom = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(display_, window_, motifAtom, motifAtom, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(motifHints), 5);
+
     buffer_ = XCreatePixmap(display_, window_, static_cast<unsigned>(width_), static_cast<unsigned>(height_),
                             static_cast<unsigned>(DefaultDepth(display_, screen_)));
     gc_ = XCreateGC(display_, buffer_, 0, nullptr);

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -218,6 +219,11 @@ TEST_F(MessageBoxTest, ClosingAnOkBoxAnswersOk)
         ShownBox throughManager(display(), "Errore", "Error", platform::MB_OK);
         throughManager.expectButtons(1);
         ASSERT_TRUE(throughManager.appear());
+        std::vector<std::string> actions;
+        ASSERT_TRUE(ts::waitUntil([&] {
+            return !(actions = ts::netWmAllowedActions(display(), throughManager.window())).empty();
+        }));
+        EXPECT_NE(std::find(actions.begin(), actions.end(), "_NET_WM_ACTION_CLOSE"), actions.end());
         ts::requestCloseThroughWindowManager(display(), throughManager.window());
         EXPECT_EQ(throughManager.answer(), platform::IDOK);
     }
@@ -347,6 +353,20 @@ TEST_F(MessageBoxTest, ShowsCaptionTextAndQuestionIconAsAFixedDialogAtTheCentre)
     EXPECT_EQ(limits->maxWidth, area->width);
     EXPECT_EQ(limits->minHeight, area->height);
     EXPECT_EQ(limits->maxHeight, area->height);
+    if (x_.windowManagerRunning()) {
+        // Fixed size: the window manager offers neither resizing nor maximising. (Openbox keeps
+        // its close and minimise actions whatever the Motif hints say.)
+        std::vector<std::string> actions;
+        ASSERT_TRUE(
+            ts::waitUntil([&] { return !(actions = ts::netWmAllowedActions(display(), window)).empty(); }));
+        const auto offers = [&](const char* action) {
+            return std::find(actions.begin(), actions.end(), action) != actions.end();
+        };
+        EXPECT_TRUE(offers("_NET_WM_ACTION_MOVE"));
+        for (const char* action : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ"}) {
+            EXPECT_FALSE(offers(action)) << action;
+        }
+    }
     // Centred, give or take a frame's decorations.
     const ts::Point centre = area->center();
     EXPECT_NEAR(centre.x, x_.screenWidth() / 2, 30);

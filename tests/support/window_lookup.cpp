@@ -213,6 +213,11 @@ std::vector<std::string> netWmWindowType(Display* display, Window window)
     return atomNames(display, longProperty(display, window, "_NET_WM_WINDOW_TYPE", XA_ATOM));
 }
 
+std::vector<std::string> netWmAllowedActions(Display* display, Window window)
+{
+    return atomNames(display, longProperty(display, window, "_NET_WM_ALLOWED_ACTIONS", XA_ATOM));
+}
+
 Window transientFor(Display* display, Window window)
 {
     const std::vector<unsigned long> values = longProperty(display, window, "WM_TRANSIENT_FOR", XA_WINDOW);

@@ -46,6 +46,9 @@ std::vector<std::string> netWmState(Display* display, Window window);
 // Atom names of _NET_WM_WINDOW_TYPE.
 std::vector<std::string> netWmWindowType(Display* display, Window window);
 
+// Atom names of _NET_WM_ALLOWED_ACTIONS, which a window manager sets (e.g. "_NET_WM_ACTION_CLOSE").
+std::vector<std::string> netWmAllowedActions(Display* display, Window window);
+
 // WM_TRANSIENT_FOR, or None when unset.
 Window transientFor(Display* display, Window window);
 
