@@ -1,0 +1,70 @@
+// lumora-buttons: a framework window with two image buttons, a round one and a star. Each
+// click prints "command <id>" on stdout; Esc or closing the window ends the demo.
+#include <GL/gl.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "framework/Lumora.h"
+#include "framework/LumoraImageButton.h"
+#include "platform/gl_context.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr std::uint32_t kRoundButton = 101;
+constexpr std::uint32_t kStarButton = 102;
+constexpr const char* kPictureFolder = "lumora-buttons-pictures";
+
+std::intptr_t printCommand(platform::WindowHandle, std::uint32_t, std::intptr_t wParam, std::intptr_t)
+{
+    std::printf("command %ld\n", static_cast<long>(wParam & 0xFFFF));
+    std::fflush(stdout);
+    return 0;
+}
+
+// The pictures ship in a folder next to the program.
+std::string pictureFolder()
+{
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return kPictureFolder;
+    std::string exe(path, std::size_t(length));
+    return exe.substr(0, exe.rfind('/') + 1) + kPictureFolder;
+}
+
+platform::WindowHandle placeButton(const std::string& prefix, std::int32_t x, std::int32_t y, std::uint32_t id)
+{
+    BmpType = prefix;
+    return platform::createWindow(0, SZHOVERCLASS, "", platform::WS_CHILD | platform::WS_VISIBLE, x, y, 48, 48,
+                                  hWindow, id, nullptr);
+}
+
+}  // namespace
+
+int main()
+{
+    ShowMenuBar = true;
+    GetInputCommand = printCommand;
+    OGLWindowSetting(ARROW, nullptr, GENERIC, nullptr);
+    CreateOGLWindow("Lumora buttons", 320, 200, 32, false);
+
+    const std::string folder = pictureFolder();
+    placeButton(folder + "/round", 60, 70, kRoundButton);
+    placeButton(folder + "/star", 200, 70, kStarButton);
+    BmpType.clear();
+
+    glClearColor(0.15f, 0.2f, 0.25f, 1.0f);
+    while (Active) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        SetGLMsg();
+        platform::swapBuffers(dcWindow);
+        usleep(5000);
+    }
+    DeleteOGLWindow();
+    return 0;
+}
