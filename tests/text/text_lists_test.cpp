@@ -21,6 +21,11 @@ using text_test::translationOf;
 
 constexpr int kSize = 128;
 
+const GLYPHMETRICSFLOAT& gmf(unsigned char code)
+{
+    return GMF[code];
+}
+
 struct Box {
     double left, right, bottom, top;
 };
@@ -127,10 +132,10 @@ TEST_F(TextLists, ReservesTheNamesAndFillsTheGlyphLists)
         EXPECT_EQ(GMF[code].gmfCellIncY, 0.0f);
     }
     // A descender reaches below the baseline, a capital does not.
-    EXPECT_LT(GMF['g'].gmfptGlyphOrigin.y - GMF['g'].gmfBlackBoxY, -0.1f);
-    EXPECT_NEAR(GMF['A'].gmfptGlyphOrigin.y - GMF['A'].gmfBlackBoxY, 0.0f, 0.01f);
+    EXPECT_LT(gmf('g').gmfptGlyphOrigin.y - gmf('g').gmfBlackBoxY, -0.1f);
+    EXPECT_NEAR(gmf('A').gmfptGlyphOrigin.y - gmf('A').gmfBlackBoxY, 0.0f, 0.01f);
     EXPECT_EQ(polygonsIn(Base + ' '), 0);
-    EXPECT_GT(GMF[' '].gmfCellIncX, 0.0f);
+    EXPECT_GT(gmf(' ').gmfCellIncX, 0.0f);
 
     // The last reserved list is empty and its metrics untouched.
     EXPECT_EQ(polygonsIn(Base + 255), 0);
@@ -147,10 +152,10 @@ TEST_F(TextLists, GlyphsFillWhereTheirMetricsSay)
     ASSERT_NE(Base, 0u);
     const int middle = kSize / 2;
 
-    const Picture o = draw('O', viewAround(GMF['O'], 0.25));
+    const Picture o = draw('O', viewAround(gmf('O'), 0.25));
     EXPECT_FALSE(o.filled(middle, middle)) << "the O has no hole";
     EXPECT_EQ(o.runsInRow(middle), 2);
-    const Picture i = draw('I', viewAround(GMF['I'], 0.25));
+    const Picture i = draw('I', viewAround(gmf('I'), 0.25));
     EXPECT_TRUE(i.filled(middle, middle));
     EXPECT_EQ(i.runsInRow(middle), 1);
 
@@ -178,7 +183,7 @@ TEST_F(TextLists, EachListAdvancesByItsCellIncrement)
     InitText(0.0f, 0, 0, 0);
     ASSERT_NE(Base, 0u);
     const text_test::Translation step = translationOf(Base + 'A');
-    EXPECT_FLOAT_EQ(step.x, GMF['A'].gmfCellIncX);
+    EXPECT_FLOAT_EQ(step.x, gmf('A').gmfCellIncX);
     EXPECT_EQ(step.y, 0.0f);
     EXPECT_EQ(step.z, 0.0f);
 
@@ -191,27 +196,27 @@ TEST_F(TextLists, EachListAdvancesByItsCellIncrement)
     glListBase(0);
     GLfloat m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
-    EXPECT_NEAR(m[12], GMF['A'].gmfCellIncX + GMF['V'].gmfCellIncX + GMF['g'].gmfCellIncX, 1e-5);
+    EXPECT_NEAR(m[12], gmf('A').gmfCellIncX + gmf('V').gmfCellIncX + gmf('g').gmfCellIncX, 1e-5);
 }
 
 TEST_F(TextLists, EscapementTurnsGlyphsAndAdvance)
 {
     InitText(0.0f, 0, 0, 0);
-    const GLYPHMETRICSFLOAT upright = GMF['I'];
+    const GLYPHMETRICSFLOAT upright = gmf('I');
     const GLuint firstBase = Base;
     InitText(0.0f, 900, 0, 0);
     ASSERT_NE(Base, 0u);
     EXPECT_NE(Base, firstBase);
-    EXPECT_NEAR(GMF['I'].gmfCellIncX, 0.0f, 1e-6);
-    EXPECT_NEAR(GMF['I'].gmfCellIncY, upright.gmfCellIncX, 1e-6);
-    EXPECT_NEAR(GMF['I'].gmfBlackBoxX, upright.gmfBlackBoxY, 1e-6);
-    EXPECT_NEAR(GMF['I'].gmfBlackBoxY, upright.gmfBlackBoxX, 1e-6);
+    EXPECT_NEAR(gmf('I').gmfCellIncX, 0.0f, 1e-6);
+    EXPECT_NEAR(gmf('I').gmfCellIncY, upright.gmfCellIncX, 1e-6);
+    EXPECT_NEAR(gmf('I').gmfBlackBoxX, upright.gmfBlackBoxY, 1e-6);
+    EXPECT_NEAR(gmf('I').gmfBlackBoxY, upright.gmfBlackBoxX, 1e-6);
     const text_test::Translation step = translationOf(Base + 'I');
     EXPECT_NEAR(step.x, 0.0f, 1e-6);
-    EXPECT_FLOAT_EQ(step.y, GMF['I'].gmfCellIncY);
+    EXPECT_FLOAT_EQ(step.y, gmf('I').gmfCellIncY);
 
     // Lying on its side, the I fills a row from end to end of its box.
-    const Picture lying = draw('I', viewAround(GMF['I'], 0.25));
+    const Picture lying = draw('I', viewAround(gmf('I'), 0.25));
     EXPECT_EQ(lying.runsInRow(kSize / 2), 1);
     EXPECT_TRUE(lying.filled(kSize / 5, kSize / 2));
     EXPECT_TRUE(lying.filled(kSize * 4 / 5, kSize / 2));
@@ -223,14 +228,14 @@ TEST_F(TextLists, EscapementTurnsGlyphsAndAdvance)
 TEST_F(TextLists, ItalicUnderlinedRequestStillBuildsBoldGlyphs)
 {
     InitText(0.0f, 0, 0, 0);
-    const GLYPHMETRICSFLOAT upright = GMF['I'];
+    const GLYPHMETRICSFLOAT upright = gmf('I');
     InitText(0.0f, 0, 1, 1);
     ASSERT_NE(Base, 0u);
     EXPECT_GT(polygonsIn(Base + 'I'), 0);
     // Slanted: wider box, same height, and no underline below the baseline.
-    EXPECT_GT(GMF['I'].gmfBlackBoxX, upright.gmfBlackBoxX * 1.2f);
-    EXPECT_NEAR(GMF['I'].gmfBlackBoxY, upright.gmfBlackBoxY, 0.01f);
-    EXPECT_NEAR(GMF['I'].gmfptGlyphOrigin.y - GMF['I'].gmfBlackBoxY, 0.0f, 0.01f);
+    EXPECT_GT(gmf('I').gmfBlackBoxX, upright.gmfBlackBoxX * 1.2f);
+    EXPECT_NEAR(gmf('I').gmfBlackBoxY, upright.gmfBlackBoxY, 0.01f);
+    EXPECT_NEAR(gmf('I').gmfptGlyphOrigin.y - gmf('I').gmfBlackBoxY, 0.0f, 0.01f);
 }
 
 TEST_F(TextLists, ExtrudedGlyphsHaveABackFaceAtDepth)
@@ -244,7 +249,7 @@ TEST_F(TextLists, ExtrudedGlyphsHaveABackFaceAtDepth)
     for (float depth : {0.0f, 0.2f}) {
         InitText(depth, 0, 0, 0);
         ASSERT_NE(Base, 0u);
-        const Box box = viewAround(GMF['I'], 0.25);
+        const Box box = viewAround(gmf('I'), 0.25);
         glCullFace(GL_BACK);
         draw('I', box);
         EXPECT_NEAR(depthAt(middle, middle), 0.5f, 1e-3) << "front face, depth " << depth;
@@ -278,7 +283,7 @@ TEST_F(TextLists, ExtrudedGlyphsHaveLitSideWallsFacingOut)
     for (float depth : {0.0f, 0.2f}) {
         InitText(depth, 0, 0, 0);
         ASSERT_NE(Base, 0u);
-        const GLYPHMETRICSFLOAT m = GMF['I'];
+        const GLYPHMETRICSFLOAT m = gmf('I');
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glOrtho(-0.3, 0.1, m.gmfptGlyphOrigin.y - m.gmfBlackBoxY * 1.5,
@@ -306,7 +311,7 @@ TEST_F(TextLists, ExtrudedGlyphsHaveLitSideWallsFacingOut)
 TEST_F(TextLists, WithoutAWindowDeviceContextTheListsStayEmpty)
 {
     InitText(0.0f, 0, 0, 0);
-    ASSERT_GT(GMF['A'].gmfCellIncX, 0.0f);
+    ASSERT_GT(gmf('A').gmfCellIncX, 0.0f);
     const GLuint filled = Base;
     dcWindow = 0;
     InitText(0.0f, 0, 0, 0);
@@ -317,8 +322,8 @@ TEST_F(TextLists, WithoutAWindowDeviceContextTheListsStayEmpty)
         EXPECT_EQ(translationOf(Base + n).x, 0.0f) << "list " << n;
     }
     // The metrics describe the newest, empty lists; entry 255 is still untouched.
-    EXPECT_EQ(GMF['A'].gmfCellIncX, 0.0f);
-    EXPECT_EQ(GMF['A'].gmfBlackBoxX, 0.0f);
+    EXPECT_EQ(gmf('A').gmfCellIncX, 0.0f);
+    EXPECT_EQ(gmf('A').gmfBlackBoxX, 0.0f);
     // The earlier set is left as it was.
     EXPECT_GT(polygonsIn(filled + 'A'), 0);
 }
