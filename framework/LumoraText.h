@@ -5,6 +5,7 @@
 // glCallLists over its character codes (Windows-1252).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct POINTFLOAT {
@@ -20,7 +21,9 @@ struct GLYPHMETRICSFLOAT {
     float gmfCellIncX;            // where the next glyph's origin goes
     float gmfCellIncY;
 };
-static_assert(sizeof(GLYPHMETRICSFLOAT) == 24, "GLYPHMETRICSFLOAT is a 24-byte record of six floats");
+static_assert(sizeof(GLYPHMETRICSFLOAT) == 24 && offsetof(GLYPHMETRICSFLOAT, gmfptGlyphOrigin) == 8 &&
+                  offsetof(GLYPHMETRICSFLOAT, gmfCellIncX) == 16,
+              "GLYPHMETRICSFLOAT is a 24-byte record of six floats in this order");
 
 // First of the 256 list names the last InitText reserved; 0 when none could be reserved.
 extern std::uint32_t Base;
