@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 
 #include "app/metaball_scene.h"
 #include "framework/Lumora.h"
@@ -110,6 +111,8 @@ struct MoveCase {
     const char* keys;
     TGLVector expected;  // source 1 after one frame
 };
+
+std::ostream& operator<<(std::ostream& out, const MoveCase& c) { return out << "keys " << c.keys; }
 
 class SceneMoveTest : public SceneFrameTest, public ::testing::WithParamInterface<MoveCase> {};
 

@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "framework/LumoraInput.h"
 #include "framework/LumoraMouseView.h"
 #include "tests/view/gl_matrix.h"
@@ -53,6 +55,8 @@ struct ArrangementCase {
     TGLVector secondAxis;
 };
 
+std::ostream& operator<<(std::ostream& out, const ArrangementCase& c) { return out << "XYZ " << c.xyz; }
+
 class MouseViewArrangementTest : public MouseViewTest, public ::testing::WithParamInterface<ArrangementCase> {};
 
 TEST_P(MouseViewArrangementTest, MultipliesTranslationThenBothRotationsOntoTheCallersMatrix)
@@ -102,6 +106,11 @@ struct PointCase {
     view_test::Point4 model;
     view_test::Point4 eye;
 };
+
+std::ostream& operator<<(std::ostream& out, const PointCase& c)
+{
+    return out << "XYZ " << c.xyz << ", Depth " << c.depth << ", XRot " << c.xRot;
+}
 
 class MouseViewPointTest : public MouseViewTest, public ::testing::WithParamInterface<PointCase> {};
 

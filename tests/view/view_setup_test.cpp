@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 
 #include "framework/LumoraView.h"
 #include "framework/LumoraWindowSize.h"
@@ -59,6 +60,8 @@ struct WindowCase {
     float offY;
     double orthoTop;  // the ortho volume runs from -orthoTop to orthoTop vertically
 };
+
+std::ostream& operator<<(std::ostream& out, const WindowCase& c) { return out << c.width << "x" << c.height; }
 
 class ViewSizeTest : public view_test::GlStateTest, public ::testing::WithParamInterface<WindowCase> {};
 
@@ -218,6 +221,11 @@ struct FatalSizeCase {
     int exitCode;
     const char* message;
 };
+
+std::ostream& operator<<(std::ostream& out, const FatalSizeCase& c)
+{
+    return out << "Width " << c.width << ", Height " << c.height;
+}
 
 class OverlayFatalSizeDeathTest : public ::testing::TestWithParam<FatalSizeCase> {};
 
