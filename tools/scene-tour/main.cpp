@@ -69,6 +69,9 @@ private:
         return false;
     }
     bool save(ScreenRect area, const std::string& name, const char* caption);
+    // Waits until the scene shows a frame and the picture stops changing, so the picture
+    // holds every input given so far.
+    void settle(ScreenRect area);
     bool answerNo(Window question);
     bool stillRunning(const char* step)
     {
@@ -88,6 +91,28 @@ bool Tour::save(ScreenRect area, const std::string& name, const char* caption)
         return fail("cannot write " + path);
     std::printf("  %-22s %s\n", name.c_str(), caption);
     return true;
+}
+
+// The scene clears to black; before its first frame only the window's background shows.
+bool showsAFrame(const scene_tour::RgbImage& image)
+{
+    size_t black = 0;
+    for (size_t i = 0; i + 2 < image.rgb.size(); i += 3)
+        black += image.rgb[i] == 0 && image.rgb[i + 1] == 0 && image.rgb[i + 2] == 0;
+    return black * 4 > image.rgb.size() / 3;
+}
+
+void Tour::settle(ScreenRect area)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    scene_tour::RgbImage last = x_.grab(area);
+    int agreeing = 0;
+    while (agreeing < 3 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(100ms);
+        scene_tour::RgbImage next = x_.grab(area);
+        agreeing = showsAFrame(next) && next.rgb == last.rgb ? agreeing + 1 : 0;
+        last = std::move(next);
+    }
 }
 
 // The first button, "Sì", has the focus: Tab moves it to "No", Enter takes it.
@@ -123,24 +148,24 @@ bool Tour::run()
     const int cy = area->y + area->height / 2;
     // Keys go to the window under the pointer when no window manager runs.
     x_.moveTo(cx, cy);
-    std::this_thread::sleep_for(1500ms);
+    settle(*area);
     if (!stillRunning("while starting") || !save(*area, "02-scene.png", "the scene, animating"))
         return false;
 
     x_.key(XK_a, true);
     std::this_thread::sleep_for(120ms);
     x_.key(XK_a, false);
-    std::this_thread::sleep_for(500ms);
+    settle(*area);
     if (!stillRunning("while A was held") || !save(*area, "03-source-moved.png", "after holding A"))
         return false;
 
     x_.drag(1, cx, cy, cx + 60, cy + 30, 15, 40ms);
-    std::this_thread::sleep_for(700ms);
+    settle(*area);
     if (!stillRunning("during the left drag") || !save(*area, "04-turned.png", "after a left drag"))
         return false;
 
     x_.drag(3, cx, cy, cx, cy - 10, 10, 40ms);
-    std::this_thread::sleep_for(700ms);
+    settle(*area);
     if (!stillRunning("during the right drag") || !save(*area, "05-farther.png", "after a right drag"))
         return false;
 
