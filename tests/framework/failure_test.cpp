@@ -1,0 +1,95 @@
+// Fatal set-up failures, each in a child process: the message goes to stderr and to
+// a box captioned "Error", and the process ends with exit code 1, never 0.
+// Also the demo program's whole life: open, pump and draw until Esc, exit code 0.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <optional>
+#include <string>
+
+#include "tests/support/child_process.h"
+#include "tests/support/wait.h"
+#include "tests/support/window_lookup.h"
+#include "tests/support/x_connection.h"
+#include "tests/support/xtest_input.h"
+
+namespace {
+
+using testing_support::ChildProcess;
+using testing_support::ProcessOptions;
+using testing_support::ProcessResult;
+
+constexpr const char* kChild = LUMORA_FRAMEWORK_CHILD;
+constexpr const char* kDemo = LUMORA_DEMO;
+
+// Waits for a window with the title to appear on the test's display, puts the pointer
+// on it and presses a key there, as a person answering it would.
+bool pressKeyInWindow(testing_support::XConnection& x, const std::string& title, KeySym key)
+{
+    const std::optional<Window> window = testing_support::findWindowByTitle(x.display(), title);
+    if (!window)
+        return false;
+    std::optional<testing_support::Rect> client;
+    if (!testing_support::waitUntil([&] {
+            client = testing_support::clientGeometry(x.display(), *window);
+            return client && testing_support::isViewable(x.display(), *window);
+        }))
+        return false;
+    testing_support::XTestInput input(x.display());
+    const testing_support::Point centre = client->center();
+    return input.moveTo(centre.x, centre.y) && input.keyTap(key);
+}
+
+TEST(FailureTest, SecondCreateOGLWindowFailsAtRegistration)
+{
+    testing_support::XConnection x;
+    ASSERT_TRUE(x.ok());
+    ChildProcess child;
+    ASSERT_TRUE(child.start(kChild, ProcessOptions{{"twice"}, {}})) << child.error();
+    ASSERT_TRUE(pressKeyInWindow(x, "Error", XK_Return)) << "no error box appeared";
+    const ProcessResult result = child.wait();
+    EXPECT_TRUE(result.exitedWith(1)) << "exit " << result.exitCode << ", signal " << result.signal
+                                      << ", stderr: " << result.err;
+    EXPECT_NE(result.err.find("Errore di registro per la rispettiva applicazione!"), std::string::npos)
+        << result.err;
+}
+
+struct NoDisplayCase {
+    const char* name;
+    std::optional<std::string> display;
+};
+
+class NoDisplayTest : public ::testing::TestWithParam<NoDisplayCase> {};
+
+TEST_P(NoDisplayTest, ReportsOnStderrAndExitsWithOne)
+{
+    ProcessOptions options{{"once"}, {{"DISPLAY", GetParam().display}}};
+    const ProcessResult result = testing_support::runProcess(kChild, options);
+    EXPECT_TRUE(result.exitedWith(1)) << "exit " << result.exitCode << ", signal " << result.signal
+                                      << ", stderr: " << result.err;
+    EXPECT_NE(result.err.find("Impossibile creare la finestra per la rispettiva applicazione!"),
+              std::string::npos)
+        << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, NoDisplayTest,
+                         ::testing::Values(NoDisplayCase{"Unset", std::nullopt},
+                                           NoDisplayCase{"Dead", std::string(":4711")}),
+                         [](const ::testing::TestParamInfo<NoDisplayCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+TEST(DemoTest, RunsUntilEscapeAndExitsWithZero)
+{
+    testing_support::XConnection x;
+    ASSERT_TRUE(x.ok());
+    ChildProcess demo;
+    ASSERT_TRUE(demo.start(kDemo)) << demo.error();
+    ASSERT_TRUE(pressKeyInWindow(x, "Lumora demo", XK_Escape)) << "the demo's window did not appear";
+    const ProcessResult result = demo.wait();
+    EXPECT_TRUE(result.exitedWith(0)) << "exit " << result.exitCode << ", signal " << result.signal
+                                      << ", stderr: " << result.err;
+}
+
+}  // namespace
