@@ -167,6 +167,18 @@ TEST_F(PixelFormatTest, TheRequestOfThirtyTwoBitsOfEverythingRenders)
     EXPECT_NEAR(depth, 0.25f, 1e-3f);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_TRUE(swapBuffers(dc_));
+
+    // And what was drawn shows on the screen.
+    testing_support::XConnection x;
+    ASSERT_TRUE(x.ok());
+    auto window = testing_support::findWindowByTitle(x.display(), "pixel formats");
+    ASSERT_TRUE(window.has_value());
+    EXPECT_TRUE(platform_test::pumpUntil([&] {
+        glClear(GL_COLOR_BUFFER_BIT);
+        swapBuffers(dc_);
+        const testing_support::Image image = testing_support::grabWindow(x.display(), *window);
+        return !image.empty() && image.pixel(32, 32) == testing_support::Rgb{0, 0, 255};
+    }));
     EXPECT_TRUE(deleteGLContext(context));
 }
 
