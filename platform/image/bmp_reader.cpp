@@ -51,7 +51,7 @@ bool readCoreHeader(ByteReader& in, Header& h)
     return h.bitsPerPixel == 1 || h.bitsPerPixel == 4 || h.bitsPerPixel == 8 || h.bitsPerPixel == 24;
 }
 
-bool readInfoHeader(ByteReader& in, Header& h)
+bool readInfoHeader(ByteReader& in, std::size_t headerStart, Header& h)
 {
     std::uint32_t ignored;
     if (!in.i32(h.width) || !in.i32(h.height) || !in.u16(h.planes) || !in.u16(h.bitsPerPixel) ||
@@ -65,7 +65,7 @@ bool readInfoHeader(ByteReader& in, Header& h)
     for (int i = 0; i < maskCount; ++i)
         if (!in.u32(h.masks[i]))
             return false;
-    if (h.size > 40 && !in.seek(kFileHeaderSize + std::uint64_t(h.size)))
+    if (h.size > 40 && !in.seek(headerStart + std::uint64_t(h.size)))
         return false;
     if (!bitFields) {
         // Uncompressed deep pixels have fixed layouts whatever the header's mask fields say.
@@ -120,25 +120,25 @@ bool indicesInTable(const Dib& dib)
     return true;
 }
 
-}  // namespace
+constexpr std::uint64_t kPackedPixels = ~std::uint64_t(0);
 
-bool readBmp(const std::uint8_t* data, std::size_t size, Dib& out)
+// Decodes the device-independent bitmap whose header starts at `headerStart`. Its pixels begin
+// at `pixelOffset`, or right after the colour table when that is kPackedPixels. In an icon the
+// header's height counts the colour image and the mask below it; only the colour image is read.
+// `pixelEnd` receives the end of uncompressed pixel data.
+bool readDib(const std::uint8_t* data, std::size_t size, std::size_t headerStart, std::uint64_t pixelOffset,
+             bool iconHeight, Dib& out, std::uint64_t& pixelEnd)
 {
     ByteReader in(data, size);
-    std::uint16_t magic;
-    std::uint32_t pixelOffset;
-    if (!in.u16(magic) || magic != 0x4D42 || !in.skip(8) || !in.u32(pixelOffset))
-        return false;
-
     Header h;
-    if (!in.u32(h.size))
+    if (!in.seek(headerStart) || !in.u32(h.size))
         return false;
     const bool core = h.size == kCoreHeaderSize;
     if (core) {
         if (!readCoreHeader(in, h))
             return false;
     } else if (h.size == 40 || h.size == 52 || h.size == 56 || h.size == 108 || h.size == 124) {
-        if (!readInfoHeader(in, h))
+        if (!readInfoHeader(in, headerStart, h))
             return false;
     } else {
         return false;
@@ -147,6 +147,11 @@ bool readBmp(const std::uint8_t* data, std::size_t size, Dib& out)
     if (h.planes != 1 || h.width <= 0 || h.width > kMaxBitmapSide || h.height == 0 ||
         h.height == std::numeric_limits<std::int32_t>::min())
         return false;
+    if (iconHeight) {
+        if (h.height < 2 || (h.compression != kRgb && h.compression != kBitFields))
+            return false;
+        h.height /= 2;
+    }
     const bool topDown = h.height < 0;
     const std::int32_t height = topDown ? -h.height : h.height;
     if (height > kMaxBitmapSide || !formatAccepted(h, topDown))
@@ -180,6 +185,8 @@ bool readBmp(const std::uint8_t* data, std::size_t size, Dib& out)
             dib.colorTable[i] = RgbQuad{e[0], e[1], e[2], 0};
         }
     }
+    if (pixelOffset == kPackedPixels)
+        pixelOffset = in.position();
     // The pixels may not overlap the headers or the colour table.
     if (pixelOffset < in.position() || pixelOffset > size)
         return false;
@@ -206,10 +213,33 @@ bool readBmp(const std::uint8_t* data, std::size_t size, Dib& out)
             const std::int32_t fileRow = topDown ? y : height - 1 - y;
             std::memcpy(dib.row(y), source + std::size_t(fileRow) * dib.stride, dib.stride);
         }
+        pixelEnd = pixelOffset + pixelBytes;
     }
     if (h.bitsPerPixel <= 8 && !indicesInTable(dib))
         return false;
     out = std::move(dib);
+    return true;
+}
+
+}  // namespace
+
+bool readBmp(const std::uint8_t* data, std::size_t size, Dib& out)
+{
+    ByteReader in(data, size);
+    std::uint16_t magic;
+    std::uint32_t pixelOffset;
+    if (!in.u16(magic) || magic != 0x4D42 || !in.skip(8) || !in.u32(pixelOffset))
+        return false;
+    std::uint64_t pixelEnd = 0;
+    return readDib(data, size, kFileHeaderSize, pixelOffset, false, out, pixelEnd);
+}
+
+bool readIconDib(const std::uint8_t* data, std::size_t size, Dib& out, std::size_t& maskOffset)
+{
+    std::uint64_t pixelEnd = 0;
+    if (!readDib(data, size, 0, kPackedPixels, true, out, pixelEnd))
+        return false;
+    maskOffset = std::size_t(pixelEnd);
     return true;
 }
 

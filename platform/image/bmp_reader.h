@@ -14,6 +14,11 @@ namespace platform {
 // Decodes a whole BMP file held in memory. `out` is written only on success.
 bool readBmp(const std::uint8_t* data, std::size_t size, Dib& out);
 
+// Decodes the colour image of an icon or cursor picture: a bitmap header, colour table and
+// pixels with no file header, the header's height counting the colour image and the 1-bit mask
+// stored after it. `maskOffset` receives where that mask begins.
+bool readIconDib(const std::uint8_t* data, std::size_t size, Dib& out, std::size_t& maskOffset);
+
 // Reads and decodes the BMP file at `path`. False when the file cannot be read or is malformed.
 bool readBmpFile(const std::string& path, Dib& out);
 

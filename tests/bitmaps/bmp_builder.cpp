@@ -183,4 +183,51 @@ std::vector<std::uint8_t> buildRgb24(std::int32_t width, std::int32_t height,
     return buildBmp(spec);
 }
 
+std::vector<std::uint8_t> buildIconFile(std::uint16_t type, const std::vector<IconEntrySpec>& entries)
+{
+    std::vector<std::vector<std::uint8_t>> pictures;
+    for (const IconEntrySpec& e : entries) {
+        if (!e.rawData.empty()) {
+            pictures.push_back(e.rawData);
+            continue;
+        }
+        std::vector<std::uint8_t> file = buildBmp(e.picture);
+        std::vector<std::uint8_t> dib(file.begin() + 14, file.end());
+        const std::uint32_t doubled = std::uint32_t(e.picture.height) * 2;
+        for (int i = 0; i < 4; ++i)
+            dib[8 + std::size_t(i)] = std::uint8_t(doubled >> (8 * i));
+        if (!e.mask.empty()) {
+            const std::size_t stride = (std::size_t(e.picture.width) + 31) / 32 * 4;
+            for (std::int32_t y = e.picture.height - 1; y >= 0; --y) {
+                std::vector<std::uint8_t> row(stride, 0);
+                for (std::int32_t x = 0; x < e.picture.width; ++x)
+                    if (e.mask[std::size_t(y) * std::size_t(e.picture.width) + std::size_t(x)])
+                        row[std::size_t(x) / 8] |= std::uint8_t(0x80 >> (x % 8));
+                dib.insert(dib.end(), row.begin(), row.end());
+            }
+        }
+        pictures.push_back(std::move(dib));
+    }
+    std::vector<std::uint8_t> out;
+    put16(out, 0);
+    put16(out, type);
+    put16(out, std::uint32_t(entries.size()));
+    std::uint32_t offset = std::uint32_t(6 + 16 * entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const IconEntrySpec& e = entries[i];
+        out.push_back(std::uint8_t(e.picture.width));
+        out.push_back(std::uint8_t(e.picture.height));
+        out.push_back(0);
+        out.push_back(0);
+        put16(out, type == 2 ? e.hotX : 1);
+        put16(out, type == 2 ? e.hotY : e.picture.bitsPerPixel);
+        put32(out, std::uint32_t(pictures[i].size()));
+        put32(out, offset);
+        offset += std::uint32_t(pictures[i].size());
+    }
+    for (const std::vector<std::uint8_t>& p : pictures)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
 }  // namespace bitmap_tests

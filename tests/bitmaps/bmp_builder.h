@@ -47,4 +47,17 @@ bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> buildRgb24(std::int32_t width, std::int32_t height,
                                      const std::vector<std::uint32_t>& pixels, bool topDown = false);
 
+struct IconEntrySpec {
+    BmpSpec picture;  // width, height, depth and colours of the picture
+    // Top row first; true marks a transparent pixel. Empty: no mask is written.
+    std::vector<bool> mask;
+    std::uint16_t hotX = 0;
+    std::uint16_t hotY = 0;
+    // Raw bytes to store instead of the bitmap (e.g. a PNG signature).
+    std::vector<std::uint8_t> rawData;
+};
+
+// An .ico (type 1) or .cur (type 2) file with one picture per entry.
+std::vector<std::uint8_t> buildIconFile(std::uint16_t type, const std::vector<IconEntrySpec>& entries);
+
 }  // namespace bitmap_tests

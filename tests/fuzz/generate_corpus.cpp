@@ -1,5 +1,6 @@
 // Writes the seed corpora of the fuzz targets: small BMP files of every accepted layout
-// (bmp/), and the same files behind a key colour and tolerance (region/).
+// (bmp/), the same files behind a key colour and tolerance (region/), and icon and cursor
+// files (icon/).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -76,6 +77,24 @@ int main(int argc, char** argv)
         file.insert(file.begin(), std::begin(prefix), std::end(prefix));
         if (!writeFile(out + "/region/" + seed.name + ".in", file))
             return 1;
+    }
+    for (std::uint16_t bpp : {1, 4, 8, 24, 32}) {
+        IconEntrySpec entry;
+        entry.picture.bitsPerPixel = bpp;
+        entry.picture.width = 5;
+        entry.picture.height = 3;
+        if (bpp <= 8)
+            entry.picture.colorTable.assign(std::size_t(1) << bpp, Colour{10, 20, 30});
+        for (int i = 0; i < 15; ++i) {
+            entry.picture.pixels.push_back(bpp <= 8 ? std::uint32_t(i) % (1u << bpp) : 0x80102030u * std::uint32_t(i));
+            entry.mask.push_back(i % 4 == 0);
+        }
+        entry.hotX = 2;
+        entry.hotY = 1;
+        for (std::uint16_t type : {1, 2})
+            if (!writeFile(out + "/icon/" + std::to_string(type) + "_" + std::to_string(bpp) + ".ico",
+                           buildIconFile(type, {entry, entry})))
+                return 1;
     }
     return 0;
 }
