@@ -146,6 +146,24 @@ TEST_F(TextLists, ReservesTheNamesAndFillsTheGlyphLists)
     EXPECT_EQ(std::memcmp(&GMF[255], &zero, sizeof zero), 0);
 }
 
+TEST_F(TextLists, EveryGlyphWithABlackBoxDrawsPolygons)
+{
+    for (float depth : {0.0f, 0.2f}) {
+        InitText(depth, 0, 0, 0);
+        ASSERT_NE(Base, 0u);
+        int inked = 0;
+        for (GLuint code = 0; code < 255; ++code) {
+            const bool hasBox = GMF[code].gmfBlackBoxX > 0.0f && GMF[code].gmfBlackBoxY > 0.0f;
+            inked += hasBox;
+            EXPECT_EQ(polygonsIn(Base + code) > 0, hasBox) << "code " << code << ", depth " << depth;
+            EXPECT_FLOAT_EQ(translationOf(Base + code).x, GMF[code].gmfCellIncX) << "code " << code;
+        }
+        // Everything but the space, the no-break space and perhaps a few control codes.
+        EXPECT_GT(inked, 200);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(TextLists, GlyphsFillWhereTheirMetricsSay)
 {
     InitText(0.0f, 0, 0, 0);
