@@ -19,6 +19,9 @@ void ReduceToUnit(double* Vector, std::size_t Count)
         std::sqrt(Vector[0] * Vector[0] + Vector[1] * Vector[1] + Vector[2] * Vector[2]));
     if (len == 0.0f)
         len = 1.0f;
+    // FindNormal hands over unit vectors, whose single length is exactly 1; x / 1 is x.
+    if (len == 1.0f)
+        return;
     Vector[0] = Vector[0] / len;
     Vector[1] = Vector[1] / len;
     Vector[2] = Vector[2] / len;

@@ -126,7 +126,7 @@ extern bool EnableSmoothColor;  // per-vertex grey colouring, off at start
 // The point where the field, taken as linear from Val1 at C1 to Val2 at C2, equals 1.0.
 // Returns C1 when Val1 is within 1e-05 of 1.0, else C2 when Val2 is, else C1 when the two
 // values are within 1e-05 of each other.
-TGLVector Interpolate(const TGLVector& C1, const TGLVector& C2, float Val1, float Val2);
+inline TGLVector Interpolate(const TGLVector& C1, const TGLVector& C2, float Val1, float Val2);
 
 // glColor3f with the grey level |V| + 0.1 (unclamped).
 void SetSmoothColor(const TGLVector& V);

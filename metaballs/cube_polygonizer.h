@@ -2,9 +2,27 @@
 #pragma once
 
 #include <climits>
+#include <cmath>
 
 #include "framework/LumoraNormals.h"
 #include "framework/LumoraRuntime.h"
+
+inline TGLVector Interpolate(const TGLVector& C1, const TGLVector& C2, float Val1, float Val2)
+{
+    constexpr double kEpsilon = 1e-05;
+    const double v1 = Val1;
+    const double v2 = Val2;
+    if (std::fabs(1.0 - v1) < kEpsilon)
+        return C1;
+    if (std::fabs(1.0 - v2) < kEpsilon)
+        return C2;
+    if (std::fabs(v1 - v2) < kEpsilon)
+        return C1;
+    const double mu = static_cast<float>((1.0 - v1) / (v2 - v1));
+    return TGLVector{static_cast<float>(C1.X + mu * (static_cast<double>(C2.X) - C1.X)),
+                     static_cast<float>(C1.Y + mu * (static_cast<double>(C2.Y) - C1.Y)),
+                     static_cast<float>(C1.Z + mu * (static_cast<double>(C2.Z) - C1.Z))};
+}
 
 namespace metaballs {
 
@@ -12,7 +30,14 @@ namespace metaballs {
 constexpr unsigned kTrianglesMode = 4;
 
 // Grey level of the per-vertex colour: |V| rounded to single, plus 0.1, rounded to single.
-float smoothColorLevel(const TGLVector& V);
+inline float smoothColorLevel(const TGLVector& V)
+{
+    const double x = V.X;
+    const double y = V.Y;
+    const double z = V.Z;
+    const float Dist = static_cast<float>(std::sqrt(x * x + y * y + z * z));
+    return static_cast<float>(Dist + 0.1);
+}
 
 template <class Receiver>
 inline void emitVertex(const TGLVector& V, Receiver& Out)
@@ -25,15 +50,14 @@ inline void emitVertex(const TGLVector& V, Receiver& Out)
     Out.vertex3fv(&V.X);
 }
 
-}  // namespace metaballs
-
+// TrianglesCube on the cell whose corners are Corner[0..7].
 template <class Receiver>
-void TrianglesCube(const TGridCube& Grid, Receiver& Out)
+void polygonizeCell(const TGridPoint* const* Corner, Receiver& Out)
 {
     int CubeIndex = 0;
     for (int k = 0; k < 8; ++k) {
         // A NaN fails the test and counts as outside; exactly 1.0 counts as inside.
-        if (!(Grid.P[k]->Value >= 1.0f))
+        if (!(Corner[k]->Value >= 1.0f))
             CubeIndex |= 1 << k;
     }
     const int edges = EdgeTable[CubeIndex];
@@ -43,8 +67,8 @@ void TrianglesCube(const TGridCube& Grid, Receiver& Out)
     TGLVector VertList[12];
     for (int e = 0; e < 12; ++e) {
         if (edges & (1 << e)) {
-            const TGridPoint& first = *Grid.P[metaballs::kEdgeCorners[e][0]];
-            const TGridPoint& second = *Grid.P[metaballs::kEdgeCorners[e][1]];
+            const TGridPoint& first = *Corner[kEdgeCorners[e][0]];
+            const TGridPoint& second = *Corner[kEdgeCorners[e][1]];
             VertList[e] = Interpolate(first.P, second.P, first.Value, second.Value);
         }
     }
@@ -58,11 +82,19 @@ void TrianglesCube(const TGridCube& Grid, Receiver& Out)
         const TGLVector& third = VertList[row[I + 2]];
         FindNormal(first.X, first.Y, first.Z, second.X, second.Y, second.Z, third.X, third.Y, third.Z);
         Out.setNormal();
-        metaballs::emitVertex(first, Out);
-        metaballs::emitVertex(second, Out);
-        metaballs::emitVertex(third, Out);
+        emitVertex(first, Out);
+        emitVertex(second, Out);
+        emitVertex(third, Out);
         if (NumTriangles == INT_MAX)
             lumora::runError(lumora::RunError::Overflow, "TrianglesCube");
         ++NumTriangles;
     }
+}
+
+}  // namespace metaballs
+
+template <class Receiver>
+void TrianglesCube(const TGridCube& Grid, Receiver& Out)
+{
+    metaballs::polygonizeCell(Grid.P, Out);
 }

@@ -1,16 +1,167 @@
+// The evaluation half of the surface pass.
+//
+// Straightforwardly, every point asks every source for PointInSphere. For spheres the
+// contribution is r^2 / ((dx^2 + dy^2) + dz^2), and on the grid dx depends only on the x
+// index, dy on y and dz on z: the squares are taken once per source and index, and a row
+// of points along z then costs one vectorised division per source and point, with the
+// same operations in the same order, so every Value comes out bit for bit the same.
+#include <typeinfo>
+
+#include "framework/LumoraRuntime.h"
 #include "metaballs/LUMO_MetaBalls.h"
+#include "metaballs/grid_state.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace metaballs {
 
-void evaluateField(SourceSpan B, int Quality)
+struct SphereAccess {
+    static float radius(const TMetaSphere& sphere) { return sphere.msRadius; }
+    static const TGLVector& origin(const TMetaSphere& sphere) { return sphere.msOrigin; }
+};
+
+std::uint64_t outsideBits[MB_MAXQUALITY + 1][MB_MAXQUALITY + 1][2];
+
+namespace {
+
+// Sources handled by the separated evaluation; passes with more fall back to the direct one.
+constexpr int kMaxSeparatedSources = 32;
+// Points per row, rounded up to whole chunks.
+constexpr int kRowCapacity = 104;
+static_assert(kRowCapacity >= MB_MAXQUALITY + 1 && kRowCapacity % 4 == 0, "row buffer too small");
+
+// Per source s and index i: the squared distance terms along each axis, and r^2.
+alignas(64) double xTerms[kMaxSeparatedSources][kRowCapacity];
+alignas(64) double yTerms[kMaxSeparatedSources][kRowCapacity];
+alignas(64) double zTerms[kMaxSeparatedSources][kRowCapacity];
+double radiusSquared[kMaxSeparatedSources];
+
+// Points evaluated together; rows are padded to whole chunks.
+constexpr int kChunk = 8;
+static_assert(kRowCapacity % kChunk == 0, "rows must hold whole chunks");
+
+int roundedRowLength(int Quality) { return (Quality + 1 + kChunk - 1) & ~(kChunk - 1); }
+
+// Stores one row of sums as the Values of points [X][Y][0..Quality] and their side bits.
+void storeRow(int X, int Y, int Quality, const float* sum)
+{
+    TGridPoint* row = MB_GRID[X][Y];
+    for (int Z = 0; Z <= Quality; ++Z)
+        row[Z].Value = sum[Z];
+    std::uint64_t outside[2] = {0, 0};
+    const int length = roundedRowLength(Quality);
+#if defined(__SSE2__)
+    const __m128 one = _mm_set1_ps(1.0f);
+    for (int Z = 0; Z < length; Z += 4) {
+        // cmpge is false for NaN, which therefore counts as outside.
+        const int inside = _mm_movemask_ps(_mm_cmpge_ps(_mm_loadu_ps(sum + Z), one));
+        outside[Z >> 6] |= static_cast<std::uint64_t>(~inside & 0xF) << (Z & 63);
+    }
+#else
+    for (int Z = 0; Z < length; ++Z) {
+        if (!(sum[Z] >= 1.0f))
+            outside[Z >> 6] |= std::uint64_t{1} << (Z & 63);
+    }
+#endif
+    outsideBits[X][Y][0] = outside[0];
+    outsideBits[X][Y][1] = outside[1];
+}
+
+// Squared distance along one axis from the grid coordinates to the source's coordinate.
+void fillTerms(double* terms, const float* coordinates, int count, float origin)
+{
+    for (int i = 0; i < count; ++i) {
+        const double d = static_cast<double>(coordinates[i]) - origin;
+        terms[i] = d * d;
+    }
+    for (int i = count; i < kRowCapacity; ++i)
+        terms[i] = 1.0;  // padding lanes: any finite value
+}
+
+}  // namespace
+
+bool prepareSeparatedField(SourceSpan B, int Quality)
+{
+    if (B.size() > static_cast<std::size_t>(kMaxSeparatedSources) || Quality > builtQuality())
+        return false;
+    for (const TMetaBall* ball : B) {
+        if (typeid(*ball) != typeid(TMetaSphere))
+            return false;
+    }
+    float px[kRowCapacity], py[kRowCapacity], pz[kRowCapacity];
+    for (int i = 0; i <= Quality; ++i) {
+        px[i] = MB_GRID[i][0][0].P.X;
+        py[i] = MB_GRID[0][i][0].P.Y;
+        pz[i] = MB_GRID[0][0][i].P.Z;
+    }
+    int s = 0;
+    for (const TMetaBall* ball : B) {
+        const auto& sphere = static_cast<const TMetaSphere&>(*ball);
+        const TGLVector& origin = SphereAccess::origin(sphere);
+        const double radius = SphereAccess::radius(sphere);
+        radiusSquared[s] = radius * radius;
+        fillTerms(xTerms[s], px, Quality + 1, origin.X);
+        fillTerms(yTerms[s], py, Quality + 1, origin.Y);
+        fillTerms(zTerms[s], pz, Quality + 1, origin.Z);
+        ++s;
+    }
+    return true;
+}
+
+// The hot loop: one division per source and point of the slab. Cloned for AVX2, with a
+// baseline fallback chosen at load time.
+__attribute__((target_clones("avx2", "default"))) void evaluateSeparatedSlab(int X, int Quality, int sources)
+{
+    const int length = roundedRowLength(Quality);
+    for (int Y = 0; Y <= Quality; ++Y) {
+        // The next row's points are written after this row's divisions: fetch them meanwhile.
+        const TGridPoint* next = Y < Quality ? MB_GRID[X][Y + 1] : X < Quality ? MB_GRID[X + 1][0] : nullptr;
+        if (next != nullptr) {
+            const char* bytes = reinterpret_cast<const char*>(next);
+            for (int offset = 0; offset < (Quality + 1) * static_cast<int>(sizeof(TGridPoint)); offset += 64)
+                __builtin_prefetch(bytes + offset, 1, 3);
+        }
+        double xy[kMaxSeparatedSources];
+        for (int s = 0; s < sources; ++s)
+            xy[s] = xTerms[s][X] + yTerms[s][Y];
+        // Eight points at a time, their sums kept in registers while the sources are added
+        // in order: the divisions of all sources can then overlap.
+        alignas(32) float sum[kRowCapacity];
+        for (int Z = 0; Z < length; Z += kChunk) {
+            float total[kChunk] = {};
+            for (int s = 0; s < sources; ++s) {
+                const double h = xy[s];
+                const double r2 = radiusSquared[s];
+                const double* z = zTerms[s] + Z;
+                for (int k = 0; k < kChunk; ++k)
+                    total[k] = total[k] + static_cast<float>(r2 / (h + z[k]));
+            }
+            for (int k = 0; k < kChunk; ++k)
+                sum[Z + k] = total[k];
+        }
+        storeRow(X, Y, Quality, sum);
+    }
+}
+
+void evaluateDirectField(SourceSpan B, int Quality)
 {
     for (int X = 0; X <= Quality; ++X) {
         for (int Y = 0; Y <= Quality; ++Y) {
-            for (int Z = 0; Z <= Quality; ++Z) {
-                TGridPoint& point = MB_GRID[X][Y][Z];
-                point.Value = TMetaBall::CheckAllSphere(B, point.P);
-            }
+            alignas(32) float sum[kRowCapacity] = {};
+            for (int Z = 0; Z <= Quality; ++Z)
+                sum[Z] = TMetaBall::CheckAllSphere(B, MB_GRID[X][Y][Z].P);
+            storeRow(X, Y, Quality, sum);
         }
+    }
+}
+
+void checkSourcesPresent(SourceSpan B)
+{
+    for (const TMetaBall* ball : B) {
+        if (ball == nullptr)
+            lumora::runError(lumora::RunError::NullObject, "TMetaBall.CheckAllSphere");
     }
 }
 

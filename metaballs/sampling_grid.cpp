@@ -1,24 +1,30 @@
 #include "framework/LumoraRuntime.h"
 #include "metaballs/LUMO_MetaBalls.h"
+#include "metaballs/grid_state.h"
 
 alignas(64) TGridPoint MB_GRID[MB_MAXQUALITY + 1][MB_MAXQUALITY + 1][MB_MAXQUALITY + 1];
 alignas(64) TGridCube MB_CUBES[MB_MAXQUALITY][MB_MAXQUALITY][MB_MAXQUALITY];
 
 namespace {
 
-// Cells 0..linkedQuality-1 on each axis have been linked by some build; the links of a
+// Cells 0..linkedCells-1 on each axis have been linked by some build; the links of a
 // cell depend only on its indices, so an older, larger build's links stay valid.
-int linkedQuality = 0;
+int linkedCells = 0;
+int lastQuality = 0;
 
 }  // namespace
 
 namespace metaballs {
 
+int builtQuality() { return lastQuality; }
+
+int linkedQuality() { return linkedCells; }
+
 void checkPassQuality(int Quality, const char* where)
 {
     lumora::checkRange(Quality, 1, MB_MAXQUALITY, where);
     // Unlinked cells hold null corners: walking them would follow null links.
-    lumora::checkRange(Quality, 1, linkedQuality, where);
+    lumora::checkRange(Quality, 1, linkedCells, where);
 }
 
 }  // namespace metaballs
@@ -32,22 +38,31 @@ void TGLMetaBall::InitMetaBall(int NewQuality)
     const double XMin = -1.0;
     const double YMin = -1.0;
     const double ZMin = 1.0;
-    // X * Incr needs at most 31 bits, so each coordinate is exact in double and is
-    // rounded once, to single.
-    for (int X = 0; X <= Quality; ++X) {
-        const float PX = static_cast<float>(X * static_cast<double>(Incr) + XMin);
-        for (int Y = 0; Y <= Quality; ++Y) {
-            const float PY = static_cast<float>(Y * static_cast<double>(Incr) + YMin);
-            for (int Z = 0; Z <= Quality; ++Z) {
-                const float PZ = static_cast<float>(ZMin - Z * static_cast<double>(Incr));
-                MB_GRID[X][Y][Z].P = TGLVector{PX, PY, PZ};
+    // Points 0..Quality already hold exactly these positions when the last build had this
+    // quality: only builds write them.
+    if (Quality != lastQuality) {
+        // X * Incr needs at most 31 bits, so each coordinate is exact in double and is
+        // rounded once, to single.
+        float PZ[MB_MAXQUALITY + 1];
+        for (int Z = 0; Z <= Quality; ++Z)
+            PZ[Z] = static_cast<float>(ZMin - Z * static_cast<double>(Incr));
+        for (int X = 0; X <= Quality; ++X) {
+            const float PX = static_cast<float>(X * static_cast<double>(Incr) + XMin);
+            for (int Y = 0; Y <= Quality; ++Y) {
+                const float PY = static_cast<float>(Y * static_cast<double>(Incr) + YMin);
+                TGridPoint* row = MB_GRID[X][Y];
+                for (int Z = 0; Z <= Quality; ++Z)
+                    row[Z].P = TGLVector{PX, PY, PZ[Z]};
             }
         }
     }
 
+    // A cell's links depend only on its indices, so cells an earlier build linked already
+    // hold the right ones; only the part of the range beyond them is written.
     for (int X = 0; X < Quality; ++X) {
         for (int Y = 0; Y < Quality; ++Y) {
-            for (int Z = 0; Z < Quality; ++Z) {
+            const int firstZ = X < linkedCells && Y < linkedCells ? linkedCells : 0;
+            for (int Z = firstZ; Z < Quality; ++Z) {
                 TGridCube& cube = MB_CUBES[X][Y][Z];
                 for (int k = 0; k < 8; ++k) {
                     const int* offset = metaballs::kCornerOffsets[k];
@@ -56,8 +71,9 @@ void TGLMetaBall::InitMetaBall(int NewQuality)
             }
         }
     }
-    if (Quality > linkedQuality)
-        linkedQuality = Quality;
+    if (Quality > linkedCells)
+        linkedCells = Quality;
+    lastQuality = Quality;
 }
 
 TMetaSphere* TGLMetaBall::AddMetaBall(const TGLVector& Pos, float Radius)

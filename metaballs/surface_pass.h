@@ -1,14 +1,72 @@
 // The per-frame surface pass (included by LUMO_MetaBalls.h).
 #pragma once
 
+#include <cstdint>
+
 namespace metaballs {
+
+// Bit Z of outsideBits[X][Y] (word Z / 64, bit Z % 64) is set when point [X][Y][Z] lies
+// outside the surface (its Value is not >= 1.0), as written by the last evaluateField.
+// Bits above the pass's quality hold nothing meaningful.
+extern std::uint64_t outsideBits[MB_MAXQUALITY + 1][MB_MAXQUALITY + 1][2];
 
 // Ends the process with a range-check error unless 1 <= Quality <= MB_MAXQUALITY and
 // InitMetaBall has linked every cell the pass will visit.
 void checkPassQuality(int Quality, const char* where);
 
-// Writes the summed field of B into the Value of every point 0..Quality on each axis.
-void evaluateField(SourceSpan B, int Quality);
+// Ends the process with a null-object error if B holds a null entry.
+void checkSourcesPresent(SourceSpan B);
+
+// When every source is a sphere and the grid's positions are those of the last build,
+// captures the sources' squared-distance terms for evaluateSeparatedSlab and returns true.
+bool prepareSeparatedField(SourceSpan B, int Quality);
+
+// Writes the summed field of the captured sources into the Value of every point
+// [X][0..Quality][0..Quality], and its side of the surface into outsideBits.
+void evaluateSeparatedSlab(int X, int Quality, int sources);
+
+// The same for any sources and any positions, over the whole range, each point through
+// CheckAllSphere (which ends the process on a bare TMetaBall).
+void evaluateDirectField(SourceSpan B, int Quality);
+
+// Polygonizes, in cell order, exactly the cells [X][0..Quality-1][0..Quality-1] whose
+// corners do not all lie on one side; the others would emit nothing. A cell's corners are
+// found from its indices as InitMetaBall links them, so the 64-byte link records are
+// never read.
+template <class Receiver>
+void polygonizeCrossedSlab(int X, int Quality, Receiver& Out)
+{
+    const std::uint64_t validLow = Quality >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << Quality) - 1;
+    const std::uint64_t validHigh = Quality <= 64 ? 0 : (std::uint64_t{1} << (Quality - 64)) - 1;
+    {
+        for (int Y = 0; Y < Quality; ++Y) {
+            const std::uint64_t* a = outsideBits[X][Y];
+            const std::uint64_t* b = outsideBits[X + 1][Y];
+            const std::uint64_t* c = outsideBits[X][Y + 1];
+            const std::uint64_t* d = outsideBits[X + 1][Y + 1];
+            const std::uint64_t anyLow = a[0] | b[0] | c[0] | d[0];
+            const std::uint64_t anyHigh = a[1] | b[1] | c[1] | d[1];
+            const std::uint64_t allLow = a[0] & b[0] & c[0] & d[0];
+            const std::uint64_t allHigh = a[1] & b[1] & c[1] & d[1];
+            // Cell Z has corners at Z and Z + 1 of the four point rows.
+            std::uint64_t crossed[2] = {
+                ((anyLow | (anyLow >> 1) | (anyHigh << 63)) & ~(allLow & ((allLow >> 1) | (allHigh << 63)))) &
+                    validLow,
+                ((anyHigh | (anyHigh >> 1)) & ~(allHigh & (allHigh >> 1))) & validHigh};
+            for (int word = 0; word < 2; ++word) {
+                while (crossed[word] != 0) {
+                    const int Z = word * 64 + __builtin_ctzll(crossed[word]);
+                    crossed[word] &= crossed[word] - 1;
+                    const TGridPoint* const corners[8] = {
+                        &MB_GRID[X][Y][Z],         &MB_GRID[X + 1][Y][Z],     &MB_GRID[X + 1][Y][Z + 1],
+                        &MB_GRID[X][Y][Z + 1],     &MB_GRID[X][Y + 1][Z],     &MB_GRID[X + 1][Y + 1][Z],
+                        &MB_GRID[X + 1][Y + 1][Z + 1], &MB_GRID[X][Y + 1][Z + 1]};
+                    polygonizeCell(corners, Out);
+                }
+            }
+        }
+    }
+}
 
 }  // namespace metaballs
 
@@ -16,16 +74,26 @@ template <class Receiver>
 void TMetaBall::DrawBalls(metaballs::SourceSpan B, int Quality, Receiver& Out)
 {
     metaballs::checkPassQuality(Quality, "TMetaBall.DrawBalls");
+    metaballs::checkSourcesPresent(B);
     NumTriangles = 0;
-    // Every value is refreshed before the first cell reads one, so all cells of a pass see
-    // the same source positions.
-    metaballs::evaluateField(B, Quality);
-    Out.begin(metaballs::kTrianglesMode);
-    for (int X = 0; X < Quality; ++X) {
-        for (int Y = 0; Y < Quality; ++Y) {
-            for (int Z = 0; Z < Quality; ++Z)
-                TrianglesCube(MB_CUBES[X][Y][Z], Out);
+    if (metaballs::prepareSeparatedField(B, Quality)) {
+        // The sources' terms were captured above, so a cell polygonized as soon as both of
+        // its slabs are evaluated sees exactly the values of a complete evaluation pass,
+        // while those slabs are still in the cache.
+        Out.begin(metaballs::kTrianglesMode);
+        metaballs::evaluateSeparatedSlab(0, Quality, static_cast<int>(B.size()));
+        for (int X = 0; X < Quality; ++X) {
+            metaballs::evaluateSeparatedSlab(X + 1, Quality, static_cast<int>(B.size()));
+            metaballs::polygonizeCrossedSlab(X, Quality, Out);
         }
+        Out.end();
+    } else {
+        // Every value is refreshed before the first cell reads one, so all cells of a pass
+        // see the same source positions.
+        metaballs::evaluateDirectField(B, Quality);
+        Out.begin(metaballs::kTrianglesMode);
+        for (int X = 0; X < Quality; ++X)
+            metaballs::polygonizeCrossedSlab(X, Quality, Out);
+        Out.end();
     }
-    Out.end();
 }

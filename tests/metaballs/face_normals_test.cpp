@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 
 #include "framework/LumoraNormals.h"
 
@@ -35,6 +37,47 @@ TEST(FindNormal, KeepsUnitLengthForALongThinTriangle)
     FindNormal(0, 0, 0, 1000, 0, 0, 0, 1e-6, 1e-7);
     const double length = std::sqrt(FNormal[0] * FNormal[0] + FNormal[1] * FNormal[1] + FNormal[2] * FNormal[2]);
     EXPECT_NEAR(length, 1.0, 1e-15);
+}
+
+// FindNormal as written out step by step, always dividing by the single-precision length.
+void directNormal(const double* v, double* n)
+{
+    const double a[3] = {v[0] - v[3], v[1] - v[4], v[2] - v[5]};
+    const double b[3] = {v[3] - v[6], v[4] - v[7], v[5] - v[8]};
+    n[0] = a[1] * b[2] - a[2] * b[1];
+    n[1] = a[2] * b[0] - a[0] * b[2];
+    n[2] = a[0] * b[1] - a[1] * b[0];
+    const double sum = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+    double length = std::sqrt(sum);
+    if (length == 0)
+        length = 1;
+    for (int i = 0; i < 3; ++i)
+        n[i] = n[i] / length;
+    float len = static_cast<float>(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]));
+    if (len == 0)
+        len = 1;
+    for (int i = 0; i < 3; ++i)
+        n[i] = n[i] / len;
+}
+
+TEST(FindNormal, AgreesBitForBitWithTheStepByStepFormula)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> coordinate(-1.5f, 1.5f);
+    std::uniform_real_distribution<float> tiny(-1e-6f, 1e-6f);
+    for (int i = 0; i < 20000; ++i) {
+        double v[9];
+        for (double& c : v)
+            c = coordinate(random);
+        if (i % 4 == 1) {  // slivers and near-coincident vertices, as cut edges give
+            for (int k = 3; k < 9; ++k)
+                v[k] = v[k % 3] + tiny(random);
+        }
+        double expected[3];
+        directNormal(v, expected);
+        FindNormal(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
+        ASSERT_EQ(std::memcmp(FNormal, expected, sizeof expected), 0) << "triangle " << i;
+    }
 }
 
 TEST(ReduceToUnit, RescalesByTheSinglePrecisionLength)
