@@ -169,7 +169,7 @@ std::vector<std::uint8_t> buildBmp(const BmpSpec& spec)
 bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    return file && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+    return file && (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size());
 }
 
 std::vector<std::uint8_t> buildRgb24(std::int32_t width, std::int32_t height,
