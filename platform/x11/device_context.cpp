@@ -36,7 +36,7 @@ bool freeDeviceContext(DeviceContextHandle dc)
 void freeDeviceContextsOf(WindowHandle window)
 {
     for (auto it = gContexts.begin(); it != gContexts.end();) {
-        if (it->second.kind != DeviceContextKind::Memory && it->second.window == window)
+        if (it->second.window == window)
             it = gContexts.erase(it);
         else
             ++it;

@@ -27,7 +27,6 @@ void internAtoms(DisplayState& state)
     Atoms& a = state.atoms;
     a.wmProtocols = XInternAtom(d, "WM_PROTOCOLS", False);
     a.wmDeleteWindow = XInternAtom(d, "WM_DELETE_WINDOW", False);
-    a.wmState = XInternAtom(d, "WM_STATE", False);
     a.utf8String = XInternAtom(d, "UTF8_STRING", False);
     a.netWmName = XInternAtom(d, "_NET_WM_NAME", False);
     a.netWmIconName = XInternAtom(d, "_NET_WM_ICON_NAME", False);
@@ -38,9 +37,6 @@ void internAtoms(DisplayState& state)
     a.netWmWindowType = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
     a.netWmWindowTypeNormal = XInternAtom(d, "_NET_WM_WINDOW_TYPE_NORMAL", False);
     a.netSupportingWmCheck = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
-    a.netActiveWindow = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
-    a.netCloseWindow = XInternAtom(d, "_NET_CLOSE_WINDOW", False);
-    a.netFrameExtents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
     a.motifWmHints = XInternAtom(d, "_MOTIF_WM_HINTS", False);
 }
 

@@ -76,7 +76,20 @@ bool pointerTarget(::Window xwindow, int x, int y, int rootX, int rootY, WindowH
     return true;
 }
 
-void translateKey(XKeyEvent& key, bool press)
+// Without detectable auto-repeat the server sends each repeat as a release
+// followed at once by a press of the same key at the same time; the release
+// is dropped so the press counts as a repeat.
+bool isRepeatRelease(DisplayState& state, const XKeyEvent& key)
+{
+    if (state.hasDetectableAutoRepeat || XEventsQueued(state.display, QueuedAfterReading) == 0)
+        return false;
+    XEvent next;
+    XPeekEvent(state.display, &next);
+    return next.type == KeyPress && next.xkey.window == key.window && next.xkey.keycode == key.keycode &&
+           next.xkey.time == key.time;
+}
+
+void translateKey(DisplayState& state, XKeyEvent& key, bool press)
 {
     const WindowHandle window = windowFromNative(key.window);
     const KeyInfo info = keyInfoForKeycode(key.keycode);
@@ -101,6 +114,8 @@ void translateKey(XKeyEvent& key, bool press)
         if (XLookupString(&key, text, sizeof text, &keysym, nullptr) == 1)
             q.character = static_cast<unsigned char>(text[0]);
     } else {
+        if (isRepeatRelease(state, key))
+            return;
         gKeyDown[slot] = false;
         lParam |= kKeyWasDownBit | kKeyReleasedBit;
         const bool system = alt || info.virtualKey == VK_MENU;
@@ -171,10 +186,10 @@ void translateEvent(DisplayState& state, XEvent& event)
 {
     switch (event.type) {
         case KeyPress:
-            translateKey(event.xkey, true);
+            translateKey(state, event.xkey, true);
             break;
         case KeyRelease:
-            translateKey(event.xkey, false);
+            translateKey(state, event.xkey, false);
             break;
         case ButtonPress:
             translateButton(event.xbutton, true);

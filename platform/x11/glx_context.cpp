@@ -105,13 +105,11 @@ const std::vector<PixelFormat>& formats(DisplayState& s)
     return gFormats;
 }
 
-// The window behind a device context, when it can take a pixel format.
+// The window behind a device context.
 WindowEntry* glWindowOf(DeviceContextHandle dc)
 {
     DeviceContext* context = findDeviceContext(dc);
-    if (context == nullptr || context->kind == DeviceContextKind::Memory)
-        return nullptr;
-    return findWindow(context->window);
+    return context != nullptr ? findWindow(context->window) : nullptr;
 }
 
 bool drawsOnWindows(const DisplayState& s, const PixelFormat& format)

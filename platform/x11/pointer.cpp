@@ -47,7 +47,9 @@ WindowHandle setCapture(WindowHandle window)
     // event translation redirects pointer events to it.
     XGrabPointer(s->display, entry->xwindow, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
                  GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
-    XFlush(s->display);
+    // Synchronous, as the capture is: input that comes after this call goes
+    // to the capturing window.
+    XSync(s->display, False);
     x11::gCapture = window;
     return previous;
 }
@@ -57,7 +59,7 @@ bool releaseCapture()
     x11::DisplayState* s = x11::openedDisplayState();
     if (x11::gCapture != 0 && s != nullptr) {
         XUngrabPointer(s->display, CurrentTime);
-        XFlush(s->display);
+        XSync(s->display, False);
     }
     x11::gCapture = 0;
     return true;

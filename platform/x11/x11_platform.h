@@ -20,7 +20,6 @@ namespace platform::x11 {
 struct Atoms {
     Atom wmProtocols = 0;
     Atom wmDeleteWindow = 0;
-    Atom wmState = 0;
     Atom utf8String = 0;
     Atom netWmName = 0;
     Atom netWmIconName = 0;
@@ -31,9 +30,6 @@ struct Atoms {
     Atom netWmWindowType = 0;
     Atom netWmWindowTypeNormal = 0;
     Atom netSupportingWmCheck = 0;
-    Atom netActiveWindow = 0;
-    Atom netCloseWindow = 0;
-    Atom netFrameExtents = 0;
     Atom motifWmHints = 0;
 };
 
@@ -141,22 +137,17 @@ void applyWindowIcon(WindowEntry& window, IconHandle icon, IconHandle smallIcon)
 void applyFixedSize(WindowEntry& window);
 void applyWindowTitle(WindowEntry& window);
 
-// Device contexts. Window and paint contexts draw on a window; memory
-// contexts (added by the bitmap layer) on a bitmap. The selected-object slots
-// hold whatever handles the GDI-like layers select into a context.
-enum class DeviceContextKind { Window, Paint, Memory };
+// Device contexts: a window's (getDC, kept until releaseDC) or one paint
+// cycle's (beginPaint to endPaint). Both draw on the window.
+enum class DeviceContextKind { Window, Paint };
 struct DeviceContext {
     DeviceContextKind kind = DeviceContextKind::Window;
     WindowHandle window = 0;
-    std::uint32_t font = 0;
-    std::uint32_t bitmap = 0;
-    std::uint32_t palette = 0;
-    std::uint32_t region = 0;
 };
 DeviceContextHandle allocateDeviceContext(DeviceContextKind kind, WindowHandle window);
 DeviceContext* findDeviceContext(DeviceContextHandle dc);
 bool freeDeviceContext(DeviceContextHandle dc);
-// Frees every window and paint context of a window being destroyed.
+// Frees every context of a window being destroyed.
 void freeDeviceContextsOf(WindowHandle window);
 
 // Cursor and icon pictures. A picture made from pixels gets its X cursor on
