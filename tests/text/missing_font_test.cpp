@@ -1,7 +1,11 @@
-// No font at all: nothing to open, and nothing may crash.
+// No font at all: nothing to open, the lists stay empty, and nothing crashes.
+#include "framework/LumoraText.h"
+#include "framework/LumoraWindow.h"
 #include "platform/font/outline_font.h"
 
+#include "tests/support/gl_test_window.h"
 #include "tests/text/fontconfig_file.h"
+#include "tests/text/list_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +23,24 @@ TEST_F(MissingFont, OpeningFindsNoFace)
     EXPECT_FALSE(platform::OutlineFont::open(request));
     request.italic = true;
     EXPECT_FALSE(platform::OutlineFont::open(request));
+}
+
+TEST_F(MissingFont, TextListsAreReservedAndEmpty)
+{
+    testing_support::GLTestWindow window(64, 64);
+    ASSERT_TRUE(window.ok()) << window.error();
+    dcWindow = window.dc();
+    for (float depth : {0.0f, 0.2f}) {
+        InitText(depth, 0, 0, 0);
+        ASSERT_NE(Base, 0u);
+        for (GLuint n = 0; n < 256; ++n) {
+            EXPECT_TRUE(glIsList(Base + n)) << "list " << n;
+            EXPECT_EQ(text_test::polygonsIn(Base + n), 0) << "list " << n;
+            EXPECT_EQ(text_test::translationOf(Base + n).x, 0.0f) << "list " << n;
+        }
+        for (const GLYPHMETRICSFLOAT& m : GMF) EXPECT_EQ(m.gmfCellIncX, 0.0f);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace
