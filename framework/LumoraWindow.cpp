@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "framework/LumoraCursorFile.h"
+#include "framework/LumoraImageButton.h"
 #include "framework/LumoraInput.h"
 #include "framework/LumoraPump.h"
 #include "framework/LumoraRuntime.h"
@@ -63,7 +65,7 @@ platform::CursorHandle classCursor(std::int32_t kind)
     case CROSS: return platform::loadSystemCursor(platform::IDC_CROSS);
     case UPARROW: return platform::loadSystemCursor(platform::IDC_UPARROW);
     case SIZE: return platform::loadSystemCursor(platform::IDC_SIZE);
-    case FILECURSOR: return CursorFile ? platform::loadCursorFromFile(CursorFile) : 0;
+    case FILECURSOR: return lumora::loadCursorFile(CursorFile);
     case SIZENWSE: return platform::loadSystemCursor(platform::IDC_SIZENWSE);
     case SIZENESW: return platform::loadSystemCursor(platform::IDC_SIZENESW);
     case SIZEWE: return platform::loadSystemCursor(platform::IDC_SIZEWE);
@@ -82,7 +84,7 @@ platform::IconHandle classIcon(std::int32_t kind)
     switch (kind) {
     case GENERIC: return platform::loadSystemIcon(platform::IDI_APPLICATION);
     // Icon files go through the cursor-file loader: cursors and icons share one kind of handle.
-    case FILEICON: return IconFile ? platform::loadCursorFromFile(IconFile) : 0;
+    case FILEICON: return lumora::loadIconFile(IconFile);
     default: return 0;
     }
 }
@@ -120,6 +122,8 @@ bool WindowRegister()
     windowClass.className = kMainClassName;
     const bool registered = platform::registerClass(windowClass) != 0;
 
+    // The image-button class, once per process; its outcome does not change the result.
+    lumora::registerImageButtonClass();
     return registered;
 }
 
