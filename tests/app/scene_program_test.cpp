@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/message_box.h"
 #include "tests/app/scene_session.h"
 
 namespace {
@@ -63,6 +64,36 @@ double meanXOfNewlyCovered(const Image& before, const Image& after)
     return count ? sum / count : -1;
 }
 
+// Keeps the pointer off a dialog, so no button shows hovered in its picture.
+void movePointerAway(SceneSession& session)
+{
+    session.input().moveTo(session.x().screenWidth() - 1, session.x().screenHeight() - 1);
+}
+
+// The dialog a program gets that asks the scene's question: the box is shown by a child
+// process of the test, pictured, and answered.
+Image referenceQuestion(SceneSession& session)
+{
+    testing_support::ChildProcess box;
+    if (!box.startFunction([] {
+            return platform::messageBox("Settare lo schermo intero?  ", "Video!",
+                                        platform::MB_YESNO | platform::MB_ICONQUESTION);
+        }))
+        return {};
+    const auto window = testing_support::findWindowByTitle(session.x().display(), "Video!");
+    if (!window)
+        return {};
+    movePointerAway(session);
+    std::this_thread::sleep_for(300ms);
+    Image picture = testing_support::grabWindow(session.x().display(), *window);
+    if (const auto area = testing_support::clientGeometry(session.x().display(), *window)) {
+        session.input().moveTo(area->center().x, area->center().y);
+        session.input().keyTap(XK_Return);
+    }
+    box.wait(5s);
+    return picture;
+}
+
 class SceneProgramTest : public ::testing::Test {
 protected:
     // Starts the program, answers No and waits for the first settled picture.
@@ -95,11 +126,10 @@ TEST_F(SceneProgramTest, AsksFirstThenNoGivesTheWindowedSceneAndEscEndsIt)
     EXPECT_EQ(testing_support::windowTitle(session_.x().display(), *question), "Video!");
     EXPECT_TRUE(testing_support::windowsWithTitle(session_.x().display(), scene_test::kSceneTitle).empty())
         << "the question comes before any window";
-    std::this_thread::sleep_for(200ms);
+    movePointerAway(session_);
+    std::this_thread::sleep_for(300ms);
     const Image asked = testing_support::grabWindow(session_.x().display(), *question);
     save(asked, "scene-question");
-    // The question's text is drawn: the dialog is not a plain background.
-    EXPECT_GT(testing_support::countPixels(asked, testing_support::darkerThan(100)), 50);
 
     const auto scene = session_.answer(*question, false);
     ASSERT_TRUE(scene) << "no scene window after No";
@@ -116,6 +146,13 @@ TEST_F(SceneProgramTest, AsksFirstThenNoGivesTheWindowedSceneAndEscEndsIt)
     EXPECT_NEAR(box.center().x, picture.width() / 2, picture.width() / 8) << "the blob sits mid-window";
 
     expectCleanExit();
+
+    // The text, the icon and the buttons are exactly those of a Yes/No question box with
+    // the scene's text.
+    const Image reference = referenceQuestion(session_);
+    ASSERT_FALSE(reference.empty()) << "the reference question could not be shown";
+    save(reference, "scene-question-reference");
+    EXPECT_EQ(testing_support::differenceCount(asked, reference), 0);
 }
 
 TEST_F(SceneProgramTest, YesGivesAFullScreenWindow)
