@@ -226,6 +226,45 @@ TEST_F(ImageButtonTest, PressMoveOutAndReleasePostsNothing)
     EXPECT_TRUE(gCommands.empty());
 }
 
+TEST_F(ImageButtonTest, MovingBackInWithTheButtonDownPressesAgain)
+{
+    const platform::WindowHandle button = makeButton(dir_.file("btn"), 8);
+    const testing_support::Point centre = onScreen(button, kSide / 2, kSide / 2);
+    const testing_support::Point outside = onScreen(button, kSide + 30, kSide / 2);
+    ASSERT_TRUE(showsColour(centre, kNormalColour));
+    input_.moveTo(centre.x, centre.y);
+    ASSERT_TRUE(stateBecomes(button, 2));
+    input_.buttonPress(testing_support::kLeftButton);
+    ASSERT_TRUE(stateBecomes(button, 3));
+    input_.moveTo(outside.x, outside.y);
+    ASSERT_TRUE(stateBecomes(button, 1));
+
+    input_.moveTo(centre.x, centre.y);
+    EXPECT_TRUE(stateBecomes(button, 3)) << "entering with the left button down shows the pressed picture";
+    EXPECT_TRUE(showsColour(centre, kPressedColour));
+    input_.buttonRelease(testing_support::kLeftButton);
+    EXPECT_TRUE(testing_support::waitUntil([] { pump(); return !gCommands.empty(); }));
+    settle();
+    EXPECT_EQ(gCommands, (std::vector<std::intptr_t>{8}));
+}
+
+TEST_F(ImageButtonTest, TheRightButtonShowsPressedButNeverClicks)
+{
+    const platform::WindowHandle button = makeButton(dir_.file("btn"), 10);
+    const testing_support::Point centre = onScreen(button, kSide / 2, kSide / 2);
+    ASSERT_TRUE(showsColour(centre, kNormalColour));
+    // Pressed over the bare screen, where no window of ours takes the pointer along.
+    input_.moveTo(5, 5);
+    input_.buttonPress(testing_support::kRightButton);
+    input_.moveTo(centre.x, centre.y);
+    EXPECT_TRUE(stateBecomes(button, 3));
+    EXPECT_TRUE(showsColour(centre, kPressedColour));
+    input_.buttonRelease(testing_support::kRightButton);
+    settle();
+    EXPECT_TRUE(gCommands.empty());
+    EXPECT_EQ(platform::getProp(button, HOVERMODE), 3u) << "a right-button release changes nothing";
+}
+
 TEST_F(ImageButtonTest, ClickOnACutAwayCornerReachesTheParent)
 {
     const platform::WindowHandle button = makeButton(dir_.file("btn"), 6);
