@@ -13,6 +13,7 @@
 #include "platform/paint.h"
 #include "tests/framework/framework_test_support.h"
 #include "tests/support/image.h"
+#include "tests/support/png_file.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x_connection.h"
 
@@ -62,11 +63,12 @@ TEST(StatusBarTest, ShowsItsTextAndTheApplicationsParts)
     // Inside the first part, clear of the bar's edges and the separator at x = 300.
     const testing_support::Rect firstPart{2, 2, 280, barRect.height - 4};
     std::optional<testing_support::Rect> text;
+    testing_support::Image shot;
     EXPECT_TRUE(framework_test::pumpUntil([&] {
-        const testing_support::Image shot = testing_support::grabRect(x.display(), barRect);
+        shot = testing_support::grabRect(x.display(), barRect);
         text = testing_support::boundingBox(shot, firstPart, testing_support::darkerThan(80));
         return text && text->width > 40;
-    })) << "no text in the first part of the bar";
+    })) << "no text in the first part of the bar; see " << testing_support::saveArtifact(shot, "status_bar");
     ASSERT_TRUE(text.has_value());
     // "Percorso file" in a small user-interface font: a short run of text at the left end.
     EXPECT_LT(text->x, 40);

@@ -2,11 +2,16 @@
 // (capture, the Esc key and the foreground test need one).
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+
 #include <cmath>
 #include <limits>
 #include <string>
 
 #include "framework/Lumora.h"
+#include "platform/cursor.h"
+#include "platform/display.h"
+#include "platform/gl_context.h"
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "tests/framework/framework_test_support.h"
@@ -42,6 +47,27 @@ protected:
         return GLWndProc(hWindow, message, wParam, lParam);
     }
 };
+
+TEST_F(WindowProcTest, ClassCarriesTheChosenCursorIconAndProcedure)
+{
+    platform::WindowClass registered;
+    ASSERT_TRUE(platform::getClassInfo("GLWindow", &registered));
+    EXPECT_EQ(registered.windowProc, &GLWndProc);
+    EXPECT_EQ(registered.style, platform::CS_HREDRAW | platform::CS_VREDRAW);
+    EXPECT_EQ(registered.cursor, platform::loadSystemCursor(platform::IDC_ARROW));
+    EXPECT_NE(registered.cursor, 0u);
+    EXPECT_EQ(registered.icon, platform::loadSystemIcon(platform::IDI_APPLICATION));
+    EXPECT_EQ(registered.background, platform::getSysColor(platform::COLOR_BTNFACE));
+}
+
+TEST_F(WindowProcTest, WindowSettingWithACurrentContextMakesAnEmptyList)
+{
+    ASSERT_NE(platform::getCurrentContext(), 0u);
+    OGLWindowSetting(ARROW, "", GENERIC, "");
+    EXPECT_NE(ObjNull, 0u);
+    EXPECT_EQ(glIsList(ObjNull), GL_TRUE);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
 
 TEST_F(WindowProcTest, EscapeEndsTheLoopWithinOneSetGLMsgAndIsNeverRecorded)
 {
