@@ -25,6 +25,8 @@ TGLVector startPosition(int source)
     }
 }
 
+// The set-up's and the frame's hooks for textures, mouse and keyboard work of their own;
+// this scene has none (its keys are read in OpenGL_Draw itself).
 void OpenGL_Texture() {}
 
 // The overlay stage draws nothing; the perspective set-up is restored at once.
