@@ -126,11 +126,19 @@ void DivisionFloorBench(benchmark::State& state)
     state.counters["divisions"] = static_cast<double>(quality + 1) * (quality + 1) * (quality + 1) * kSources;
 }
 
+// A change of quality, as the scene's digit keys make: the grid was last built with another
+// quality, so every position in range is written again (the links are written only the
+// first time a cell is in range, which the first build of the run pays for).
 void InitMetaBallBench(benchmark::State& state)
 {
     const int quality = static_cast<int>(state.range(0));
+    const int other = quality == MB_MINQUALITY ? MB_VERYLOWQUALITY : MB_MINQUALITY;
     TGLMetaBall ball{};
+    ball.InitMetaBall(MB_MAXQUALITY);
     for (auto _ : state) {
+        state.PauseTiming();
+        ball.InitMetaBall(other);
+        state.ResumeTiming();
         ball.InitMetaBall(quality);
         benchmark::ClobberMemory();
     }

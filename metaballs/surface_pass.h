@@ -1,7 +1,11 @@
 // The per-frame surface pass (included by LUMO_MetaBalls.h).
 #pragma once
 
+#include <climits>
 #include <cstdint>
+
+#include "framework/LumoraNormals.h"
+#include "framework/LumoraRuntime.h"
 
 namespace metaballs {
 
@@ -29,43 +33,132 @@ void evaluateSeparatedSlab(int X, int Quality, int sources);
 // CheckAllSphere (which ends the process on a bare TMetaBall).
 void evaluateDirectField(SourceSpan B, int Quality);
 
+// Crossed cells are polygonized in batches: first every crossing of the batch, then every
+// face normal (and colour level), then the calls in order. The three stages are loops over
+// independent work, so the divisions and square roots of many cells overlap instead of
+// waiting on one another; the calls and values are those of TrianglesCube, cell by cell.
+constexpr int kCellBatch = 64;
+
+struct CellBatch {
+    struct Cell {
+        int Y, Z, CubeIndex;
+        TGLVector VertList[12];
+        float Level[12];
+    };
+    Cell cells[kCellBatch];
+    double normals[kCellBatch * 5][3];
+    int count = 0;
+};
+
+inline const TGridPoint* cellCorner(int X, int Y, int Z, int k)
+{
+    return &MB_GRID[X + kCornerOffsets[k][0]][Y + kCornerOffsets[k][1]][Z + kCornerOffsets[k][2]];
+}
+
+template <class Receiver>
+void flushCellBatch(int X, CellBatch& batch, Receiver& Out)
+{
+    for (int i = 0; i < batch.count; ++i) {
+        CellBatch::Cell& cell = batch.cells[i];
+        const int edges = EdgeTable[cell.CubeIndex];
+        for (int e = 0; e < 12; ++e) {
+            if (edges & (1 << e)) {
+                const TGridPoint& first = *cellCorner(X, cell.Y, cell.Z, kEdgeCorners[e][0]);
+                const TGridPoint& second = *cellCorner(X, cell.Y, cell.Z, kEdgeCorners[e][1]);
+                cell.VertList[e] = Interpolate(first.P, second.P, first.Value, second.Value);
+            }
+        }
+    }
+    int t = 0;
+    for (int i = 0; i < batch.count; ++i) {
+        const CellBatch::Cell& cell = batch.cells[i];
+        const int* row = TriangleTable[cell.CubeIndex];
+        for (int I = 0; row[I] != -1; I += 3, ++t) {
+            const TGLVector& a = cell.VertList[row[I]];
+            const TGLVector& b = cell.VertList[row[I + 1]];
+            const TGLVector& c = cell.VertList[row[I + 2]];
+            lumora::faceNormal(a.X, a.Y, a.Z, b.X, b.Y, b.Z, c.X, c.Y, c.Z, batch.normals[t]);
+        }
+    }
+    const bool levelsReady = EnableSmoothColor;
+    if (levelsReady) {
+        for (int i = 0; i < batch.count; ++i) {
+            CellBatch::Cell& cell = batch.cells[i];
+            const int edges = EdgeTable[cell.CubeIndex];
+            for (int e = 0; e < 12; ++e) {
+                if (edges & (1 << e))
+                    cell.Level[e] = smoothColorLevel(cell.VertList[e]);
+            }
+        }
+    }
+    t = 0;
+    for (int i = 0; i < batch.count; ++i) {
+        const CellBatch::Cell& cell = batch.cells[i];
+        const int* row = TriangleTable[cell.CubeIndex];
+        for (int I = 0; row[I] != -1; I += 3, ++t) {
+            FNormal[0] = batch.normals[t][0];
+            FNormal[1] = batch.normals[t][1];
+            FNormal[2] = batch.normals[t][2];
+            Out.setNormal();
+            for (int v = 0; v < 3; ++v) {
+                const int e = row[I + v];
+                const TGLVector& vertex = cell.VertList[e];
+                if (EnableSmoothColor) {
+                    const float level = levelsReady ? cell.Level[e] : smoothColorLevel(vertex);
+                    Out.color3f(level, level, level);
+                }
+                Out.texCoord2fv(&vertex.X);
+                Out.vertex3fv(&vertex.X);
+            }
+            if (NumTriangles == INT_MAX)
+                lumora::runError(lumora::RunError::Overflow, "TrianglesCube");
+            ++NumTriangles;
+        }
+    }
+    batch.count = 0;
+}
+
+inline int outsideBit(const std::uint64_t* row, int Z) { return static_cast<int>((row[Z >> 6] >> (Z & 63)) & 1); }
+
 // Polygonizes, in cell order, exactly the cells [X][0..Quality-1][0..Quality-1] whose
-// corners do not all lie on one side; the others would emit nothing. A cell's corners are
-// found from its indices as InitMetaBall links them, so the 64-byte link records are
-// never read.
+// corners do not all lie on one side; the others would emit nothing. A cell's case comes
+// from the side bits and its corners from its indices, as InitMetaBall links them, so the
+// 64-byte link records are never read.
 template <class Receiver>
 void polygonizeCrossedSlab(int X, int Quality, Receiver& Out)
 {
     const std::uint64_t validLow = Quality >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << Quality) - 1;
     const std::uint64_t validHigh = Quality <= 64 ? 0 : (std::uint64_t{1} << (Quality - 64)) - 1;
-    {
-        for (int Y = 0; Y < Quality; ++Y) {
-            const std::uint64_t* a = outsideBits[X][Y];
-            const std::uint64_t* b = outsideBits[X + 1][Y];
-            const std::uint64_t* c = outsideBits[X][Y + 1];
-            const std::uint64_t* d = outsideBits[X + 1][Y + 1];
-            const std::uint64_t anyLow = a[0] | b[0] | c[0] | d[0];
-            const std::uint64_t anyHigh = a[1] | b[1] | c[1] | d[1];
-            const std::uint64_t allLow = a[0] & b[0] & c[0] & d[0];
-            const std::uint64_t allHigh = a[1] & b[1] & c[1] & d[1];
-            // Cell Z has corners at Z and Z + 1 of the four point rows.
-            std::uint64_t crossed[2] = {
-                ((anyLow | (anyLow >> 1) | (anyHigh << 63)) & ~(allLow & ((allLow >> 1) | (allHigh << 63)))) &
-                    validLow,
-                ((anyHigh | (anyHigh >> 1)) & ~(allHigh & (allHigh >> 1))) & validHigh};
-            for (int word = 0; word < 2; ++word) {
-                while (crossed[word] != 0) {
-                    const int Z = word * 64 + __builtin_ctzll(crossed[word]);
-                    crossed[word] &= crossed[word] - 1;
-                    const TGridPoint* const corners[8] = {
-                        &MB_GRID[X][Y][Z],         &MB_GRID[X + 1][Y][Z],     &MB_GRID[X + 1][Y][Z + 1],
-                        &MB_GRID[X][Y][Z + 1],     &MB_GRID[X][Y + 1][Z],     &MB_GRID[X + 1][Y + 1][Z],
-                        &MB_GRID[X + 1][Y + 1][Z + 1], &MB_GRID[X][Y + 1][Z + 1]};
-                    polygonizeCell(corners, Out);
-                }
+    CellBatch batch;
+    for (int Y = 0; Y < Quality; ++Y) {
+        const std::uint64_t* a = outsideBits[X][Y];
+        const std::uint64_t* b = outsideBits[X + 1][Y];
+        const std::uint64_t* c = outsideBits[X][Y + 1];
+        const std::uint64_t* d = outsideBits[X + 1][Y + 1];
+        const std::uint64_t anyLow = a[0] | b[0] | c[0] | d[0];
+        const std::uint64_t anyHigh = a[1] | b[1] | c[1] | d[1];
+        const std::uint64_t allLow = a[0] & b[0] & c[0] & d[0];
+        const std::uint64_t allHigh = a[1] & b[1] & c[1] & d[1];
+        // Cell Z has corners at Z and Z + 1 of the four point rows.
+        std::uint64_t crossed[2] = {
+            ((anyLow | (anyLow >> 1) | (anyHigh << 63)) & ~(allLow & ((allLow >> 1) | (allHigh << 63)))) & validLow,
+            ((anyHigh | (anyHigh >> 1)) & ~(allHigh & (allHigh >> 1))) & validHigh};
+        for (int word = 0; word < 2; ++word) {
+            while (crossed[word] != 0) {
+                const int Z = word * 64 + __builtin_ctzll(crossed[word]);
+                crossed[word] &= crossed[word] - 1;
+                CellBatch::Cell& cell = batch.cells[batch.count++];
+                cell.Y = Y;
+                cell.Z = Z;
+                cell.CubeIndex = outsideBit(a, Z) | outsideBit(b, Z) << 1 | outsideBit(b, Z + 1) << 2 |
+                                 outsideBit(a, Z + 1) << 3 | outsideBit(c, Z) << 4 | outsideBit(d, Z) << 5 |
+                                 outsideBit(d, Z + 1) << 6 | outsideBit(c, Z + 1) << 7;
+                if (batch.count == kCellBatch)
+                    flushCellBatch(X, batch, Out);
             }
         }
     }
+    flushCellBatch(X, batch, Out);
 }
 
 }  // namespace metaballs

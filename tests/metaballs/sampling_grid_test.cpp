@@ -57,6 +57,34 @@ TEST(InitMetaBall, LinksEachCellToItsEightCorners)
     }
 }
 
+// Every position and link in range, against the formula, after builds of changing quality.
+TEST(InitMetaBall, RebuildsEverythingInRangeWhateverWasBuiltBefore)
+{
+    TGLMetaBall ball{};
+    for (int quality : {20, 64, 10, 64, 64, 100, 7}) {
+        ball.InitMetaBall(quality);
+        const float incr = static_cast<float>(2.0 / quality);
+        int wrong = 0;
+        for (int X = 0; X <= quality; ++X) {
+            for (int Y = 0; Y <= quality; ++Y) {
+                for (int Z = 0; Z <= quality; ++Z) {
+                    const TGLVector& p = MB_GRID[X][Y][Z].P;
+                    wrong += p.X != static_cast<float>(X * static_cast<double>(incr) - 1.0) ||
+                             p.Y != static_cast<float>(Y * static_cast<double>(incr) - 1.0) ||
+                             p.Z != static_cast<float>(1.0 - Z * static_cast<double>(incr));
+                    if (X < quality && Y < quality && Z < quality) {
+                        for (int k = 0; k < 8; ++k) {
+                            const int* d = metaballs::kCornerOffsets[k];
+                            wrong += MB_CUBES[X][Y][Z].P[k] != &MB_GRID[X + d[0]][Y + d[1]][Z + d[2]];
+                        }
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "quality " << quality;
+    }
+}
+
 TEST(TMetaSphere, ContributesRadiusSquaredOverDistanceSquared)
 {
     const TMetaSphere sphere(GLVector(0, 0, 0), 0.5f);
