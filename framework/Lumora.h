@@ -1,5 +1,6 @@
 // The Lumora framework in one include: window and context, message pump and
-// input state, view and lights, normals, the mouse view and the shared types.
+// input state, view and lights, normals, the mouse view, text lists, bitmaps,
+// regions, the image button and the shared types.
 #pragma once
 
 #include "framework/LumoraTypes.h"
@@ -12,3 +13,7 @@
 #include "framework/LumoraView.h"
 #include "framework/LumoraLights.h"
 #include "framework/LumoraMouseView.h"
+#include "framework/LumoraText.h"
+#include "framework/LumoraBitmap.h"
+#include "framework/LumoraRegion.h"
+#include "framework/LumoraImageButton.h"
