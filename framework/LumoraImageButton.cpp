@@ -181,9 +181,9 @@ std::intptr_t HoverButtonHandler(platform::WindowHandle Wnd, std::uint32_t iMsg,
 
 bool SetWindowRgn(platform::WindowHandle Wnd, HRGN Rgn, bool Redraw)
 {
-    const std::vector<platform::Rect> rects = lumora::regionRectangles(Rgn);
     if (!lumora::isRegion(Rgn))
         return false;
+    const std::vector<platform::Rect> rects = lumora::regionRectangles(Rgn);
     DeleteObject(Rgn);
     const bool shaped = platform::setWindowShape(Wnd, rects.data(), rects.size());
     if (shaped && Redraw)
