@@ -17,7 +17,8 @@ bool readWindowsIcon(const char* path, platform::IconPicture& picture)
 {
     std::string content;
     return path != nullptr && platform::readWholeFile(path, kMaxIconFileBytes, content) &&
-           platform::readIconFile(reinterpret_cast<const std::uint8_t*>(content.data()), content.size(), picture);
+           platform::readIconFile(reinterpret_cast<const std::uint8_t*>(content.data()), content.size(),
+                                  picture);
 }
 
 }  // namespace

@@ -79,10 +79,17 @@ void paint(platform::WindowHandle Wnd)
     const std::int32_t height = rect.bottom - rect.top;
     const char* property = nullptr;
     switch (platform::getProp(Wnd, HOVERMODE)) {
-    case kNormal: property = NORMALBMP; break;
-    case kHover: property = HOVERBMP; break;
-    case kPressed: property = PRESSBMP; break;
-    default: break;
+        case kNormal:
+            property = NORMALBMP;
+            break;
+        case kHover:
+            property = HOVERBMP;
+            break;
+        case kPressed:
+            property = PRESSBMP;
+            break;
+        default:
+            break;
     }
     const platform::MemoryDc* context =
         property != nullptr ? lumora::findMemoryContext(HGDIOBJ(platform::getProp(Wnd, property))) : nullptr;
@@ -156,26 +163,26 @@ std::intptr_t HoverButtonHandler(platform::WindowHandle Wnd, std::uint32_t iMsg,
                                  std::intptr_t lParam)
 {
     switch (iMsg) {
-    case platform::WM_CREATE:
-        create(Wnd, reinterpret_cast<const platform::CreateStruct*>(lParam));
-        return 0;
-    case platform::WM_DESTROY:
-        destroy(Wnd);
-        return 0;
-    case platform::WM_PAINT:
-        paint(Wnd);
-        return 0;
-    case platform::WM_MOUSEMOVE:
-        hover(Wnd, wParam, lParam);
-        return 0;
-    case platform::WM_LBUTTONDOWN:
-        press(Wnd);
-        return 0;
-    case platform::WM_LBUTTONUP:
-        release(Wnd);
-        return 0;
-    default:
-        return platform::defWindowProc(Wnd, iMsg, wParam, lParam);
+        case platform::WM_CREATE:
+            create(Wnd, reinterpret_cast<const platform::CreateStruct*>(lParam));
+            return 0;
+        case platform::WM_DESTROY:
+            destroy(Wnd);
+            return 0;
+        case platform::WM_PAINT:
+            paint(Wnd);
+            return 0;
+        case platform::WM_MOUSEMOVE:
+            hover(Wnd, wParam, lParam);
+            return 0;
+        case platform::WM_LBUTTONDOWN:
+            press(Wnd);
+            return 0;
+        case platform::WM_LBUTTONUP:
+            release(Wnd);
+            return 0;
+        default:
+            return platform::defWindowProc(Wnd, iMsg, wParam, lParam);
     }
 }
 

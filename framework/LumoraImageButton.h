@@ -12,10 +12,10 @@
 constexpr const char* SZHOVERCLASS = "IMAGEBUTTON";
 
 // Window properties of a button.
-constexpr const char* NORMALBMP = "NORMALBITMAP";     // memory context of the normal picture
-constexpr const char* HOVERBMP = "HOVERBITMAP";       // ... of the hover picture
-constexpr const char* PRESSBMP = "PRESSBITMAP";       // ... of the pressed picture
-constexpr const char* HOVERMODE = "HOVERMODEBYTE";    // state: 1 normal, 2 hover, 3 pressed
+constexpr const char* NORMALBMP = "NORMALBITMAP";       // memory context of the normal picture
+constexpr const char* HOVERBMP = "HOVERBITMAP";         // ... of the hover picture
+constexpr const char* PRESSBMP = "PRESSBITMAP";         // ... of the pressed picture
+constexpr const char* HOVERMODE = "HOVERMODEBYTE";      // state: 1 normal, 2 hover, 3 pressed
 constexpr const char* BUTTONRGN = "HOVERBUTTONREGION";  // hit-test region, like the shape
 
 // Path prefix of the pictures of the buttons created from now on: BmpType + "N.BMP", "H.BMP"

@@ -106,8 +106,7 @@ HRGN regionFromBitmap(HBITMAP bitmap, std::uint32_t TransColor, std::uint8_t Tol
         std::int32_t X = 0;
         while (X < width) {
             const std::int32_t X0 = X;
-            while (X < width && !transparent(row[X]))
-                ++X;
+            while (X < width && !transparent(row[X])) ++X;
             if (X > X0) {
                 block.append(X0, Y, X, Y + 1);
                 if (block.full())

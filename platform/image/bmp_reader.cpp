@@ -60,8 +60,11 @@ bool readInfoHeader(ByteReader& in, std::size_t headerStart, Header& h)
         return false;
     const bool bitFields = h.compression == kBitFields || h.compression == kAlphaBitFields;
     // From 52 bytes on the masks belong to the header; a 40-byte header is followed by them.
-    const int maskCount =
-        h.size >= 56 ? 4 : h.size >= 52 ? 3 : !bitFields ? 0 : h.compression == kBitFields ? 3 : 4;
+    const int maskCount = h.size >= 56                  ? 4
+                          : h.size >= 52                ? 3
+                          : !bitFields                  ? 0
+                          : h.compression == kBitFields ? 3
+                                                        : 4;
     for (int i = 0; i < maskCount; ++i)
         if (!in.u32(h.masks[i]))
             return false;

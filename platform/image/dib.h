@@ -28,8 +28,8 @@ struct Dib {
     // The file stored its rows top row first (negative height); informational only, since
     // `pixels` is always top row first.
     bool topDownInFile = false;
-    std::uint16_t bitsPerPixel = 0;  // 1, 4, 8, 16, 24 or 32
-    std::uint32_t stride = 0;        // bytes per row, a multiple of 4
+    std::uint16_t bitsPerPixel = 0;    // 1, 4, 8, 16, 24 or 32
+    std::uint32_t stride = 0;          // bytes per row, a multiple of 4
     std::vector<std::uint8_t> pixels;  // height × stride bytes, row 0 at the top
     // 1 to 2^bitsPerPixel entries for pictures of 8 bits or fewer, empty for deeper ones.
     // Every pixel of an indexed picture indexes an existing entry.

@@ -14,8 +14,7 @@ public:
     {
         if (mask == 0)
             return;
-        while ((mask >> shift_ & 1u) == 0)
-            ++shift_;
+        while ((mask >> shift_ & 1u) == 0) ++shift_;
         max_ = mask >> shift_;
     }
     std::uint32_t operator()(std::uint32_t pixel) const

@@ -90,7 +90,8 @@ bool readIconFile(const std::uint8_t* data, std::size_t size, IconPicture& out)
     std::uint16_t type;
     std::uint16_t count;
     if (!in.u16(reserved) || !in.u16(type) || !in.u16(count) || reserved != 0 ||
-        (type != kIconType && type != kCursorType) || count == 0 || std::uint64_t(count) * kEntrySize > in.remaining())
+        (type != kIconType && type != kCursorType) || count == 0 ||
+        std::uint64_t(count) * kEntrySize > in.remaining())
         return false;
     const bool cursor = type == kCursorType;
     bool found = false;

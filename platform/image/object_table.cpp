@@ -8,8 +8,7 @@ ObjectHandle ObjectTable::insert(DrawingObject object)
 {
     if (objects_.size() >= 0xFFFFFFFEu)
         return 0;
-    while (next_ == 0 || objects_.count(next_) != 0)
-        ++next_;
+    while (next_ == 0 || objects_.count(next_) != 0) ++next_;
     const ObjectHandle handle = next_++;
     objects_.emplace(handle, std::move(object));
     return handle;

@@ -92,8 +92,7 @@ std::vector<Rect> Region::rectangles() const
     const pixman_box32_t* boxes = pixman_region32_rectangles(region_.get(), &count);
     std::vector<Rect> out;
     out.reserve(std::size_t(count));
-    for (int i = 0; i < count; ++i)
-        out.push_back(Rect{boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
+    for (int i = 0; i < count; ++i) out.push_back(Rect{boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
     return out;
 }
 

@@ -17,8 +17,7 @@ struct ChannelPlacement {
     {
         if (mask == 0)
             return;
-        while ((mask >> shift & 1ul) == 0)
-            ++shift;
+        while ((mask >> shift & 1ul) == 0) ++shift;
         unsigned long width = mask >> shift;
         while (width > 1) {
             width >>= 1;
@@ -37,8 +36,8 @@ struct ChannelPlacement {
 
 }  // namespace
 
-bool putPixels(DeviceContextHandle dc, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-               const std::uint32_t* pixels, std::int32_t pitch)
+bool putPixels(DeviceContextHandle dc, std::int32_t x, std::int32_t y, std::int32_t width,
+               std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch)
 {
     const x11::DeviceContext* context = x11::findDeviceContext(dc);
     if (context == nullptr || width < 0 || height < 0 || pitch < width || pixels == nullptr)
@@ -54,7 +53,8 @@ bool putPixels(DeviceContextHandle dc, std::int32_t x, std::int32_t y, std::int3
                                  static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
     if (image == nullptr)
         return false;
-    std::vector<char> data(static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height));
+    std::vector<char> data(static_cast<std::size_t>(image->bytes_per_line) *
+                           static_cast<std::size_t>(height));
     image->data = data.data();
     const ChannelPlacement red(s->visual->red_mask);
     const ChannelPlacement green(s->visual->green_mask);
@@ -63,7 +63,8 @@ bool putPixels(DeviceContextHandle dc, std::int32_t x, std::int32_t y, std::int3
                         s->visual->red_mask == 0xFF0000 && s->visual->green_mask == 0xFF00 &&
                         s->visual->blue_mask == 0xFF;
     for (std::int32_t row = 0; row < height; ++row) {
-        const std::uint32_t* source = pixels + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitch);
+        const std::uint32_t* source =
+            pixels + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitch);
         if (direct) {
             std::memcpy(image->data + row * image->bytes_per_line, source,
                         static_cast<std::size_t>(width) * sizeof(std::uint32_t));
@@ -71,7 +72,8 @@ bool putPixels(DeviceContextHandle dc, std::int32_t x, std::int32_t y, std::int3
         }
         for (std::int32_t column = 0; column < width; ++column) {
             const std::uint32_t p = source[column];
-            XPutPixel(image, column, row, red.place(p >> 16 & 0xFF) | green.place(p >> 8 & 0xFF) | blue.place(p & 0xFF));
+            XPutPixel(image, column, row,
+                      red.place(p >> 16 & 0xFF) | green.place(p >> 8 & 0xFF) | blue.place(p & 0xFF));
         }
     }
     x11::ErrorTrap trap;

@@ -34,9 +34,9 @@ bool setWindowShape(WindowHandle window, const Rect* rects, std::size_t count)
             continue;
         const short left = clampShort(r.left);
         const short top = clampShort(r.top);
-        boxes.push_back(XRectangle{left, top,
-                                   static_cast<unsigned short>(std::min<std::int32_t>(r.right - left, USHRT_MAX)),
-                                   static_cast<unsigned short>(std::min<std::int32_t>(r.bottom - top, USHRT_MAX))});
+        boxes.push_back(XRectangle{
+            left, top, static_cast<unsigned short>(std::min<std::int32_t>(r.right - left, USHRT_MAX)),
+            static_cast<unsigned short>(std::min<std::int32_t>(r.bottom - top, USHRT_MAX))});
     }
     x11::ErrorTrap trap;
     for (int kind : {ShapeBounding, ShapeInput})

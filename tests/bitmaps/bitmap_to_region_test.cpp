@@ -16,7 +16,10 @@ constexpr std::uint32_t kMagentaKey = 16711935;  // red 255, green 0, blue 255
 constexpr std::uint32_t kMagenta = 0xFF00FF;     // 0x00RRGGBB
 constexpr std::uint32_t kGrey = 0x808080;
 
-std::uint32_t colorRef(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return r | g << 8 | b << 16; }
+std::uint32_t colorRef(std::uint32_t r, std::uint32_t g, std::uint32_t b)
+{
+    return r | g << 8 | b << 16;
+}
 
 class BitmapToRegionTest : public ::testing::Test {
 protected:
@@ -62,7 +65,8 @@ TEST_F(BitmapToRegionTest, NoKeyColourGivesTheWholePicture)
 
 TEST_F(BitmapToRegionTest, OnlyKeyColourGivesAnEmptyRegionThatIsStillAHandle)
 {
-    const HRGN region = BitmapToRegion(picture(4, 4, std::vector<std::uint32_t>(16, kMagenta)), kMagentaKey, 1);
+    const HRGN region =
+        BitmapToRegion(picture(4, 4, std::vector<std::uint32_t>(16, kMagenta)), kMagentaKey, 1);
     ASSERT_NE(region, 0u);
     EXPECT_TRUE(lumora::isRegion(region));
     EXPECT_TRUE(lumora::regionRectangles(region).empty());
@@ -131,7 +135,7 @@ TEST_F(BitmapToRegionTest, ThreePixelRowGivesTwoOnePixelRectangles)
 TEST_F(BitmapToRegionTest, RowZeroIsTheTopRowForBothRowOrders)
 {
     // Only the top row and the left pixel of the bottom row are opaque.
-    const std::vector<std::uint32_t> pixels = {kGrey,  kGrey,    kGrey,    kMagenta, kMagenta,
+    const std::vector<std::uint32_t> pixels = {kGrey,    kGrey, kGrey,    kMagenta, kMagenta,
                                                kMagenta, kGrey, kMagenta, kMagenta};
     const std::vector<bool> opaque = {true, true, true, false, false, false, true, false, false};
     for (bool topDown : {false, true}) {
@@ -195,8 +199,8 @@ TEST_F(BitmapToRegionTest, BatchesOfTwoThousandRunsAreUnited)
 
 TEST(BitmapToRegionDeath, KeyWithTheTopBitSetIsARangeError)
 {
-    EXPECT_EXIT(BitmapToRegion("/nonexistent.bmp", 0x80000000u | kMagentaKey, 1), ::testing::ExitedWithCode(201),
-                "Runtime error 201");
+    EXPECT_EXIT(BitmapToRegion("/nonexistent.bmp", 0x80000000u | kMagentaKey, 1),
+                ::testing::ExitedWithCode(201), "Runtime error 201");
 }
 
 }  // namespace

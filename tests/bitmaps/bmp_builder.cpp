@@ -21,13 +21,13 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v)
 
 // Runs of two or more equal pixels become encoded runs, the rest absolute runs (or single
 // encoded pixels where an absolute run would be shorter than 3).
-void encodeRleLine(const std::uint32_t* line, std::int32_t width, bool fourBit, std::vector<std::uint8_t>& out)
+void encodeRleLine(const std::uint32_t* line, std::int32_t width, bool fourBit,
+                   std::vector<std::uint8_t>& out)
 {
     std::int32_t x = 0;
     while (x < width) {
         std::int32_t run = 1;
-        while (x + run < width && run < 255 && line[x + run] == line[x])
-            ++run;
+        while (x + run < width && run < 255 && line[x + run] == line[x]) ++run;
         if (run >= 2) {
             out.push_back(std::uint8_t(run));
             out.push_back(fourBit ? std::uint8_t(line[x] << 4 | line[x]) : std::uint8_t(line[x]));
@@ -68,8 +68,8 @@ std::vector<std::uint8_t> encodePixels(const BmpSpec& spec)
     const std::int32_t h = spec.height;
     if (spec.compression == kRle8 || spec.compression == kRle4) {
         for (std::int32_t line = 0; line < h; ++line) {
-            encodeRleLine(&spec.pixels[std::size_t(h - 1 - line) * std::size_t(w)], w, spec.compression == kRle4,
-                          out);
+            encodeRleLine(&spec.pixels[std::size_t(h - 1 - line) * std::size_t(w)], w,
+                          spec.compression == kRle4, out);
             out.push_back(0);
             out.push_back(line + 1 < h ? 0 : 1);
         }
@@ -148,12 +148,9 @@ std::vector<std::uint8_t> buildBmp(const BmpSpec& spec)
         put32(out, spec.colorTable.size() == full ? 0 : std::uint32_t(spec.colorTable.size()));
         put32(out, 0);
         const int headerMasks = spec.headerSize >= 56 ? 4 : spec.headerSize >= 52 ? 3 : 0;
-        for (int i = 0; i < headerMasks; ++i)
-            put32(out, spec.masks[i]);
-        while (out.size() < 14 + spec.headerSize)
-            out.push_back(0);
-        for (std::size_t i = 0; i < maskBytes / 4; ++i)
-            put32(out, spec.masks[i]);
+        for (int i = 0; i < headerMasks; ++i) put32(out, spec.masks[i]);
+        while (out.size() < 14 + spec.headerSize) out.push_back(0);
+        for (std::size_t i = 0; i < maskBytes / 4; ++i) put32(out, spec.masks[i]);
     }
     for (const Colour& c : spec.colorTable) {
         out.push_back(c.blue);
@@ -194,8 +191,7 @@ std::vector<std::uint8_t> buildIconFile(std::uint16_t type, const std::vector<Ic
         std::vector<std::uint8_t> file = buildBmp(e.picture);
         std::vector<std::uint8_t> dib(file.begin() + 14, file.end());
         const std::uint32_t doubled = std::uint32_t(e.picture.height) * 2;
-        for (int i = 0; i < 4; ++i)
-            dib[8 + std::size_t(i)] = std::uint8_t(doubled >> (8 * i));
+        for (int i = 0; i < 4; ++i) dib[8 + std::size_t(i)] = std::uint8_t(doubled >> (8 * i));
         if (!e.mask.empty()) {
             const std::size_t stride = (std::size_t(e.picture.width) + 31) / 32 * 4;
             for (std::int32_t y = e.picture.height - 1; y >= 0; --y) {
@@ -225,8 +221,7 @@ std::vector<std::uint8_t> buildIconFile(std::uint16_t type, const std::vector<Ic
         put32(out, offset);
         offset += std::uint32_t(pictures[i].size());
     }
-    for (const std::vector<std::uint8_t>& p : pictures)
-        out.insert(out.end(), p.begin(), p.end());
+    for (const std::vector<std::uint8_t>& p : pictures) out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 

@@ -180,7 +180,9 @@ TEST_P(BmpLoading, KeepsSizeDepthColoursAndPalette)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLayout, BmpLoading, ::testing::ValuesIn(kLayouts),
-                         [](const ::testing::TestParamInfo<Layout>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<Layout>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST(BmpLoadingFile, MissingFileLeavesPaletteAlone)
 {

@@ -105,7 +105,10 @@ struct FieldCase {
 
 constexpr std::uint32_t kMin32 = 0x80000000u;
 constexpr std::uint32_t kAll = 0xFFFFFFFFu;
-constexpr std::uint32_t neg(std::uint32_t v) { return ~v + 1; }
+constexpr std::uint32_t neg(std::uint32_t v)
+{
+    return ~v + 1;
+}
 
 // 8-bit base: 7 × 4 pixels, rows of 8 bytes, pixels at 1078 (14 + 40 + 1024); its largest
 // index is 12.
@@ -192,8 +195,7 @@ TEST_P(BmpHostileField, GivesTheExpectedResult)
     const FieldCase& c = GetParam();
     std::vector<std::uint8_t> file = baseFile(c.base);
     ASSERT_LE(c.offset + std::size_t(c.bytes), file.size());
-    for (int i = 0; i < c.bytes; ++i)
-        file[c.offset + std::size_t(i)] = std::uint8_t(c.value >> (8 * i));
+    for (int i = 0; i < c.bytes; ++i) file[c.offset + std::size_t(i)] = std::uint8_t(c.value >> (8 * i));
     EXPECT_EQ(readsFromExactBuffer(file, file.size()), c.accepted) << c.what;
 }
 

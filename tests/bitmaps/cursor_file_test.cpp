@@ -42,7 +42,8 @@ protected:
 
 TEST_F(CursorFileTest, WindowsCursorAndIconFilesLoad)
 {
-    const platform::CursorHandle cursor = lumora::loadCursorFile(write("a.cur", buildIconFile(2, {squareEntry(32)})).c_str());
+    const platform::CursorHandle cursor =
+        lumora::loadCursorFile(write("a.cur", buildIconFile(2, {squareEntry(32)})).c_str());
     ASSERT_NE(cursor, 0u);
     int w = 0;
     int h = 0;

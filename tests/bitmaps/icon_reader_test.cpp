@@ -44,8 +44,8 @@ TEST(IconReader, MaskedPicturesOfEveryDepth)
     for (std::uint16_t bpp : {4, 8, 24}) {
         SCOPED_TRACE(bpp);
         platform::IconPicture picture;
-        ASSERT_TRUE(readExact(buildIconFile(1, {maskedEntry(bpp)}), buildIconFile(1, {maskedEntry(bpp)}).size(),
-                              picture));
+        ASSERT_TRUE(readExact(buildIconFile(1, {maskedEntry(bpp)}),
+                              buildIconFile(1, {maskedEntry(bpp)}).size(), picture));
         EXPECT_EQ(picture.width, 3);
         EXPECT_EQ(picture.height, 2);
         EXPECT_FALSE(picture.cursor);
@@ -127,10 +127,10 @@ TEST(IconReader, MalformedFilesFail)
         bool accepted;
     };
     const Mutation mutations[] = {
-        {0, 1, false},     // reserved field
-        {2, 3, false},     // type neither icon nor cursor
-        {4, 0, false},     // no entries
-        {4, 200, false},   // more entries than the file holds
+        {0, 1, false},      // reserved field
+        {2, 3, false},      // type neither icon nor cursor
+        {4, 0, false},      // no entries
+        {4, 200, false},    // more entries than the file holds
         {14, 0xFF, false},  // picture size beyond the file
         {17, 0xFF, false},  // picture size huge
         {18, 0xFF, false},  // picture offset beyond the file
@@ -147,7 +147,8 @@ TEST(IconReader, MalformedFilesFail)
         std::vector<std::uint8_t> file = valid;
         file[m.offset] = m.value;
         platform::IconPicture out;
-        EXPECT_EQ(readExact(file, file.size(), out), m.accepted) << "byte " << m.offset << " = " << int(m.value);
+        EXPECT_EQ(readExact(file, file.size(), out), m.accepted)
+            << "byte " << m.offset << " = " << int(m.value);
     }
 }
 

@@ -86,8 +86,9 @@ protected:
             ASSERT_NE(platform::registerClass(parentClass), 0);
         }
         lumora::registerImageButtonClass();
-        parent_ = platform::createWindow(0, "ButtonTestParent", "button test", platform::WS_POPUP | platform::WS_VISIBLE,
-                                         100, 100, 200, 150, 0, 0, nullptr);
+        parent_ = platform::createWindow(0, "ButtonTestParent", "button test",
+                                         platform::WS_POPUP | platform::WS_VISIBLE, 100, 100, 200, 150, 0, 0,
+                                         nullptr);
         ASSERT_NE(parent_, 0u);
         objectsBefore_ = lumora::liveDrawingObjects();
         gCommands.clear();
@@ -102,15 +103,16 @@ protected:
         if (parent_ != 0)
             platform::destroyWindow(parent_);
         pump();
-        EXPECT_EQ(lumora::liveDrawingObjects(), objectsBefore_) << "pictures, palettes or regions left behind";
+        EXPECT_EQ(lumora::liveDrawingObjects(), objectsBefore_)
+            << "pictures, palettes or regions left behind";
     }
 
     platform::WindowHandle makeButton(const std::string& prefix, std::uint32_t id, int x = 40, int y = 30)
     {
         BmpType = prefix;
         const platform::WindowHandle button =
-            platform::createWindow(0, SZHOVERCLASS, "", platform::WS_CHILD | platform::WS_VISIBLE, x, y, 60, 50,
-                                   parent_, id, nullptr);
+            platform::createWindow(0, SZHOVERCLASS, "", platform::WS_CHILD | platform::WS_VISIBLE, x, y, 60,
+                                   50, parent_, id, nullptr);
         BmpType.clear();
         pump();
         return button;
@@ -150,7 +152,12 @@ protected:
     // Pumps for a moment so that anything under way arrives.
     void settle()
     {
-        testing_support::waitUntil([] { pump(); return false; }, std::chrono::milliseconds(200));
+        testing_support::waitUntil(
+            [] {
+                pump();
+                return false;
+            },
+            std::chrono::milliseconds(200));
     }
 
     TempDir dir_;
@@ -198,7 +205,10 @@ TEST_F(ImageButtonTest, HoverPressAndReleasePostOneCommand)
     EXPECT_TRUE(gCommands.empty()) << "a press alone posts nothing";
 
     input_.buttonRelease(testing_support::kLeftButton);
-    EXPECT_TRUE(testing_support::waitUntil([] { pump(); return !gCommands.empty(); }));
+    EXPECT_TRUE(testing_support::waitUntil([] {
+        pump();
+        return !gCommands.empty();
+    }));
     settle();
     ASSERT_EQ(gCommands.size(), 1u);
     EXPECT_EQ(gCommands[0], 4242);
@@ -243,7 +253,10 @@ TEST_F(ImageButtonTest, MovingBackInWithTheButtonDownPressesAgain)
     EXPECT_TRUE(stateBecomes(button, 3)) << "entering with the left button down shows the pressed picture";
     EXPECT_TRUE(showsColour(centre, kPressedColour));
     input_.buttonRelease(testing_support::kLeftButton);
-    EXPECT_TRUE(testing_support::waitUntil([] { pump(); return !gCommands.empty(); }));
+    EXPECT_TRUE(testing_support::waitUntil([] {
+        pump();
+        return !gCommands.empty();
+    }));
     settle();
     EXPECT_EQ(gCommands, (std::vector<std::intptr_t>{8}));
 }
@@ -271,7 +284,10 @@ TEST_F(ImageButtonTest, ClickOnACutAwayCornerReachesTheParent)
     const testing_support::Point corner = onScreen(button, 1, 1);
     ASSERT_TRUE(showsColour(onScreen(button, kSide / 2, kSide / 2), kNormalColour));
     input_.click(corner.x, corner.y);
-    EXPECT_TRUE(testing_support::waitUntil([] { pump(); return gParentPresses == 1; }));
+    EXPECT_TRUE(testing_support::waitUntil([] {
+        pump();
+        return gParentPresses == 1;
+    }));
     settle();
     EXPECT_TRUE(gCommands.empty());
     EXPECT_EQ(platform::getProp(button, HOVERMODE), 1u);
@@ -306,7 +322,10 @@ TEST_F(ImageButtonTest, WithoutPicturesItKeepsItsSizeAndStillClicks)
     settle();
     EXPECT_EQ(platform::getProp(button, HOVERMODE), 1u) << "no hover state without a hit-test region";
     input_.click(centre.x, centre.y);
-    EXPECT_TRUE(testing_support::waitUntil([] { pump(); return gCommands.size() == 1; }));
+    EXPECT_TRUE(testing_support::waitUntil([] {
+        pump();
+        return gCommands.size() == 1;
+    }));
     EXPECT_EQ(gCommands, (std::vector<std::intptr_t>{9}));
 }
 

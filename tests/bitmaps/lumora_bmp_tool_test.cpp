@@ -21,13 +21,26 @@ struct ToolCase {
 
 const ToolCase kCases[] = {
     {"describe", {"@"}, 0, "3x2 24-bit palette 256\n", ""},
-    {"exact key", {"@", "--key", "255,0,255"}, 0,
-     "3x2 24-bit palette 256\nregion 3 rectangles bounds 0,0,3,2\n", ""},
-    {"key with tolerance", {"--key", "255,0,254", "--tolerance", "1", "@"}, 0,
-     "3x2 24-bit palette 256\nregion 3 rectangles bounds 0,0,3,2\n", ""},
-    {"tolerance too small", {"@", "--key", "255,0,254", "--tolerance", "0"}, 0,
-     "3x2 24-bit palette 256\nregion 1 rectangles bounds 0,0,3,2\n", ""},
-    {"all opaque", {"@", "--key", "1,2,3"}, 0, "3x2 24-bit palette 256\nregion 1 rectangles bounds 0,0,3,2\n", ""},
+    {"exact key",
+     {"@", "--key", "255,0,255"},
+     0,
+     "3x2 24-bit palette 256\nregion 3 rectangles bounds 0,0,3,2\n",
+     ""},
+    {"key with tolerance",
+     {"--key", "255,0,254", "--tolerance", "1", "@"},
+     0,
+     "3x2 24-bit palette 256\nregion 3 rectangles bounds 0,0,3,2\n",
+     ""},
+    {"tolerance too small",
+     {"@", "--key", "255,0,254", "--tolerance", "0"},
+     0,
+     "3x2 24-bit palette 256\nregion 1 rectangles bounds 0,0,3,2\n",
+     ""},
+    {"all opaque",
+     {"@", "--key", "1,2,3"},
+     0,
+     "3x2 24-bit palette 256\nregion 1 rectangles bounds 0,0,3,2\n",
+     ""},
     {"missing file", {"/nonexistent/x.bmp"}, 1, "", "lumora-bmp: cannot load /nonexistent/x.bmp"},
     {"no file", {}, 2, "", "lumora-bmp: no FILE given"},
     {"two files", {"@", "@"}, 2, "", "lumora-bmp: only one FILE"},
@@ -36,7 +49,11 @@ const ToolCase kCases[] = {
     {"key channel too large", {"@", "--key", "256,0,0"}, 2, "", "lumora-bmp: --key wants"},
     {"key with two channels", {"@", "--key", "1,2"}, 2, "", "lumora-bmp: --key wants"},
     {"key not a number", {"@", "--key", "a,b,c"}, 2, "", "lumora-bmp: --key wants"},
-    {"tolerance too large", {"@", "--key", "1,2,3", "--tolerance", "300"}, 2, "", "lumora-bmp: --tolerance wants"},
+    {"tolerance too large",
+     {"@", "--key", "1,2,3", "--tolerance", "300"},
+     2,
+     "",
+     "lumora-bmp: --tolerance wants"},
     {"tolerance without key", {"@", "--tolerance", "3"}, 2, "", "lumora-bmp: --tolerance needs --key"},
 };
 
@@ -48,16 +65,17 @@ TEST_P(LumoraBmpTool, PrintsAndExitsAsDocumented)
     TempDir dir;
     const std::string picture = dir.file("pic.bmp");
     // Top row: opaque, magenta, opaque; bottom row: all opaque.
-    ASSERT_TRUE(writeFile(picture, buildRgb24(3, 2, {0x102030, 0xFF00FF, 0x102030, 0x405060, 0x405060, 0x405060})));
+    ASSERT_TRUE(
+        writeFile(picture, buildRgb24(3, 2, {0x102030, 0xFF00FF, 0x102030, 0x405060, 0x405060, 0x405060})));
 
     testing_support::ProcessOptions options;
-    for (const std::string& a : c.arguments)
-        options.arguments.push_back(a == "@" ? picture : a);
+    for (const std::string& a : c.arguments) options.arguments.push_back(a == "@" ? picture : a);
     options.environment["DISPLAY"] = std::nullopt;
     testing_support::ChildProcess tool;
     ASSERT_TRUE(tool.start(LUMORA_BMP_TOOL, options)) << tool.error();
     const testing_support::ProcessResult result = tool.wait();
-    EXPECT_TRUE(result.exitedWith(c.exitCode)) << c.what << ": exit " << result.exitCode << ", " << result.err;
+    EXPECT_TRUE(result.exitedWith(c.exitCode))
+        << c.what << ": exit " << result.exitCode << ", " << result.err;
     EXPECT_EQ(result.out, c.out) << c.what;
     if (c.errPrefix.empty())
         EXPECT_EQ(result.err, "") << c.what;

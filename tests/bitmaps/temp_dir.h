@@ -12,7 +12,8 @@ public:
     TempDir()
     {
         const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/lumora-bmp-XXXXXX";
+        std::string pattern =
+            std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/lumora-bmp-XXXXXX";
         if (mkdtemp(pattern.data()) != nullptr)
             path_ = pattern;
     }

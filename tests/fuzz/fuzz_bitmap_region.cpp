@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 4)
         return 0;
     const std::uint8_t tolerance = data[0];
-    const std::uint32_t key = std::uint32_t(data[1]) | std::uint32_t(data[2]) << 8 | std::uint32_t(data[3]) << 16;
+    const std::uint32_t key =
+        std::uint32_t(data[1]) | std::uint32_t(data[2]) << 8 | std::uint32_t(data[3]) << 16;
     HPALETTE palette = 0;
     const HBITMAP bitmap = lumora::loadBmpFromMemory(data + 4, size - 4, palette);
     if (bitmap == 0)

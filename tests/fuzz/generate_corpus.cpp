@@ -21,15 +21,15 @@ struct Seed {
 };
 
 const Seed kSeeds[] = {
-    {"core1", 12, 1, kRgb, false, 2},        {"core4", 12, 4, kRgb, false, 16},
-    {"core8", 12, 8, kRgb, false, 256},      {"core24", 12, 24, kRgb, false, 0},
-    {"info1", 40, 1, kRgb, false, 2},        {"info4", 40, 4, kRgb, false, 5},
-    {"info8", 40, 8, kRgb, true, 12},        {"info16", 40, 16, kRgb, false, 0},
+    {"core1", 12, 1, kRgb, false, 2},           {"core4", 12, 4, kRgb, false, 16},
+    {"core8", 12, 8, kRgb, false, 256},         {"core24", 12, 24, kRgb, false, 0},
+    {"info1", 40, 1, kRgb, false, 2},           {"info4", 40, 4, kRgb, false, 5},
+    {"info8", 40, 8, kRgb, true, 12},           {"info16", 40, 16, kRgb, false, 0},
     {"info16bf", 40, 16, kBitFields, false, 0}, {"info24", 40, 24, kRgb, true, 0},
-    {"info32", 40, 32, kRgb, false, 0},      {"info32abf", 40, 32, kAlphaBitFields, false, 0},
-    {"rle8", 40, 8, kRle8, false, 9},        {"rle4", 40, 4, kRle4, false, 16},
-    {"v2_16", 52, 16, kBitFields, false, 0}, {"v3_32", 56, 32, kAlphaBitFields, true, 0},
-    {"v4_8", 108, 8, kRgb, false, 4},        {"v5_32", 124, 32, kBitFields, false, 0},
+    {"info32", 40, 32, kRgb, false, 0},         {"info32abf", 40, 32, kAlphaBitFields, false, 0},
+    {"rle8", 40, 8, kRle8, false, 9},           {"rle4", 40, 4, kRle4, false, 16},
+    {"v2_16", 52, 16, kBitFields, false, 0},    {"v3_32", 56, 32, kAlphaBitFields, true, 0},
+    {"v4_8", 108, 8, kRgb, false, 4},           {"v5_32", 124, 32, kBitFields, false, 0},
 };
 
 std::vector<std::uint8_t> seedFile(const Seed& seed)
@@ -42,11 +42,11 @@ std::vector<std::uint8_t> seedFile(const Seed& seed)
     spec.width = 9;
     spec.height = 5;
     for (std::size_t i = 0; i < seed.tableEntries; ++i)
-        spec.colorTable.push_back(Colour{std::uint8_t(i % 2 ? 255 : i), 0, std::uint8_t(i % 2 ? 255 : 3 * i)});
+        spec.colorTable.push_back(
+            Colour{std::uint8_t(i % 2 ? 255 : i), 0, std::uint8_t(i % 2 ? 255 : 3 * i)});
     const std::uint32_t masks16[4] = {0xF800, 0x07E0, 0x001F, 0};
     const std::uint32_t masks32[4] = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
-    for (int i = 0; i < 4; ++i)
-        spec.masks[i] = seed.bitsPerPixel == 16 ? masks16[i] : masks32[i];
+    for (int i = 0; i < 4; ++i) spec.masks[i] = seed.bitsPerPixel == 16 ? masks16[i] : masks32[i];
     for (std::int32_t y = 0; y < spec.height; ++y)
         for (std::int32_t x = 0; x < spec.width; ++x) {
             const bool key = (x + y) % 3 == 0;
@@ -86,7 +86,8 @@ int main(int argc, char** argv)
         if (bpp <= 8)
             entry.picture.colorTable.assign(std::size_t(1) << bpp, Colour{10, 20, 30});
         for (int i = 0; i < 15; ++i) {
-            entry.picture.pixels.push_back(bpp <= 8 ? std::uint32_t(i) % (1u << bpp) : 0x80102030u * std::uint32_t(i));
+            entry.picture.pixels.push_back(bpp <= 8 ? std::uint32_t(i) % (1u << bpp)
+                                                    : 0x80102030u * std::uint32_t(i));
             entry.mask.push_back(i % 4 == 0);
         }
         entry.hotX = 2;

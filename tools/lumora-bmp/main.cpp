@@ -37,7 +37,8 @@ bool parseKey(const std::string& text, std::uint32_t& colorRef)
     std::uint32_t r;
     std::uint32_t g;
     std::uint32_t b;
-    if (!parseChannel(text.substr(0, first), r) || !parseChannel(text.substr(first + 1, second - first - 1), g) ||
+    if (!parseChannel(text.substr(0, first), r) ||
+        !parseChannel(text.substr(first + 1, second - first - 1), g) ||
         !parseChannel(text.substr(second + 1), b))
         return false;
     colorRef = r | g << 8 | b << 16;

@@ -37,11 +37,12 @@ std::string pictureFolder()
     return exe.substr(0, exe.rfind('/') + 1) + kPictureFolder;
 }
 
-platform::WindowHandle placeButton(const std::string& prefix, std::int32_t x, std::int32_t y, std::uint32_t id)
+platform::WindowHandle placeButton(const std::string& prefix, std::int32_t x, std::int32_t y,
+                                   std::uint32_t id)
 {
     BmpType = prefix;
-    return platform::createWindow(0, SZHOVERCLASS, "", platform::WS_CHILD | platform::WS_VISIBLE, x, y, 48, 48,
-                                  hWindow, id, nullptr);
+    return platform::createWindow(0, SZHOVERCLASS, "", platform::WS_CHILD | platform::WS_VISIBLE, x, y, 48,
+                                  48, hWindow, id, nullptr);
 }
 
 }  // namespace
