@@ -56,12 +56,16 @@ QueuedMessage queued(WindowHandle window, std::uint32_t number, std::intptr_t wP
 }
 
 // The window a pointer event belongs to and its client coordinates there:
-// the capture holder takes everything.
-bool pointerTarget(::Window xwindow, int x, int y, int rootX, int rootY, WindowHandle* target, Point* client)
+// the capture holder the server routed it under takes everything.
+constexpr unsigned kAnyButtonMask = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
+
+bool pointerTarget(unsigned long serial, ::Window xwindow, int x, int y, int rootX, int rootY,
+                   WindowHandle* target, Point* client, WindowHandle* routedCapture)
 {
     const WindowHandle eventWindow = windowFromNative(xwindow);
-    const WindowHandle capture = captureWindow();
-    if (capture != 0 && capture != eventWindow) {
+    const WindowHandle capture = captureAtSerial(serial);
+    *routedCapture = capture;
+    if (capture != 0 && findWindow(capture) != nullptr && capture != eventWindow) {
         Point origin;
         if (!clientToScreen(capture, &origin))
             return false;
@@ -127,9 +131,10 @@ void translateKey(DisplayState& state, XKeyEvent& key, bool press)
 void translateButton(XButtonEvent& button, bool press)
 {
     notePointerPosition(button.x_root, button.y_root);
-    WindowHandle target = 0;
+    WindowHandle target = 0, routedCapture = 0;
     Point client;
-    if (!pointerTarget(button.window, button.x, button.y, button.x_root, button.y_root, &target, &client))
+    if (!pointerTarget(button.serial, button.window, button.x, button.y, button.x_root, button.y_root, &target,
+                       &client, &routedCapture))
         return;
     std::intptr_t flags = mouseKeyFlags(button.state);
     if (button.button == Button4 || button.button == Button5) {
@@ -153,18 +158,46 @@ void translateButton(XButtonEvent& button, bool press)
         case Button2: number = press ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
         default: number = press ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
     }
-    postInput(queued(target, number, flags, makePointParam(client.x, client.y), button.x_root, button.y_root));
+    QueuedMessage q = queued(target, number, flags, makePointParam(client.x, client.y), button.x_root, button.y_root);
+    q.pointer = true;
+    q.routedCapture = routedCapture;
+    q.routedByGrab = routedCapture != 0 || (button.state & kAnyButtonMask) != 0;
+    postInput(q);
 }
 
 void translateMotion(XMotionEvent& motion)
 {
     notePointerPosition(motion.x_root, motion.y_root);
-    WindowHandle target = 0;
+    WindowHandle target = 0, routedCapture = 0;
     Point client;
-    if (!pointerTarget(motion.window, motion.x, motion.y, motion.x_root, motion.y_root, &target, &client))
+    if (!pointerTarget(motion.serial, motion.window, motion.x, motion.y, motion.x_root, motion.y_root, &target,
+                       &client, &routedCapture))
         return;
-    postInput(queued(target, WM_MOUSEMOVE, mouseKeyFlags(motion.state), makePointParam(client.x, client.y),
-                     motion.x_root, motion.y_root));
+    QueuedMessage q = queued(target, WM_MOUSEMOVE, mouseKeyFlags(motion.state), makePointParam(client.x, client.y),
+                             motion.x_root, motion.y_root);
+    q.pointer = true;
+    q.routedCapture = routedCapture;
+    q.routedByGrab = routedCapture != 0 || (motion.state & kAnyButtonMask) != 0;
+    postInput(q);
+}
+
+// The deepest of our windows at a screen point, as the server hit-tests it
+// (window shapes included).
+WindowHandle windowAtScreenPoint(DisplayState& state, Point point)
+{
+    ::Window current = state.root;
+    WindowHandle found = 0;
+    for (int depth = 0; depth < 64; ++depth) {
+        int x = 0, y = 0;
+        ::Window child = None;
+        if (!XTranslateCoordinates(state.display, state.root, current, point.x, point.y, &x, &y, &child) ||
+            child == None)
+            break;
+        current = child;
+        if (const WindowHandle ours = windowFromNative(child))
+            found = ours;
+    }
+    return found;
 }
 
 void translateConfigure(XConfigureEvent& configure)
@@ -181,6 +214,25 @@ void translateConfigure(XConfigureEvent& configure)
 }
 
 }  // namespace
+
+bool routePointerMessage(QueuedMessage& message)
+{
+    const WindowHandle capture = captureWindow();
+    DisplayState* state = openedDisplayState();
+    if (!message.pointer || state == nullptr)
+        return true;
+    if (capture == message.routedCapture && (capture != 0 || !message.routedByGrab))
+        return true;
+    const WindowHandle target = capture != 0 ? capture : windowAtScreenPoint(*state, message.message.point);
+    Point origin;
+    if (target == 0 || !clientToScreen(target, &origin))
+        return false;
+    message.message.window = target;
+    message.message.lParam = makePointParam(message.message.point.x - origin.x, message.message.point.y - origin.y);
+    message.routedCapture = capture;
+    message.routedByGrab = false;
+    return true;
+}
 
 void translateEvent(DisplayState& state, XEvent& event)
 {

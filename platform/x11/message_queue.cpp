@@ -108,9 +108,15 @@ bool peekMessage(Message* message, WindowHandle window, std::uint32_t filterMin,
 {
     x11::pumpEvents();
     const bool remove = (removeFlags & PM_REMOVE) != 0;
-    for (auto it = x11::gQueue.begin(); it != x11::gQueue.end(); ++it) {
-        if (!x11::matches(it->message, window, filterMin, filterMax))
+    for (auto it = x11::gQueue.begin(); it != x11::gQueue.end();) {
+        if (!x11::routePointerMessage(*it)) {
+            it = x11::gQueue.erase(it);
             continue;
+        }
+        if (!x11::matches(it->message, window, filterMin, filterMax)) {
+            ++it;
+            continue;
+        }
         if (message != nullptr)
             *message = it->message;
         if (remove) {

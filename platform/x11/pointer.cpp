@@ -1,5 +1,7 @@
 // Pointer capture (an active pointer grab), pointer position and the window
 // with the keyboard focus.
+#include <deque>
+
 #include "platform/input.h"
 #include "platform/x11/x11_platform.h"
 
@@ -9,7 +11,37 @@ namespace {
 WindowHandle gCapture = 0;
 Point gLastPointer;
 
+// Recent capture changes by the serial of the grab or ungrab request, so an
+// event can be matched with the capture the server routed it under.
+struct CaptureChange {
+    unsigned long serial;
+    WindowHandle capture;
+};
+std::deque<CaptureChange> gChanges;
+WindowHandle gCaptureBeforeChanges = 0;
+constexpr std::size_t kKeptChanges = 32;
+
+void noteCaptureChange(Display* display, WindowHandle capture)
+{
+    gChanges.push_back(CaptureChange{NextRequest(display), capture});
+    if (gChanges.size() > kKeptChanges) {
+        gCaptureBeforeChanges = gChanges.front().capture;
+        gChanges.pop_front();
+    }
+}
+
 }  // namespace
+
+WindowHandle captureAtSerial(unsigned long serial)
+{
+    WindowHandle capture = gCaptureBeforeChanges;
+    for (const CaptureChange& change : gChanges) {
+        if (change.serial > serial)
+            break;
+        capture = change.capture;
+    }
+    return capture;
+}
 
 WindowHandle captureWindow()
 {
@@ -45,6 +77,7 @@ WindowHandle setCapture(WindowHandle window)
         return previous;
     // An unviewable window cannot be grabbed; the capture still holds, and the
     // event translation redirects pointer events to it.
+    x11::noteCaptureChange(s->display, window);
     XGrabPointer(s->display, entry->xwindow, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
                  GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
     // Synchronous, as the capture is: input that comes after this call goes
@@ -58,6 +91,7 @@ bool releaseCapture()
 {
     x11::DisplayState* s = x11::openedDisplayState();
     if (x11::gCapture != 0 && s != nullptr) {
+        x11::noteCaptureChange(s->display, 0);
         XUngrabPointer(s->display, CurrentTime);
         XSync(s->display, False);
     }

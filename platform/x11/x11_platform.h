@@ -182,6 +182,14 @@ KeyInfo keyInfoForKeycode(unsigned keycode);
 struct QueuedMessage {
     Message message;
     std::uint32_t character = 0;  // what translateMessage turns a key-down into
+    // Pointer messages are routed when taken, as the capture is then: to the
+    // capture holder, or else to the window under the pointer. routedCapture
+    // is the capture they were routed under; routedByGrab marks those the
+    // server sent to a grabbing window rather than to the window under the
+    // pointer (while a button is held the server grabs on its own).
+    bool pointer = false;
+    bool routedByGrab = false;
+    WindowHandle routedCapture = 0;
 };
 void postInput(const QueuedMessage& message);
 void dropMessagesFor(WindowHandle window);
@@ -190,8 +198,15 @@ void pumpEvents();
 // Turns one X event into queued messages (or state changes).
 void translateEvent(DisplayState& state, XEvent& event);
 
+// Routes a pointer message again when the server's routing or an earlier
+// one no longer holds. False when no window of ours is to get it.
+bool routePointerMessage(QueuedMessage& message);
+
 // Pointer: the capture holder (0 for none), dropped when its window dies.
 WindowHandle captureWindow();
+// The capture under which the server routed an event: the holder after the
+// last capture change the server had handled when it made the event.
+WindowHandle captureAtSerial(unsigned long serial);
 void forgetCapture(WindowHandle window);
 // Last pointer position seen in an event, screen coordinates.
 Point lastPointerPosition();

@@ -270,6 +270,72 @@ TEST_F(QueueTest, CaptureSendsThePointerToTheCapturingWindowInItsCoordinates)
     EXPECT_TRUE(platform_test::pumpUntil([&] { return lastMoveIs(window_, 88u, 75u); }));
 }
 
+TEST_F(QueueTest, PointerInputIsRoutedByTheCaptureWhenItIsTaken)
+{
+    testing_support::XTestInput input(x_.display());
+    ASSERT_TRUE(input.available());
+    const WindowHandle left = createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, 10, 10, 60,
+                                           60, window_, 1, nullptr);
+    const WindowHandle right = createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, 120, 10,
+                                            60, 60, window_, 2, nullptr);
+    platform_test::pumpUntil([&] { return testing_support::isViewable(x_.display(), x11::nativeWindow(right)); });
+    Rect rightRect;
+    ASSERT_TRUE(getWindowRect(right, &rightRect));
+
+    // A click on the right window arrives while the left one holds the capture...
+    setCapture(left);
+    input.click(rightRect.left + 30, rightRect.top + 20);
+    // ...and the left one gives the capture up before the click is taken.
+    releaseCapture();
+    messageLog().clear();
+    ASSERT_TRUE(platform_test::pumpUntil([&] { return !logged(WM_LBUTTONUP).empty(); }));
+    EXPECT_TRUE(logged(WM_LBUTTONDOWN, left).empty());
+    EXPECT_TRUE(logged(WM_LBUTTONUP, left).empty());
+    const auto downs = logged(WM_LBUTTONDOWN, right);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(lowWord(downs[0].lParam), 30u);
+    EXPECT_EQ(highWord(downs[0].lParam), 20u);
+    EXPECT_EQ(logged(WM_LBUTTONUP, right).size(), 1u);
+
+    // The other way round: taken after a capture began, input goes to the capture.
+    input.click(rightRect.left + 5, rightRect.top + 6);
+    setCapture(left);
+    messageLog().clear();
+    ASSERT_TRUE(platform_test::pumpUntil([&] { return !logged(WM_LBUTTONUP).empty(); }));
+    const auto captured = logged(WM_LBUTTONDOWN, left);
+    ASSERT_EQ(captured.size(), 1u);
+    EXPECT_EQ(lowWord(captured[0].lParam), 115u);
+    EXPECT_EQ(highWord(captured[0].lParam), 6u);
+    EXPECT_TRUE(logged(WM_LBUTTONDOWN, right).empty());
+    releaseCapture();
+}
+
+TEST_F(QueueTest, WithoutACaptureAHeldButtonDoesNotTieThePointerToAWindow)
+{
+    testing_support::XTestInput input(x_.display());
+    ASSERT_TRUE(input.available());
+    const WindowHandle child = createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, 100, 50, 60,
+                                            60, window_, 1, nullptr);
+    platform_test::pumpUntil([&] { return testing_support::isViewable(x_.display(), x11::nativeWindow(child)); });
+    Rect parentRect;
+    ASSERT_TRUE(getWindowRect(window_, &parentRect));
+    // Pressed on the parent, dragged onto the child, released there.
+    input.moveTo(parentRect.left + 20, parentRect.top + 20);
+    input.buttonPress(testing_support::kRightButton);
+    input.moveTo(parentRect.left + 110, parentRect.top + 70);
+    input.buttonRelease(testing_support::kRightButton);
+    messageLog().clear();
+    ASSERT_TRUE(platform_test::pumpUntil([&] { return !logged(WM_RBUTTONUP).empty(); }));
+    EXPECT_EQ(logged(WM_RBUTTONDOWN, window_).size(), 1u);
+    const auto moves = logged(WM_MOUSEMOVE, child);
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(lowWord(moves.back().lParam), 10u);
+    EXPECT_EQ(highWord(moves.back().lParam), 20u);
+    EXPECT_NE(moves.back().wParam & MK_RBUTTON, 0);
+    EXPECT_EQ(logged(WM_RBUTTONUP, child).size(), 1u);
+    EXPECT_TRUE(logged(WM_RBUTTONUP, window_).empty());
+}
+
 TEST_F(QueueTest, DestroyingTheCapturingWindowReleasesTheCapture)
 {
     const WindowHandle child =
