@@ -5,6 +5,7 @@
 
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -24,8 +25,10 @@ constexpr const char* kChild = LUMORA_FRAMEWORK_CHILD;
 constexpr const char* kDemo = LUMORA_DEMO;
 
 // Waits for a window with the title to appear on the test's display, puts the pointer
-// on it and presses a key there, as a person answering it would.
-bool pressKeyInWindow(testing_support::XConnection& x, const std::string& title, KeySym key)
+// on it and presses a key there, as a person answering it would, until the child ends.
+// The key is pressed again while the child runs: the first press may come before the
+// window takes the keyboard focus.
+bool answerUntilExit(testing_support::XConnection& x, ChildProcess& child, const std::string& title, KeySym key)
 {
     const std::optional<Window> window = testing_support::findWindowByTitle(x.display(), title);
     if (!window)
@@ -38,7 +41,14 @@ bool pressKeyInWindow(testing_support::XConnection& x, const std::string& title,
         return false;
     testing_support::XTestInput input(x.display());
     const testing_support::Point centre = client->center();
-    return input.moveTo(centre.x, centre.y) && input.keyTap(key);
+    if (!input.moveTo(centre.x, centre.y))
+        return false;
+    for (int attempt = 0; attempt < 20 && child.running(); ++attempt) {
+        if (!input.keyTap(key))
+            return false;
+        testing_support::waitUntil([&] { return !child.running(); }, std::chrono::milliseconds(500));
+    }
+    return !child.running();
 }
 
 TEST(FailureTest, SecondCreateOGLWindowFailsAtRegistration)
@@ -47,7 +57,7 @@ TEST(FailureTest, SecondCreateOGLWindowFailsAtRegistration)
     ASSERT_TRUE(x.ok());
     ChildProcess child;
     ASSERT_TRUE(child.start(kChild, ProcessOptions{{"twice"}, {}})) << child.error();
-    ASSERT_TRUE(pressKeyInWindow(x, "Error", XK_Return)) << "no error box appeared";
+    ASSERT_TRUE(answerUntilExit(x, child, "Error", XK_Return)) << "no error box appeared, or it stayed";
     const ProcessResult result = child.wait();
     EXPECT_TRUE(result.exitedWith(1)) << "exit " << result.exitCode << ", signal " << result.signal
                                       << ", stderr: " << result.err;
@@ -86,7 +96,7 @@ TEST(DemoTest, RunsUntilEscapeAndExitsWithZero)
     ASSERT_TRUE(x.ok());
     ChildProcess demo;
     ASSERT_TRUE(demo.start(kDemo)) << demo.error();
-    ASSERT_TRUE(pressKeyInWindow(x, "Lumora demo", XK_Escape)) << "the demo's window did not appear";
+    ASSERT_TRUE(answerUntilExit(x, demo, "Lumora demo", XK_Escape)) << "the demo's window did not appear, or it stayed";
     const ProcessResult result = demo.wait();
     EXPECT_TRUE(result.exitedWith(0)) << "exit " << result.exitCode << ", signal " << result.signal
                                       << ", stderr: " << result.err;
