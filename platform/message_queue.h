@@ -4,6 +4,9 @@
 // once posted, then WM_PAINT for a window with an update area. Only the latest
 // pointer move of a window waits in the queue: a new one replaces it, so a
 // program that takes one message per frame never falls behind the pointer.
+// Pointer messages go to the window that has the capture when they are taken,
+// or else to the window under the pointer; holding a button down captures
+// nothing by itself.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +52,8 @@ bool postMessage(WindowHandle window, std::uint32_t message, std::intptr_t wPara
 
 // Calls the window's procedure at once and returns its answer; 0 for an
 // unknown window.
-std::intptr_t sendMessage(WindowHandle window, std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam);
+std::intptr_t sendMessage(WindowHandle window, std::uint32_t message, std::intptr_t wParam,
+                          std::intptr_t lParam);
 
 // Asks for WM_QUIT (wParam = exitCode) once the posted messages are taken.
 void postQuitMessage(int exitCode);

@@ -67,9 +67,9 @@ struct CreateStruct {
 //  - Child (WS_CHILD): x, y are client coordinates of the parent; id is the
 //    control id returned by getDlgCtrlID.
 // WS_VISIBLE shows the window after WM_CREATE. 0 on failure.
-WindowHandle createWindow(std::uint32_t exStyle, const char* className, const char* title, std::uint32_t style,
-                          std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                          WindowHandle parent, std::uint32_t id, void* createParams);
+WindowHandle createWindow(std::uint32_t exStyle, const char* className, const char* title,
+                          std::uint32_t style, std::int32_t x, std::int32_t y, std::int32_t width,
+                          std::int32_t height, WindowHandle parent, std::uint32_t id, void* createParams);
 
 // Sends WM_DESTROY to the window, then destroys its children (each receiving
 // WM_DESTROY), then frees the window; queued messages for it are dropped.

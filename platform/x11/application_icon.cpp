@@ -25,8 +25,8 @@ std::vector<std::uint32_t> applicationIconPixels(int size)
             if (inside)
                 colour = y < titleBottom ? 0x4F8FE8 : 0xF4F6FA;
             const auto alpha = static_cast<std::uint32_t>(std::lround(coverage * 255.0));
-            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)] =
-                (alpha << 24) | colour;
+            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
+                   static_cast<std::size_t>(x)] = (alpha << 24) | colour;
         }
     }
     return pixels;

@@ -152,7 +152,8 @@ CursorHandle loadCursorFromFile(const char* path)
         if (best == nullptr || images->images[i]->size > best->size)
             best = images->images[i];
     CursorHandle handle = 0;
-    if (best != nullptr && best->width > 0 && best->height > 0 && best->width <= 1024 && best->height <= 1024) {
+    if (best != nullptr && best->width > 0 && best->height > 0 && best->width <= 1024 &&
+        best->height <= 1024) {
         const int width = static_cast<int>(best->width);
         const int height = static_cast<int>(best->height);
         std::vector<std::uint32_t> argb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
@@ -197,9 +198,9 @@ IconHandle systemApplicationIcon()
 {
     if (x11::gApplicationIcon == 0) {
         const std::vector<std::uint32_t> pixels = x11::applicationIconPixels(x11::kApplicationIconSize);
-        CursorImage image = x11::pictureFrom(x11::kApplicationIconSize, x11::kApplicationIconSize,
-                                             x11::kApplicationIconSize / 2, x11::kApplicationIconSize / 2,
-                                             pixels.data());
+        CursorImage image =
+            x11::pictureFrom(x11::kApplicationIconSize, x11::kApplicationIconSize,
+                             x11::kApplicationIconSize / 2, x11::kApplicationIconSize / 2, pixels.data());
         image.shared = true;
         x11::gApplicationIcon = x11::addImage(std::move(image));
     }

@@ -21,9 +21,11 @@ std::intptr_t defWindowProc(WindowHandle window, std::uint32_t message, std::int
             return 0;
         }
         case WM_RBUTTONUP: {
-            Point point{static_cast<std::int16_t>(lowWord(lParam)), static_cast<std::int16_t>(highWord(lParam))};
+            Point point{static_cast<std::int16_t>(lowWord(lParam)),
+                        static_cast<std::int16_t>(highWord(lParam))};
             clientToScreen(window, &point);
-            sendMessage(window, WM_CONTEXTMENU, static_cast<std::intptr_t>(window), makePointParam(point.x, point.y));
+            sendMessage(window, WM_CONTEXTMENU, static_cast<std::intptr_t>(window),
+                        makePointParam(point.x, point.y));
             return 0;
         }
         case WM_CONTEXTMENU:

@@ -1,10 +1,10 @@
 // The display connection: opened on first use, with the server's extensions
 // probed once, and the facts about the screen.
+#include <GL/glx.h>
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/extensions/Xrender.h>
 #include <X11/extensions/shape.h>
-#include <GL/glx.h>
 
 #include <cstdio>
 #include <cstdlib>

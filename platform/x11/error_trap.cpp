@@ -5,9 +5,9 @@
 // any trap is reported on stderr and the program goes on, as Xlib's default
 // handler would not. A lost connection cannot be recovered from: the process
 // ends with a message instead of hanging or dying silently.
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "platform/x11/x11_platform.h"
 
@@ -34,7 +34,8 @@ int recordError(Display* display, XErrorEvent* event)
     }
     char text[256] = {};
     XGetErrorText(display, event->error_code, text, sizeof text);
-    std::fprintf(stderr, "lumora: X error: %s (request %d.%d)\n", text, event->request_code, event->minor_code);
+    std::fprintf(stderr, "lumora: X error: %s (request %d.%d)\n", text, event->request_code,
+                 event->minor_code);
     return 0;
 }
 

@@ -35,10 +35,14 @@ std::intptr_t mouseKeyFlags(unsigned state)
 std::intptr_t buttonFlag(unsigned button)
 {
     switch (button) {
-        case Button1: return MK_LBUTTON;
-        case Button2: return MK_MBUTTON;
-        case Button3: return MK_RBUTTON;
-        default: return 0;
+        case Button1:
+            return MK_LBUTTON;
+        case Button2:
+            return MK_MBUTTON;
+        case Button3:
+            return MK_RBUTTON;
+        default:
+            return 0;
     }
 }
 
@@ -112,7 +116,8 @@ void translateKey(DisplayState& state, XKeyEvent& key, bool press)
             lParam |= kKeyWasDownBit;
         gKeyDown[slot] = true;
         const bool system = alt || info.virtualKey == VK_MENU || info.virtualKey == VK_F10;
-        q = queued(window, system ? WM_SYSKEYDOWN : WM_KEYDOWN, info.virtualKey, lParam, key.x_root, key.y_root);
+        q = queued(window, system ? WM_SYSKEYDOWN : WM_KEYDOWN, info.virtualKey, lParam, key.x_root,
+                   key.y_root);
         char text[8] = {};
         KeySym keysym = NoSymbol;
         if (XLookupString(&key, text, sizeof text, &keysym, nullptr) == 1)
@@ -133,18 +138,18 @@ void translateButton(XButtonEvent& button, bool press)
     notePointerPosition(button.x_root, button.y_root);
     WindowHandle target = 0, routedCapture = 0;
     Point client;
-    if (!pointerTarget(button.serial, button.window, button.x, button.y, button.x_root, button.y_root, &target,
-                       &client, &routedCapture))
+    if (!pointerTarget(button.serial, button.window, button.x, button.y, button.x_root, button.y_root,
+                       &target, &client, &routedCapture))
         return;
     std::intptr_t flags = mouseKeyFlags(button.state);
     if (button.button == Button4 || button.button == Button5) {
         if (!press)
             return;
         const int delta = button.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA;
-        const std::intptr_t wParam = static_cast<std::intptr_t>((static_cast<std::uint32_t>(delta) & 0xFFFFu) << 16) |
-                                     flags;
-        postInput(queued(topLevelOf(target), WM_MOUSEWHEEL, wParam, makePointParam(button.x_root, button.y_root),
-                         button.x_root, button.y_root));
+        const std::intptr_t wParam =
+            static_cast<std::intptr_t>((static_cast<std::uint32_t>(delta) & 0xFFFFu) << 16) | flags;
+        postInput(queued(topLevelOf(target), WM_MOUSEWHEEL, wParam,
+                         makePointParam(button.x_root, button.y_root), button.x_root, button.y_root));
         return;
     }
     const std::intptr_t flag = buttonFlag(button.button);
@@ -154,11 +159,18 @@ void translateButton(XButtonEvent& button, bool press)
     flags = press ? flags | flag : flags & ~flag;
     std::uint32_t number = 0;
     switch (button.button) {
-        case Button1: number = press ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
-        case Button2: number = press ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
-        default: number = press ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
+        case Button1:
+            number = press ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+            break;
+        case Button2:
+            number = press ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+            break;
+        default:
+            number = press ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+            break;
     }
-    QueuedMessage q = queued(target, number, flags, makePointParam(client.x, client.y), button.x_root, button.y_root);
+    QueuedMessage q =
+        queued(target, number, flags, makePointParam(client.x, client.y), button.x_root, button.y_root);
     q.pointer = true;
     q.routedCapture = routedCapture;
     q.routedByGrab = routedCapture != 0 || (button.state & kAnyButtonMask) != 0;
@@ -170,11 +182,11 @@ void translateMotion(XMotionEvent& motion)
     notePointerPosition(motion.x_root, motion.y_root);
     WindowHandle target = 0, routedCapture = 0;
     Point client;
-    if (!pointerTarget(motion.serial, motion.window, motion.x, motion.y, motion.x_root, motion.y_root, &target,
-                       &client, &routedCapture))
+    if (!pointerTarget(motion.serial, motion.window, motion.x, motion.y, motion.x_root, motion.y_root,
+                       &target, &client, &routedCapture))
         return;
-    QueuedMessage q = queued(target, WM_MOUSEMOVE, mouseKeyFlags(motion.state), makePointParam(client.x, client.y),
-                             motion.x_root, motion.y_root);
+    QueuedMessage q = queued(target, WM_MOUSEMOVE, mouseKeyFlags(motion.state),
+                             makePointParam(client.x, client.y), motion.x_root, motion.y_root);
     q.pointer = true;
     q.routedCapture = routedCapture;
     q.routedByGrab = routedCapture != 0 || (motion.state & kAnyButtonMask) != 0;
@@ -228,7 +240,8 @@ bool routePointerMessage(QueuedMessage& message)
     if (target == 0 || !clientToScreen(target, &origin))
         return false;
     message.message.window = target;
-    message.message.lParam = makePointParam(message.message.point.x - origin.x, message.message.point.y - origin.y);
+    message.message.lParam =
+        makePointParam(message.message.point.x - origin.x, message.message.point.y - origin.y);
     message.routedCapture = capture;
     message.routedByGrab = false;
     return true;

@@ -62,8 +62,8 @@ const std::vector<PixelFormat>& formats(DisplayState& s)
             glXGetFBConfigAttrib(s.display, configs[i], name, &value);
             return value;
         };
-        if ((attribute(GLX_DRAWABLE_TYPE) & GLX_WINDOW_BIT) == 0 || (attribute(GLX_RENDER_TYPE) & GLX_RGBA_BIT) == 0 ||
-            !attribute(GLX_X_RENDERABLE))
+        if ((attribute(GLX_DRAWABLE_TYPE) & GLX_WINDOW_BIT) == 0 ||
+            (attribute(GLX_RENDER_TYPE) & GLX_RGBA_BIT) == 0 || !attribute(GLX_X_RENDERABLE))
             continue;
         XVisualInfo* visual = glXGetVisualFromFBConfig(s.display, configs[i]);
         if (visual == nullptr)
@@ -90,8 +90,7 @@ const std::vector<PixelFormat>& formats(DisplayState& s)
         d.cAccumGreenBits = clampBits(attribute(GLX_ACCUM_GREEN_SIZE));
         d.cAccumBlueBits = clampBits(attribute(GLX_ACCUM_BLUE_SIZE));
         d.cAccumAlphaBits = clampBits(attribute(GLX_ACCUM_ALPHA_SIZE));
-        d.cAccumBits =
-            clampBits(d.cAccumRedBits + d.cAccumGreenBits + d.cAccumBlueBits + d.cAccumAlphaBits);
+        d.cAccumBits = clampBits(d.cAccumRedBits + d.cAccumGreenBits + d.cAccumBlueBits + d.cAccumAlphaBits);
         d.cDepthBits = clampBits(attribute(GLX_DEPTH_SIZE));
         d.cStencilBits = clampBits(attribute(GLX_STENCIL_SIZE));
         d.cAuxBuffers = clampBits(attribute(GLX_AUX_BUFFERS));
@@ -137,10 +136,10 @@ std::array<int, 12> cost(const PixelFormat& format, const PixelFormatDescriptor&
     const bool doubleMismatch = (request.dwFlags & PFD_DOUBLEBUFFER_DONTCARE) == 0 && wantDouble != hasDouble;
     const bool stereoMismatch = (request.dwFlags & PFD_STEREO_DONTCARE) == 0 &&
                                 ((request.dwFlags & PFD_STEREO) != 0) != ((d.dwFlags & PFD_STEREO) != 0);
-    const int excess = std::max(d.cColorBits - request.cColorBits, 0) + std::max(d.cAlphaBits - request.cAlphaBits, 0) +
-                       std::max(d.cDepthBits - request.cDepthBits, 0) +
-                       std::max(d.cStencilBits - request.cStencilBits, 0) +
-                       std::max(d.cAccumBits - request.cAccumBits, 0);
+    const int excess =
+        std::max(d.cColorBits - request.cColorBits, 0) + std::max(d.cAlphaBits - request.cAlphaBits, 0) +
+        std::max(d.cDepthBits - request.cDepthBits, 0) + std::max(d.cStencilBits - request.cStencilBits, 0) +
+        std::max(d.cAccumBits - request.cAccumBits, 0);
     return {doubleMismatch ? 1 : 0,
             format.samples > 0 ? 1 : 0,
             missing(request.cAlphaBits, d.cAlphaBits) + missing(request.cDepthBits, d.cDepthBits) +

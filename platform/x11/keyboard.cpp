@@ -54,73 +54,132 @@ KeyInfo keyInfoForKeysyms(KeySym unshifted, KeySym shifted)
     if (k >= XK_KP_0 && k <= XK_KP_9)
         return key(VK_NUMPAD0 + static_cast<int>(k - XK_KP_0));
     switch (k) {
-        case XK_Escape: return key(VK_ESCAPE);
+        case XK_Escape:
+            return key(VK_ESCAPE);
         case XK_Tab:
-        case XK_ISO_Left_Tab: return key(VK_TAB);
-        case XK_BackSpace: return key(VK_BACK);
-        case XK_Return: return key(VK_RETURN);
-        case XK_KP_Enter: return key(VK_RETURN, true);
-        case XK_space: return key(VK_SPACE);
+        case XK_ISO_Left_Tab:
+            return key(VK_TAB);
+        case XK_BackSpace:
+            return key(VK_BACK);
+        case XK_Return:
+            return key(VK_RETURN);
+        case XK_KP_Enter:
+            return key(VK_RETURN, true);
+        case XK_space:
+            return key(VK_SPACE);
         case XK_Shift_L:
-        case XK_Shift_R: return key(VK_SHIFT);
-        case XK_Control_L: return key(VK_CONTROL);
-        case XK_Control_R: return key(VK_CONTROL, true);
+        case XK_Shift_R:
+            return key(VK_SHIFT);
+        case XK_Control_L:
+            return key(VK_CONTROL);
+        case XK_Control_R:
+            return key(VK_CONTROL, true);
         case XK_Alt_L:
-        case XK_Meta_L: return key(VK_MENU);
+        case XK_Meta_L:
+            return key(VK_MENU);
         case XK_Alt_R:
         case XK_Meta_R:
         case XK_ISO_Level3_Shift:
-        case XK_Mode_switch: return key(VK_MENU, true);
-        case XK_Super_L: return key(VK_LWIN, true);
-        case XK_Super_R: return key(VK_RWIN, true);
-        case XK_Menu: return key(VK_APPS, true);
+        case XK_Mode_switch:
+            return key(VK_MENU, true);
+        case XK_Super_L:
+            return key(VK_LWIN, true);
+        case XK_Super_R:
+            return key(VK_RWIN, true);
+        case XK_Menu:
+            return key(VK_APPS, true);
         case XK_Pause:
-        case XK_Break: return key(VK_PAUSE);
-        case XK_Caps_Lock: return key(VK_CAPITAL);
-        case XK_Num_Lock: return key(VK_NUMLOCK, true);
-        case XK_Scroll_Lock: return key(VK_SCROLL);
+        case XK_Break:
+            return key(VK_PAUSE);
+        case XK_Caps_Lock:
+            return key(VK_CAPITAL);
+        case XK_Num_Lock:
+            return key(VK_NUMLOCK, true);
+        case XK_Scroll_Lock:
+            return key(VK_SCROLL);
         case XK_Print:
-        case XK_Sys_Req: return key(VK_SNAPSHOT, true);
-        case XK_Left: return key(VK_LEFT, true);
-        case XK_Up: return key(VK_UP, true);
-        case XK_Right: return key(VK_RIGHT, true);
-        case XK_Down: return key(VK_DOWN, true);
-        case XK_Prior: return key(VK_PRIOR, true);
-        case XK_Next: return key(VK_NEXT, true);
-        case XK_Home: return key(VK_HOME, true);
-        case XK_End: return key(VK_END, true);
-        case XK_Insert: return key(VK_INSERT, true);
-        case XK_Delete: return key(VK_DELETE, true);
-        case XK_KP_Left: return key(VK_LEFT);
-        case XK_KP_Up: return key(VK_UP);
-        case XK_KP_Right: return key(VK_RIGHT);
-        case XK_KP_Down: return key(VK_DOWN);
-        case XK_KP_Prior: return key(VK_PRIOR);
-        case XK_KP_Next: return key(VK_NEXT);
-        case XK_KP_Home: return key(VK_HOME);
-        case XK_KP_End: return key(VK_END);
-        case XK_KP_Begin: return key(VK_CLEAR);
-        case XK_KP_Insert: return key(VK_INSERT);
-        case XK_KP_Delete: return key(VK_DELETE);
-        case XK_KP_Multiply: return key(VK_MULTIPLY);
-        case XK_KP_Add: return key(VK_ADD);
-        case XK_KP_Subtract: return key(VK_SUBTRACT);
-        case XK_KP_Divide: return key(VK_DIVIDE, true);
-        case XK_KP_Decimal: return key(VK_DECIMAL);
-        case XK_KP_Separator: return key(VK_SEPARATOR);
-        case XK_semicolon: return key(VK_OEM_1);
-        case XK_equal: return key(VK_OEM_PLUS);
-        case XK_comma: return key(VK_OEM_COMMA);
-        case XK_minus: return key(VK_OEM_MINUS);
-        case XK_period: return key(VK_OEM_PERIOD);
-        case XK_slash: return key(VK_OEM_2);
-        case XK_grave: return key(VK_OEM_3);
-        case XK_bracketleft: return key(VK_OEM_4);
-        case XK_backslash: return key(VK_OEM_5);
-        case XK_bracketright: return key(VK_OEM_6);
-        case XK_apostrophe: return key(VK_OEM_7);
-        case XK_less: return key(VK_OEM_102);
-        default: return KeyInfo{};
+        case XK_Sys_Req:
+            return key(VK_SNAPSHOT, true);
+        case XK_Left:
+            return key(VK_LEFT, true);
+        case XK_Up:
+            return key(VK_UP, true);
+        case XK_Right:
+            return key(VK_RIGHT, true);
+        case XK_Down:
+            return key(VK_DOWN, true);
+        case XK_Prior:
+            return key(VK_PRIOR, true);
+        case XK_Next:
+            return key(VK_NEXT, true);
+        case XK_Home:
+            return key(VK_HOME, true);
+        case XK_End:
+            return key(VK_END, true);
+        case XK_Insert:
+            return key(VK_INSERT, true);
+        case XK_Delete:
+            return key(VK_DELETE, true);
+        case XK_KP_Left:
+            return key(VK_LEFT);
+        case XK_KP_Up:
+            return key(VK_UP);
+        case XK_KP_Right:
+            return key(VK_RIGHT);
+        case XK_KP_Down:
+            return key(VK_DOWN);
+        case XK_KP_Prior:
+            return key(VK_PRIOR);
+        case XK_KP_Next:
+            return key(VK_NEXT);
+        case XK_KP_Home:
+            return key(VK_HOME);
+        case XK_KP_End:
+            return key(VK_END);
+        case XK_KP_Begin:
+            return key(VK_CLEAR);
+        case XK_KP_Insert:
+            return key(VK_INSERT);
+        case XK_KP_Delete:
+            return key(VK_DELETE);
+        case XK_KP_Multiply:
+            return key(VK_MULTIPLY);
+        case XK_KP_Add:
+            return key(VK_ADD);
+        case XK_KP_Subtract:
+            return key(VK_SUBTRACT);
+        case XK_KP_Divide:
+            return key(VK_DIVIDE, true);
+        case XK_KP_Decimal:
+            return key(VK_DECIMAL);
+        case XK_KP_Separator:
+            return key(VK_SEPARATOR);
+        case XK_semicolon:
+            return key(VK_OEM_1);
+        case XK_equal:
+            return key(VK_OEM_PLUS);
+        case XK_comma:
+            return key(VK_OEM_COMMA);
+        case XK_minus:
+            return key(VK_OEM_MINUS);
+        case XK_period:
+            return key(VK_OEM_PERIOD);
+        case XK_slash:
+            return key(VK_OEM_2);
+        case XK_grave:
+            return key(VK_OEM_3);
+        case XK_bracketleft:
+            return key(VK_OEM_4);
+        case XK_backslash:
+            return key(VK_OEM_5);
+        case XK_bracketright:
+            return key(VK_OEM_6);
+        case XK_apostrophe:
+            return key(VK_OEM_7);
+        case XK_less:
+            return key(VK_OEM_102);
+        default:
+            return KeyInfo{};
     }
 }
 
@@ -136,8 +195,8 @@ void buildKeyTable(DisplayState& state)
     if (maxCode < minCode)
         return;
     int perCode = 0;
-    KeySym* syms = XGetKeyboardMapping(state.display, static_cast<KeyCode>(minCode), maxCode - minCode + 1,
-                                       &perCode);
+    KeySym* syms =
+        XGetKeyboardMapping(state.display, static_cast<KeyCode>(minCode), maxCode - minCode + 1, &perCode);
     if (syms == nullptr)
         return;
     for (int code = minCode; code <= maxCode; ++code) {

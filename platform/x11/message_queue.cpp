@@ -126,7 +126,8 @@ bool peekMessage(Message* message, WindowHandle window, std::uint32_t filterMin,
         }
         return true;
     }
-    if (x11::gQuitPending && (filterMin == 0 && filterMax == 0 ? true : WM_QUIT >= filterMin && WM_QUIT <= filterMax)) {
+    if (x11::gQuitPending &&
+        (filterMin == 0 && filterMax == 0 ? true : WM_QUIT >= filterMin && WM_QUIT <= filterMax)) {
         if (message != nullptr)
             *message = x11::stamped(0, WM_QUIT, x11::gQuitCode, 0);
         if (remove)
@@ -177,8 +178,8 @@ bool translateMessage(const Message* message)
         return false;
     const std::uint32_t charMessage = message->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
     QueuedMessage translated;
-    translated.message = x11::stamped(message->window, charMessage, static_cast<std::intptr_t>(x11::gLastKey.character),
-                                      message->lParam);
+    translated.message = x11::stamped(message->window, charMessage,
+                                      static_cast<std::intptr_t>(x11::gLastKey.character), message->lParam);
     // Ahead of later input, as if it had been typed right after the key went down.
     x11::gQueue.push_front(translated);
     x11::gLastKey.character = 0;
@@ -202,7 +203,8 @@ bool postMessage(WindowHandle window, std::uint32_t message, std::intptr_t wPara
     return true;
 }
 
-std::intptr_t sendMessage(WindowHandle window, std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam)
+std::intptr_t sendMessage(WindowHandle window, std::uint32_t message, std::intptr_t wParam,
+                          std::intptr_t lParam)
 {
     x11::WindowEntry* entry = x11::findWindow(window);
     if (entry == nullptr || entry->proc == nullptr)

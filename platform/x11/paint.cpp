@@ -53,9 +53,10 @@ bool validateRect(WindowHandle window, const Rect* rect)
     if (entry == nullptr)
         return false;
     Rect area;
-    const bool covers = rect == nullptr || (clipToClient(*entry, rect, &area) && area.left <= entry->update.left &&
-                                            area.top <= entry->update.top && area.right >= entry->update.right &&
-                                            area.bottom >= entry->update.bottom);
+    const bool covers =
+        rect == nullptr || (clipToClient(*entry, rect, &area) && area.left <= entry->update.left &&
+                            area.top <= entry->update.top && area.right >= entry->update.right &&
+                            area.bottom >= entry->update.bottom);
     if (covers) {
         entry->needsPaint = false;
         entry->eraseBackground = false;

@@ -29,8 +29,8 @@ XftFont* gFont = nullptr;
 XftFont* statusFont(DisplayState& s)
 {
     if (gFont == nullptr)
-        gFont = XftFontOpen(s.display, s.screen, XFT_FAMILY, XftTypeString, "sans", XFT_PIXEL_SIZE, XftTypeDouble,
-                            12.0, nullptr);
+        gFont = XftFontOpen(s.display, s.screen, XFT_FAMILY, XftTypeString, "sans", XFT_PIXEL_SIZE,
+                            XftTypeDouble, 12.0, nullptr);
     return gFont;
 }
 
@@ -71,7 +71,8 @@ void drawBar(WindowHandle window, const StatusBar& bar)
         if (right <= left && i + 1 < parts)
             continue;
         if (haveInk && i < bar.texts.size() && !bar.texts[i].empty()) {
-            XRectangle clip{static_cast<short>(left), 0, static_cast<unsigned short>(std::max(right - left - 2, 0)),
+            XRectangle clip{static_cast<short>(left), 0,
+                            static_cast<unsigned short>(std::max(right - left - 2, 0)),
                             static_cast<unsigned short>(height)};
             XftDrawSetClipRectangles(draw, 0, 0, &clip, 1);
             const int baseline = (height + font->ascent - font->descent) / 2;
@@ -93,7 +94,8 @@ void drawBar(WindowHandle window, const StatusBar& bar)
     XFlush(d);
 }
 
-std::intptr_t statusProc(WindowHandle window, std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam)
+std::intptr_t statusProc(WindowHandle window, std::uint32_t message, std::intptr_t wParam,
+                         std::intptr_t lParam)
 {
     switch (message) {
         case WM_CREATE: {
@@ -170,8 +172,8 @@ WindowHandle createStatusWindow(std::uint32_t style, const char* text, WindowHan
             return 0;
     }
     const int height = x11::barHeight(*s);
-    return createWindow(0, x11::kStatusClass, text, style | WS_CHILD, 0, area.bottom - height, area.right, height,
-                        parent, id, nullptr);
+    return createWindow(0, x11::kStatusClass, text, style | WS_CHILD, 0, area.bottom - height, area.right,
+                        height, parent, id, nullptr);
 }
 
 }  // namespace platform

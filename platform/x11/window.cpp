@@ -24,11 +24,9 @@ int channel(unsigned long mask, std::uint8_t value)
     if (mask == 0)
         return 0;
     int shift = 0;
-    while (((mask >> shift) & 1u) == 0)
-        ++shift;
+    while (((mask >> shift) & 1u) == 0) ++shift;
     int bits = 0;
-    while (((mask >> (shift + bits)) & 1u) != 0)
-        ++bits;
+    while (((mask >> (shift + bits)) & 1u) != 0) ++bits;
     const unsigned long scaled = bits >= 8 ? static_cast<unsigned long>(value) << (bits - 8)
                                            : static_cast<unsigned long>(value) >> (8 - bits);
     return static_cast<int>((scaled << shift) & mask);
@@ -96,8 +94,7 @@ std::vector<WindowHandle> allWindows()
 {
     std::vector<WindowHandle> handles;
     handles.reserve(gWindows.size());
-    for (const auto& item : gWindows)
-        handles.push_back(item.first);
+    for (const auto& item : gWindows) handles.push_back(item.first);
     return handles;
 }
 
@@ -108,9 +105,9 @@ namespace platform {
 using x11::DisplayState;
 using x11::WindowEntry;
 
-WindowHandle createWindow(std::uint32_t exStyle, const char* className, const char* title, std::uint32_t style,
-                          std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                          WindowHandle parent, std::uint32_t id, void* createParams)
+WindowHandle createWindow(std::uint32_t exStyle, const char* className, const char* title,
+                          std::uint32_t style, std::int32_t x, std::int32_t y, std::int32_t width,
+                          std::int32_t height, WindowHandle parent, std::uint32_t id, void* createParams)
 {
     DisplayState* s = x11::displayState();
     if (s == nullptr)
@@ -149,8 +146,8 @@ WindowHandle createWindow(std::uint32_t exStyle, const char* className, const ch
     unsigned long mask = CWBorderPixel | CWColormap | CWEventMask;
     attributes.border_pixel = 0;
     attributes.colormap = s->colormap;
-    attributes.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
-                            PointerMotionMask;
+    attributes.event_mask =
+        ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
     if (!child)
         attributes.event_mask |= KeyPressMask | KeyReleaseMask | FocusChangeMask;
     if (cls->info.background == kNoBackground) {
@@ -168,8 +165,9 @@ WindowHandle createWindow(std::uint32_t exStyle, const char* className, const ch
     {
         x11::ErrorTrap trap;
         xwindow = XCreateWindow(s->display, child ? parentEntry->xwindow : s->root, x, y,
-                                static_cast<unsigned>(std::max(width, 1)), static_cast<unsigned>(std::max(height, 1)),
-                                0, s->depth, InputOutput, s->visual, mask, &attributes);
+                                static_cast<unsigned>(std::max(width, 1)),
+                                static_cast<unsigned>(std::max(height, 1)), 0, s->depth, InputOutput,
+                                s->visual, mask, &attributes);
         if (trap.failed()) {
             if (xwindow != 0)
                 XDestroyWindow(s->display, xwindow);
@@ -247,9 +245,9 @@ bool destroyWindow(WindowHandle window)
     // The children still exist while the window handles WM_DESTROY; they go
     // before the window itself.
     entry = x11::findWindow(window);
-    const std::vector<WindowHandle> children = entry != nullptr ? entry->children : std::vector<WindowHandle>{};
-    for (WindowHandle child : children)
-        destroyWindow(child);
+    const std::vector<WindowHandle> children =
+        entry != nullptr ? entry->children : std::vector<WindowHandle>{};
+    for (WindowHandle child : children) destroyWindow(child);
     entry = x11::findWindow(window);
     if (entry == nullptr)
         return true;
@@ -375,7 +373,8 @@ bool clientToScreen(WindowHandle window, Point* point)
         return false;
     int sx = 0, sy = 0;
     ::Window childReturn = 0;
-    if (!XTranslateCoordinates(s->display, entry->xwindow, s->root, point->x, point->y, &sx, &sy, &childReturn))
+    if (!XTranslateCoordinates(s->display, entry->xwindow, s->root, point->x, point->y, &sx, &sy,
+                               &childReturn))
         return false;
     point->x = sx;
     point->y = sy;
@@ -390,7 +389,8 @@ bool screenToClient(WindowHandle window, Point* point)
         return false;
     int cx = 0, cy = 0;
     ::Window childReturn = 0;
-    if (!XTranslateCoordinates(s->display, s->root, entry->xwindow, point->x, point->y, &cx, &cy, &childReturn))
+    if (!XTranslateCoordinates(s->display, s->root, entry->xwindow, point->x, point->y, &cx, &cy,
+                               &childReturn))
         return false;
     point->x = cx;
     point->y = cy;

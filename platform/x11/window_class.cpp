@@ -15,8 +15,7 @@ std::uint16_t gNextAtom = 0xC000;
 std::string foldCase(const char* name)
 {
     std::string key(name);
-    for (char& c : key)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return key;
 }
 
@@ -36,7 +35,8 @@ namespace platform {
 
 std::uint16_t registerClass(const WindowClass& windowClass)
 {
-    if (windowClass.className == nullptr || *windowClass.className == '\0' || windowClass.windowProc == nullptr)
+    if (windowClass.className == nullptr || *windowClass.className == '\0' ||
+        windowClass.windowProc == nullptr)
         return 0;
     const std::string key = x11::foldCase(windowClass.className);
     if (x11::gClasses.count(key) != 0 || x11::gNextAtom == 0xFFFF)

@@ -2,9 +2,9 @@
 // and position, decorations, full-screen state, icon and title.
 #include <X11/Xatom.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
-#include <unistd.h>
 
 #include "platform/messages.h"
 #include "platform/x11/x11_platform.h"
@@ -47,8 +47,8 @@ void applyMotifHints(DisplayState& s, const WindowEntry& window)
         if ((window.style & WS_THICKFRAME) != 0)
             hints.decorations |= kDecorResize;
     }
-    XChangeProperty(s.display, window.xwindow, s.atoms.motifWmHints, s.atoms.motifWmHints, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&hints), 5);
+    XChangeProperty(s.display, window.xwindow, s.atoms.motifWmHints, s.atoms.motifWmHints, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&hints), 5);
 }
 
 }  // namespace
@@ -83,10 +83,10 @@ void applyWindowTitle(WindowEntry& window)
         return;
     const auto* bytes = reinterpret_cast<const unsigned char*>(window.title.c_str());
     const int length = static_cast<int>(window.title.size());
-    XChangeProperty(s->display, window.xwindow, s->atoms.netWmName, s->atoms.utf8String, 8, PropModeReplace, bytes,
-                    length);
-    XChangeProperty(s->display, window.xwindow, s->atoms.netWmIconName, s->atoms.utf8String, 8, PropModeReplace,
+    XChangeProperty(s->display, window.xwindow, s->atoms.netWmName, s->atoms.utf8String, 8, PropModeReplace,
                     bytes, length);
+    XChangeProperty(s->display, window.xwindow, s->atoms.netWmIconName, s->atoms.utf8String, 8,
+                    PropModeReplace, bytes, length);
     char* list[] = {const_cast<char*>(window.title.c_str())};
     XTextProperty text{};
     if (Xutf8TextListToTextProperty(s->display, list, 1, XStdICCTextStyle, &text) >= Success) {
@@ -112,8 +112,7 @@ void applyWindowIcon(WindowEntry& window, IconHandle icon, IconHandle smallIcon)
             continue;
         data.push_back(static_cast<unsigned long>(image->width));
         data.push_back(static_cast<unsigned long>(image->height));
-        for (std::uint32_t pixel : image->argb)
-            data.push_back(pixel);
+        for (std::uint32_t pixel : image->argb) data.push_back(pixel);
     }
     if (data.empty()) {
         XDeleteProperty(s->display, window.xwindow, s->atoms.netWmIcon);
@@ -132,7 +131,8 @@ void applyTopLevelHints(WindowEntry& window, IconHandle icon, IconHandle smallIc
 
     XClassHint* classHint = XAllocClassHint();
     if (classHint != nullptr) {
-        std::string resourceName = program_invocation_short_name != nullptr ? program_invocation_short_name : "";
+        std::string resourceName =
+            program_invocation_short_name != nullptr ? program_invocation_short_name : "";
         if (resourceName.empty())
             resourceName = "lumora";
         classHint->res_name = const_cast<char*>(resourceName.c_str());

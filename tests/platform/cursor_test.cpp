@@ -5,10 +5,10 @@
 #include <X11/Xcursor/Xcursor.h>
 #include <X11/extensions/Xfixes.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/cursor.h"
@@ -34,9 +34,9 @@ protected:
 
 TEST_F(CursorTest, EverySystemKindLoadsAndIsShared)
 {
-    const int ids[] = {IDC_ARROW,    IDC_IBEAM,  IDC_WAIT,   IDC_CROSS,   IDC_UPARROW, IDC_SIZE,
-                       IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEWE, IDC_SIZENS, IDC_SIZEALL, IDC_NO,
-                       IDC_HAND,     IDC_APPSTARTING, IDC_HELP};
+    const int ids[] = {IDC_ARROW,   IDC_IBEAM,    IDC_WAIT,     IDC_CROSS,       IDC_UPARROW,
+                       IDC_SIZE,    IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEWE,      IDC_SIZENS,
+                       IDC_SIZEALL, IDC_NO,       IDC_HAND,     IDC_APPSTARTING, IDC_HELP};
     for (int id : ids) {
         const CursorHandle cursor = loadSystemCursor(id);
         EXPECT_NE(cursor, 0u) << id;
@@ -83,8 +83,7 @@ TEST_F(CursorTest, AnXcursorFileLoadsAndBrokenOnesDoNot)
     image->size = 24;
     image->xhot = 2;
     image->yhot = 3;
-    for (int i = 0; i < 24 * 20; ++i)
-        image->pixels[i] = 0xFF00FF00u;
+    for (int i = 0; i < 24 * 20; ++i) image->pixels[i] = 0xFF00FF00u;
     images->images[0] = image;
     images->nimage = 1;
     ASSERT_TRUE(XcursorFilenameSaveImages(path.c_str(), images));
@@ -103,7 +102,8 @@ TEST_F(CursorTest, AnXcursorFileLoadsAndBrokenOnesDoNot)
     // Cut short at several lengths, and not a cursor at all.
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (std::size_t length : {std::size_t{0}, std::size_t{4}, std::size_t{16}, bytes.size() / 2, bytes.size() - 1}) {
+    for (std::size_t length :
+         {std::size_t{0}, std::size_t{4}, std::size_t{16}, bytes.size() / 2, bytes.size() - 1}) {
         const std::string cut = temporaryPath("cut.xcur");
         std::ofstream(cut, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(length));
         EXPECT_EQ(loadCursorFromFile(cut.c_str()), 0u) << length;
@@ -133,10 +133,11 @@ TEST_F(CursorTest, TheClassCursorShowsOverItsWindows)
     cls.cursor = cursor;
     cls.className = "RedCursorWindow";
     ASSERT_NE(registerClass(cls), 0);
-    const WindowHandle window =
-        createWindow(0, "RedCursorWindow", "red cursor", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, nullptr);
+    const WindowHandle window = createWindow(0, "RedCursorWindow", "red cursor", WS_POPUP | WS_VISIBLE, 0, 0,
+                                             100, 100, 0, 0, nullptr);
     ASSERT_NE(window, 0u);
-    ASSERT_TRUE(platform_test::pumpUntil([&] { return testing_support::isViewable(x.display(), x11::nativeWindow(window)); }));
+    ASSERT_TRUE(platform_test::pumpUntil(
+        [&] { return testing_support::isViewable(x.display(), x11::nativeWindow(window)); }));
     Rect rect;
     getWindowRect(window, &rect);
     testing_support::XTestInput input(x.display());

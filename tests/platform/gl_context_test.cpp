@@ -10,8 +10,8 @@
 #include "platform/messages.h"
 #include "platform/paint.h"
 #include "platform/window.h"
-#include "tests/support/gl_test_window.h"
 #include "tests/platform/message_log.h"
+#include "tests/support/gl_test_window.h"
 #include "tests/support/testing_support.h"
 
 namespace {

@@ -39,8 +39,7 @@ protected:
     std::vector<std::intptr_t> downCodes(std::uint32_t message = WM_KEYDOWN)
     {
         std::vector<std::intptr_t> codes;
-        for (const auto& m : logged(message, window_))
-            codes.push_back(m.wParam);
+        for (const auto& m : logged(message, window_)) codes.push_back(m.wParam);
         return codes;
     }
     bool waitForUp(int virtualKey, std::uint32_t message = WM_KEYUP)
@@ -110,8 +109,7 @@ TEST_F(KeyboardTest, AltCombinationsArriveAsSystemKeys)
     ASSERT_TRUE(input_.keyTap(XK_x, testing_support::kAlt));
     ASSERT_TRUE(waitForUp(VK_MENU, WM_SYSKEYUP));
     EXPECT_EQ(downCodes(WM_SYSKEYDOWN), (std::vector<std::intptr_t>{VK_MENU, 'X'}));
-    for (const auto& m : logged(WM_KEYDOWN, window_))
-        EXPECT_NE(m.wParam, 'X');
+    for (const auto& m : logged(WM_KEYDOWN, window_)) EXPECT_NE(m.wParam, 'X');
     const auto sys = logged(WM_SYSKEYDOWN, window_);
     ASSERT_EQ(sys.size(), 2u);
     EXPECT_NE(sys[1].lParam & kKeyAltDownBit, 0);

@@ -38,7 +38,8 @@ const char* loggingClass();
 // width x height at the screen's top-left corner.
 platform::WindowHandle createLoggingWindow(const char* title, int width, int height,
                                            std::uint32_t style = platform::WS_POPUP | platform::WS_CAPTION |
-                                                                 platform::WS_SYSMENU | platform::WS_MINIMIZEBOX |
+                                                                 platform::WS_SYSMENU |
+                                                                 platform::WS_MINIMIZEBOX |
                                                                  platform::WS_VISIBLE);
 
 // Takes and dispatches messages until the predicate holds or the time is up;

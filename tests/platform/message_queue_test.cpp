@@ -8,8 +8,8 @@
 #include "platform/messages.h"
 #include "platform/paint.h"
 #include "platform/window.h"
-#include "tests/platform/message_log.h"
 #include "platform/x11/x11_platform.h"
+#include "tests/platform/message_log.h"
 #include "tests/support/testing_support.h"
 
 namespace {
@@ -58,7 +58,6 @@ protected:
     testing_support::XConnection x_;
     WindowHandle window_ = 0;
 };
-
 
 TEST_F(QueueTest, PeekWithoutRemoveLeavesTheMessageForTheNextGet)
 {
@@ -159,8 +158,7 @@ TEST_F(QueueTest, OnlyTheLatestPointerMoveWaits)
     ASSERT_TRUE(input.available());
     Rect rect;
     ASSERT_TRUE(getWindowRect(window_, &rect));
-    for (int i = 0; i < 20; ++i)
-        input.moveTo(rect.left + 10 + i, rect.top + 20 + i);
+    for (int i = 0; i < 20; ++i) input.moveTo(rect.left + 10 + i, rect.top + 20 + i);
     postMessage(window_, kAppMessage, 0, 0);
     // Wait until the server's events have all arrived behind the posted message.
     ASSERT_TRUE(testing_support::waitUntil([&] {
@@ -245,10 +243,11 @@ TEST_F(QueueTest, CaptureSendsThePointerToTheCapturingWindowInItsCoordinates)
 {
     testing_support::XTestInput input(x_.display());
     ASSERT_TRUE(input.available());
-    const WindowHandle child = createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, 100, 80,
-                                            50, 40, window_, 9, nullptr);
+    const WindowHandle child = createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, 100,
+                                            80, 50, 40, window_, 9, nullptr);
     ASSERT_NE(child, 0u);
-    platform_test::pumpUntil([&] { return testing_support::isViewable(x_.display(), x11::nativeWindow(child)); });
+    platform_test::pumpUntil(
+        [&] { return testing_support::isViewable(x_.display(), x11::nativeWindow(child)); });
     Rect childRect;
     ASSERT_TRUE(getWindowRect(child, &childRect));
 
@@ -274,11 +273,12 @@ TEST_F(QueueTest, PointerInputIsRoutedByTheCaptureWhenItIsTaken)
 {
     testing_support::XTestInput input(x_.display());
     ASSERT_TRUE(input.available());
-    const WindowHandle left = createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, 10, 10, 60,
-                                           60, window_, 1, nullptr);
-    const WindowHandle right = createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, 120, 10,
-                                            60, 60, window_, 2, nullptr);
-    platform_test::pumpUntil([&] { return testing_support::isViewable(x_.display(), x11::nativeWindow(right)); });
+    const WindowHandle left = createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, 10,
+                                           10, 60, 60, window_, 1, nullptr);
+    const WindowHandle right = createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, 120,
+                                            10, 60, 60, window_, 2, nullptr);
+    platform_test::pumpUntil(
+        [&] { return testing_support::isViewable(x_.display(), x11::nativeWindow(right)); });
     Rect rightRect;
     ASSERT_TRUE(getWindowRect(right, &rightRect));
 
@@ -314,9 +314,10 @@ TEST_F(QueueTest, WithoutACaptureAHeldButtonDoesNotTieThePointerToAWindow)
 {
     testing_support::XTestInput input(x_.display());
     ASSERT_TRUE(input.available());
-    const WindowHandle child = createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, 100, 50, 60,
-                                            60, window_, 1, nullptr);
-    platform_test::pumpUntil([&] { return testing_support::isViewable(x_.display(), x11::nativeWindow(child)); });
+    const WindowHandle child = createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, 100,
+                                            50, 60, 60, window_, 1, nullptr);
+    platform_test::pumpUntil(
+        [&] { return testing_support::isViewable(x_.display(), x11::nativeWindow(child)); });
     Rect parentRect;
     ASSERT_TRUE(getWindowRect(window_, &parentRect));
     // Pressed on the parent, dragged onto the child, released there.
@@ -338,8 +339,8 @@ TEST_F(QueueTest, WithoutACaptureAHeldButtonDoesNotTieThePointerToAWindow)
 
 TEST_F(QueueTest, DestroyingTheCapturingWindowReleasesTheCapture)
 {
-    const WindowHandle child =
-        createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, window_, 1, nullptr);
+    const WindowHandle child = createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, 0, 0,
+                                            20, 20, window_, 1, nullptr);
     setCapture(child);
     destroyWindow(child);
     EXPECT_EQ(getCapture(), 0u);

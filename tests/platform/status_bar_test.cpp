@@ -100,7 +100,9 @@ TEST_F(StatusBarTest, BadPartListsAreRefusedAndChangeNothing)
     ASSERT_EQ(sendMessage(bar_, SB_SETPARTS, 1, reinterpret_cast<std::intptr_t>(edges.data())), 1);
     EXPECT_EQ(sendMessage(bar_, SB_SETPARTS, 2, 0), 0);
     EXPECT_EQ(sendMessage(bar_, SB_SETPARTS, -1, reinterpret_cast<std::intptr_t>(edges.data())), 0);
-    EXPECT_EQ(sendMessage(bar_, SB_SETPARTS, kMaxStatusParts + 1, reinterpret_cast<std::intptr_t>(edges.data())), 0);
+    EXPECT_EQ(
+        sendMessage(bar_, SB_SETPARTS, kMaxStatusParts + 1, reinterpret_cast<std::intptr_t>(edges.data())),
+        0);
     EXPECT_EQ(sendMessage(bar_, SB_GETPARTS, 0, 0), 1);
     // Zero parts is allowed: the whole bar is one part again.
     EXPECT_EQ(sendMessage(bar_, SB_SETPARTS, 0, 0), 1);

@@ -24,8 +24,8 @@ using namespace platform;
 using platform_test::logged;
 using platform_test::messageLog;
 
-constexpr std::uint32_t kWindowedStyle = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION |
-                                         WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr std::uint32_t kWindowedStyle =
+    WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr std::uint32_t kFullScreenStyle =
     WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER | WS_SYSMENU;
 
@@ -36,8 +36,8 @@ std::vector<std::string> atomList(Display* display, ::Window window, const char*
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 64, False, XA_ATOM, &type,
-                           &format, &count, &after, &data) != Success ||
+    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 64, False, XA_ATOM,
+                           &type, &format, &count, &after, &data) != Success ||
         data == nullptr)
         return names;
     const auto* atoms = reinterpret_cast<const Atom*>(data);
@@ -136,8 +136,8 @@ TEST_F(TopLevelTest, FullScreenCoversTheScreenAtItsResolution)
     const int width = screenWidth();
     const int height = screenHeight();
     ASSERT_GT(width, 0);
-    window_ = createWindow(0, platform_test::loggingClass(), "full screen", kFullScreenStyle & ~WS_VISIBLE, 0, 0,
-                           width, height, 0, 0, nullptr);
+    window_ = createWindow(0, platform_test::loggingClass(), "full screen", kFullScreenStyle & ~WS_VISIBLE, 0,
+                           0, width, height, 0, 0, nullptr);
     ASSERT_NE(window_, 0u);
     const ::Window xw = x11::nativeWindow(window_);
     // Asked for before the window is first mapped.
@@ -147,8 +147,8 @@ TEST_F(TopLevelTest, FullScreenCoversTheScreenAtItsResolution)
     EXPECT_TRUE(platform_test::pumpUntil([&] {
         auto frame = testing_support::frameGeometry(x_.display(), xw);
         auto client = testing_support::clientGeometry(x_.display(), xw);
-        return frame && client && *client == testing_support::Rect{0, 0, width, height} && frame->width == width &&
-               frame->height == height;
+        return frame && client && *client == testing_support::Rect{0, 0, width, height} &&
+               frame->width == width && frame->height == height;
     }));
     EXPECT_EQ(screenWidth(), width);
     EXPECT_EQ(DisplayWidth(x_.display(), DefaultScreen(x_.display())), width);
@@ -160,10 +160,11 @@ TEST_F(TopLevelTest, FullScreenCoversTheScreenAtItsResolution)
 
 TEST_F(TopLevelTest, ASmallCaptionlessWindowIsNotFullScreen)
 {
-    window_ = createWindow(0, platform_test::loggingClass(), "small popup", kFullScreenStyle, 0, 0, 320, 200, 0, 0,
-                           nullptr);
+    window_ = createWindow(0, platform_test::loggingClass(), "small popup", kFullScreenStyle, 0, 0, 320, 200,
+                           0, 0, nullptr);
     ASSERT_NE(window_, 0u);
-    EXPECT_FALSE(has(testing_support::netWmState(x_.display(), x11::nativeWindow(window_)), "_NET_WM_STATE_FULLSCREEN"));
+    EXPECT_FALSE(has(testing_support::netWmState(x_.display(), x11::nativeWindow(window_)),
+                     "_NET_WM_STATE_FULLSCREEN"));
     Rect client;
     getClientRect(window_, &client);
     EXPECT_EQ(client.right, 320);
@@ -177,7 +178,8 @@ TEST_F(TopLevelTest, TitleAndIconReachTheWindowManager)
     cls.icon = systemApplicationIcon();
     ASSERT_NE(cls.icon, 0u);
     ASSERT_TRUE(registerClass(cls) != 0 || getClassInfo("IconTest", nullptr));
-    window_ = createWindow(0, "IconTest", "Creazione di metaball", kWindowedStyle, 0, 0, 200, 100, 0, 0, nullptr);
+    window_ =
+        createWindow(0, "IconTest", "Creazione di metaball", kWindowedStyle, 0, 0, 200, 100, 0, 0, nullptr);
     ASSERT_NE(window_, 0u);
     const ::Window xw = x11::nativeWindow(window_);
     XSync(x11::displayState()->display, False);
@@ -190,8 +192,8 @@ TEST_F(TopLevelTest, TitleAndIconReachTheWindowManager)
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    ASSERT_EQ(XGetWindowProperty(x_.display(), xw, XInternAtom(x_.display(), "_NET_WM_ICON", False), 0, 1 << 16,
-                                 False, XA_CARDINAL, &type, &format, &count, &after, &data),
+    ASSERT_EQ(XGetWindowProperty(x_.display(), xw, XInternAtom(x_.display(), "_NET_WM_ICON", False), 0,
+                                 1 << 16, False, XA_CARDINAL, &type, &format, &count, &after, &data),
               Success);
     ASSERT_NE(data, nullptr);
     const auto* values = reinterpret_cast<const unsigned long*>(data);

@@ -12,7 +12,8 @@ using namespace platform;
 using platform_test::logged;
 using platform_test::messageLog;
 
-std::intptr_t quietProc(WindowHandle window, std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam)
+std::intptr_t quietProc(WindowHandle window, std::uint32_t message, std::intptr_t wParam,
+                        std::intptr_t lParam)
 {
     return defWindowProc(window, message, wParam, lParam);
 }
@@ -61,7 +62,8 @@ TEST_F(WindowTest, AClassWithLiveWindowsStaysRegistered)
     cls.windowProc = quietProc;
     cls.className = "Removable";
     ASSERT_NE(registerClass(cls), 0);
-    const WindowHandle window = createWindow(0, "Removable", "removable", WS_POPUP, 0, 0, 20, 20, 0, 0, nullptr);
+    const WindowHandle window =
+        createWindow(0, "Removable", "removable", WS_POPUP, 0, 0, 20, 20, 0, 0, nullptr);
     ASSERT_NE(window, 0u);
     EXPECT_FALSE(unregisterClass("Removable"));
     destroyWindow(window);
@@ -73,7 +75,8 @@ TEST_F(WindowTest, WindowOfAnUnknownClassOrParentIsNotCreated)
 {
     EXPECT_EQ(createWindow(0, "NoSuchClass", "x", WS_POPUP, 0, 0, 10, 10, 0, 0, nullptr), 0u);
     EXPECT_EQ(createWindow(0, platform_test::loggingClass(), "x", WS_CHILD, 0, 0, 10, 10, 0, 0, nullptr), 0u);
-    EXPECT_EQ(createWindow(0, platform_test::loggingClass(), "x", WS_CHILD, 0, 0, 10, 10, 9999, 0, nullptr), 0u);
+    EXPECT_EQ(createWindow(0, platform_test::loggingClass(), "x", WS_CHILD, 0, 0, 10, 10, 9999, 0, nullptr),
+              0u);
 }
 
 TEST_F(WindowTest, CreateArrivesDuringCreationWithTheCreationRecord)
@@ -92,8 +95,8 @@ TEST_F(WindowTest, CreateArrivesDuringCreationWithTheCreationRecord)
         }
         return false;
     });
-    const WindowHandle window = createWindow(0, platform_test::loggingClass(), "created", WS_POPUP, 0, 0, 120, 80,
-                                             0, 0, &marker);
+    const WindowHandle window =
+        createWindow(0, platform_test::loggingClass(), "created", WS_POPUP, 0, 0, 120, 80, 0, 0, &marker);
     ASSERT_NE(window, 0u);
     EXPECT_EQ(seenDuringCreate, window);
     EXPECT_TRUE(existedDuringCreate);
@@ -110,7 +113,8 @@ TEST_F(WindowTest, CreateAnsweringMinusOneDestroysTheWindow)
         *result = -1;
         return true;
     });
-    EXPECT_EQ(createWindow(0, platform_test::loggingClass(), "refused", WS_POPUP, 0, 0, 50, 50, 0, 0, nullptr), 0u);
+    EXPECT_EQ(
+        createWindow(0, platform_test::loggingClass(), "refused", WS_POPUP, 0, 0, 50, 50, 0, 0, nullptr), 0u);
     ASSERT_EQ(logged(WM_DESTROY).size(), 1u);
     EXPECT_FALSE(isWindow(logged(WM_DESTROY)[0].window));
 }
@@ -119,10 +123,10 @@ TEST_F(WindowTest, DestroyTellsTheParentFirstAndRemovesTheChildrenBeforeIt)
 {
     const WindowHandle parent = platform_test::createLoggingWindow("parent", 200, 150);
     ASSERT_NE(parent, 0u);
-    const WindowHandle child =
-        createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, parent, 41, nullptr);
-    const WindowHandle grandchild =
-        createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, 1, 1, 5, 5, child, 42, nullptr);
+    const WindowHandle child = createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, 10,
+                                            10, 50, 50, parent, 41, nullptr);
+    const WindowHandle grandchild = createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE,
+                                                 1, 1, 5, 5, child, 42, nullptr);
     ASSERT_NE(child, 0u);
     ASSERT_NE(grandchild, 0u);
     EXPECT_EQ(getParent(child), parent);
@@ -188,8 +192,8 @@ TEST_F(WindowTest, PropertiesAreKeptPerWindowAndAbsentOnesReadZero)
 TEST_F(WindowTest, ChildRectanglesFollowTheParentAndMoveWindow)
 {
     const WindowHandle parent = platform_test::createLoggingWindow("rects", 300, 200);
-    const WindowHandle child = createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, 30, 40,
-                                            60, 20, parent, 5, nullptr);
+    const WindowHandle child = createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, 30,
+                                            40, 60, 20, parent, 5, nullptr);
     Rect parentRect, childRect, client;
     ASSERT_TRUE(getWindowRect(parent, &parentRect));
     ASSERT_TRUE(getWindowRect(child, &childRect));

@@ -35,17 +35,18 @@ GLTestWindow::GLTestWindow(int width, int height, const char* title) : width_(wi
         error_ = "cannot register the test window class";
         return;
     }
-    window_ = platform::createWindow(0, kClassName, title,
-                                     platform::WS_POPUP | platform::WS_CAPTION | platform::WS_SYSMENU |
-                                         platform::WS_VISIBLE,
-                                     0, 0, width, height, 0, 0, nullptr);
+    window_ = platform::createWindow(
+        0, kClassName, title,
+        platform::WS_POPUP | platform::WS_CAPTION | platform::WS_SYSMENU | platform::WS_VISIBLE, 0, 0, width,
+        height, 0, 0, nullptr);
     if (window_ == 0) {
         error_ = "cannot create the test window";
         return;
     }
     dc_ = platform::getDC(window_);
     platform::PixelFormatDescriptor request;
-    request.dwFlags = platform::PFD_DRAW_TO_WINDOW | platform::PFD_SUPPORT_OPENGL | platform::PFD_DOUBLEBUFFER;
+    request.dwFlags =
+        platform::PFD_DRAW_TO_WINDOW | platform::PFD_SUPPORT_OPENGL | platform::PFD_DOUBLEBUFFER;
     request.cColorBits = 24;
     request.cAlphaBits = 8;
     request.cDepthBits = 24;
