@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 
 #include "framework/Lumora.h"
-#include "framework/LumoraText.h"
 #include "metaballs/LUMO_Collision.h"
 #include "platform/gl_context.h"
 #include "platform/message_box.h"
