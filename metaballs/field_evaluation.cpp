@@ -30,7 +30,7 @@ namespace {
 constexpr int kMaxSeparatedSources = 32;
 // Points per row, rounded up to whole chunks.
 constexpr int kRowCapacity = 104;
-static_assert(kRowCapacity >= MB_MAXQUALITY + 1 && kRowCapacity % 4 == 0, "row buffer too small");
+static_assert(kRowCapacity >= MB_MAXQUALITY + 1, "row buffer too small");
 
 // Per source s and index i: the squared distance terms along each axis, and r^2.
 alignas(64) double xTerms[kMaxSeparatedSources][kRowCapacity];
@@ -44,7 +44,27 @@ static_assert(kRowCapacity % kChunk == 0, "rows must hold whole chunks");
 
 int roundedRowLength(int Quality) { return (Quality + 1 + kChunk - 1) & ~(kChunk - 1); }
 
-// Stores one row of sums as the Values of points [X][Y][0..Quality] and their side bits.
+// Bit k set when total[k] is not >= 1.0 (NaN included), for the eight values of a chunk.
+inline unsigned outsideMask(const float* total)
+{
+#if defined(__SSE2__)
+    const __m128 one = _mm_set1_ps(1.0f);
+    // cmpge is false for NaN, which therefore counts as outside.
+    const int inside = _mm_movemask_ps(_mm_cmpge_ps(_mm_load_ps(total), one)) |
+                       _mm_movemask_ps(_mm_cmpge_ps(_mm_load_ps(total + 4), one)) << 4;
+    return ~static_cast<unsigned>(inside) & 0xFFu;
+#else
+    unsigned outside = 0;
+    for (int k = 0; k < kChunk; ++k) {
+        if (!(total[k] >= 1.0f))
+            outside |= 1u << k;
+    }
+    return outside;
+#endif
+}
+
+// Stores one row of sums of the direct evaluation as the Values of points
+// [X][Y][0..Quality] and their side bits.
 void storeRow(int X, int Y, int Quality, const float* sum)
 {
     TGridPoint* row = MB_GRID[X][Y];
@@ -52,19 +72,8 @@ void storeRow(int X, int Y, int Quality, const float* sum)
         row[Z].Value = sum[Z];
     std::uint64_t outside[2] = {0, 0};
     const int length = roundedRowLength(Quality);
-#if defined(__SSE2__)
-    const __m128 one = _mm_set1_ps(1.0f);
-    for (int Z = 0; Z < length; Z += 4) {
-        // cmpge is false for NaN, which therefore counts as outside.
-        const int inside = _mm_movemask_ps(_mm_cmpge_ps(_mm_loadu_ps(sum + Z), one));
-        outside[Z >> 6] |= static_cast<std::uint64_t>(~inside & 0xF) << (Z & 63);
-    }
-#else
-    for (int Z = 0; Z < length; ++Z) {
-        if (!(sum[Z] >= 1.0f))
-            outside[Z >> 6] |= std::uint64_t{1} << (Z & 63);
-    }
-#endif
+    for (int Z = 0; Z < length; Z += kChunk)
+        outside[Z >> 6] |= static_cast<std::uint64_t>(outsideMask(sum + Z)) << (Z & 63);
     outsideBits[X][Y][0] = outside[0];
     outsideBits[X][Y][1] = outside[1];
 }
@@ -116,21 +125,16 @@ __attribute__((target_clones("avx2", "default"))) void evaluateSeparatedSlab(int
 {
     const int length = roundedRowLength(Quality);
     for (int Y = 0; Y <= Quality; ++Y) {
-        // The next row's points are written after this row's divisions: fetch them meanwhile.
-        const TGridPoint* next = Y < Quality ? MB_GRID[X][Y + 1] : X < Quality ? MB_GRID[X + 1][0] : nullptr;
-        if (next != nullptr) {
-            const char* bytes = reinterpret_cast<const char*>(next);
-            for (int offset = 0; offset < (Quality + 1) * static_cast<int>(sizeof(TGridPoint)); offset += 64)
-                __builtin_prefetch(bytes + offset, 1, 3);
-        }
         double xy[kMaxSeparatedSources];
         for (int s = 0; s < sources; ++s)
             xy[s] = xTerms[s][X] + yTerms[s][Y];
         // Eight points at a time, their sums kept in registers while the sources are added
-        // in order: the divisions of all sources can then overlap.
-        alignas(32) float sum[kRowCapacity];
+        // in order: the divisions of all sources can then overlap. Each chunk's sums go
+        // straight to the points and to the side bits.
+        TGridPoint* row = MB_GRID[X][Y];
+        std::uint64_t outside[2] = {0, 0};
         for (int Z = 0; Z < length; Z += kChunk) {
-            float total[kChunk] = {};
+            alignas(32) float total[kChunk] = {};
             for (int s = 0; s < sources; ++s) {
                 const double h = xy[s];
                 const double r2 = radiusSquared[s];
@@ -138,10 +142,17 @@ __attribute__((target_clones("avx2", "default"))) void evaluateSeparatedSlab(int
                 for (int k = 0; k < kChunk; ++k)
                     total[k] = total[k] + static_cast<float>(r2 / (h + z[k]));
             }
-            for (int k = 0; k < kChunk; ++k)
-                sum[Z + k] = total[k];
+            outside[Z >> 6] |= static_cast<std::uint64_t>(outsideMask(total)) << (Z & 63);
+            if (Z + kChunk <= Quality + 1) {
+                for (int k = 0; k < kChunk; ++k)
+                    row[Z + k].Value = total[k];
+            } else {
+                for (int k = 0; Z + k <= Quality; ++k)
+                    row[Z + k].Value = total[k];
+            }
         }
-        storeRow(X, Y, Quality, sum);
+        outsideBits[X][Y][0] = outside[0];
+        outsideBits[X][Y][1] = outside[1];
     }
 }
 

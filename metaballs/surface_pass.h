@@ -60,13 +60,12 @@ void flushCellBatch(int X, CellBatch& batch, Receiver& Out)
 {
     for (int i = 0; i < batch.count; ++i) {
         CellBatch::Cell& cell = batch.cells[i];
-        const int edges = EdgeTable[cell.CubeIndex];
-        for (int e = 0; e < 12; ++e) {
-            if (edges & (1 << e)) {
-                const TGridPoint& first = *cellCorner(X, cell.Y, cell.Z, kEdgeCorners[e][0]);
-                const TGridPoint& second = *cellCorner(X, cell.Y, cell.Z, kEdgeCorners[e][1]);
-                cell.VertList[e] = Interpolate(first.P, second.P, first.Value, second.Value);
-            }
+        // The flagged edges in increasing order, without a branch per edge.
+        for (unsigned edges = static_cast<unsigned>(EdgeTable[cell.CubeIndex]); edges != 0; edges &= edges - 1) {
+            const int e = __builtin_ctz(edges);
+            const TGridPoint& first = *cellCorner(X, cell.Y, cell.Z, kEdgeCorners[e][0]);
+            const TGridPoint& second = *cellCorner(X, cell.Y, cell.Z, kEdgeCorners[e][1]);
+            cell.VertList[e] = Interpolate(first.P, second.P, first.Value, second.Value);
         }
     }
     int t = 0;
@@ -84,10 +83,10 @@ void flushCellBatch(int X, CellBatch& batch, Receiver& Out)
     if (levelsReady) {
         for (int i = 0; i < batch.count; ++i) {
             CellBatch::Cell& cell = batch.cells[i];
-            const int edges = EdgeTable[cell.CubeIndex];
-            for (int e = 0; e < 12; ++e) {
-                if (edges & (1 << e))
-                    cell.Level[e] = smoothColorLevel(cell.VertList[e]);
+            for (unsigned edges = static_cast<unsigned>(EdgeTable[cell.CubeIndex]); edges != 0;
+                 edges &= edges - 1) {
+                const int e = __builtin_ctz(edges);
+                cell.Level[e] = smoothColorLevel(cell.VertList[e]);
             }
         }
     }
