@@ -137,6 +137,25 @@ TEST_F(InputPathTest, DragsBeforeTheSpeedIsSetChangeNothing)
     EXPECT_FLOAT_EQ(Depth, 0.0f);
 }
 
+int contextMenus;
+void countContextMenu() { ++contextMenus; }
+
+TEST_F(InputPathTest, ReleasingTheRightButtonAsksForTheContextMenuOnlyWhileMenusAreOn)
+{
+    CreateMouseMenu = countContextMenu;
+    contextMenus = 0;
+    ShowMenuBar = false;
+    drag(kRightButton, {300, 300}, {300, 310});
+    framework_test::drainMessages();
+    EXPECT_EQ(contextMenus, 0);
+    ShowMenuBar = true;
+    drag(kRightButton, {300, 300}, {300, 310});
+    EXPECT_TRUE(pumpUntil([] { return contextMenus > 0; }));
+    EXPECT_EQ(contextMenus, 1);
+    ShowMenuBar = false;
+    CreateMouseMenu = nullptr;
+}
+
 // Last: Esc ends the window's loop.
 TEST_F(InputPathTest, EscapeEndsTheLoopAndLeavesTheWindowForTeardown)
 {
