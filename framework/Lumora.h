@@ -1,6 +1,6 @@
 // The Lumora framework in one include: window and context, message pump and
 // input state, view and lights, normals, the mouse view, text lists, bitmaps,
-// regions, the image button and the shared types.
+// regions, the image button, cursor and icon files and the shared types.
 #pragma once
 
 #include "framework/LumoraTypes.h"
@@ -17,3 +17,4 @@
 #include "framework/LumoraBitmap.h"
 #include "framework/LumoraRegion.h"
 #include "framework/LumoraImageButton.h"
+#include "framework/LumoraCursorFile.h"
