@@ -261,13 +261,33 @@ TEST_F(ImageButtonTest, MovingBackInWithTheButtonDownPressesAgain)
     EXPECT_EQ(gCommands, (std::vector<std::intptr_t>{8}));
 }
 
+TEST_F(ImageButtonTest, APressElsewhereThatEntersClicksOnRelease)
+{
+    const platform::WindowHandle button = makeButton(dir_.file("btn"), 13);
+    const testing_support::Point centre = onScreen(button, kSide / 2, kSide / 2);
+    const testing_support::Point outside = onScreen(button, kSide + 30, kSide / 2);
+    ASSERT_TRUE(showsColour(centre, kNormalColour));
+    input_.moveTo(outside.x, outside.y);
+    input_.buttonPress(testing_support::kLeftButton);
+    input_.moveTo(centre.x, centre.y);
+    EXPECT_TRUE(stateBecomes(button, 3));
+    input_.buttonRelease(testing_support::kLeftButton);
+    EXPECT_TRUE(testing_support::waitUntil([] {
+        pump();
+        return !gCommands.empty();
+    }));
+    settle();
+    EXPECT_EQ(gCommands, (std::vector<std::intptr_t>{13}));
+}
+
 TEST_F(ImageButtonTest, TheRightButtonShowsPressedButNeverClicks)
 {
     const platform::WindowHandle button = makeButton(dir_.file("btn"), 10);
     const testing_support::Point centre = onScreen(button, kSide / 2, kSide / 2);
     ASSERT_TRUE(showsColour(centre, kNormalColour));
-    // Pressed over the bare screen, where no window of ours takes the pointer along.
-    input_.moveTo(5, 5);
+    // Pressed over the parent, away from the button.
+    const testing_support::Point outside = onScreen(button, kSide + 30, kSide / 2);
+    input_.moveTo(outside.x, outside.y);
     input_.buttonPress(testing_support::kRightButton);
     input_.moveTo(centre.x, centre.y);
     EXPECT_TRUE(stateBecomes(button, 3));
