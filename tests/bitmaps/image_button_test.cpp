@@ -217,6 +217,21 @@ TEST_F(ImageButtonTest, HoverPressAndReleasePostOneCommand)
     EXPECT_TRUE(showsColour(centre, kNormalColour)) << "after a click the normal picture shows";
 }
 
+TEST_F(ImageButtonTest, ADoubleClickPostsTwoCommands)
+{
+    const platform::WindowHandle button = makeButton(dir_.file("btn"), 21);
+    const testing_support::Point centre = onScreen(button, kSide / 2, kSide / 2);
+    ASSERT_TRUE(showsColour(centre, kNormalColour));
+    input_.click(centre.x, centre.y);
+    input_.click(centre.x, centre.y);
+    EXPECT_TRUE(testing_support::waitUntil([] {
+        pump();
+        return gCommands.size() >= 2;
+    }));
+    settle();
+    EXPECT_EQ(gCommands, (std::vector<std::intptr_t>{21, 21}));
+}
+
 TEST_F(ImageButtonTest, PressMoveOutAndReleasePostsNothing)
 {
     const platform::WindowHandle button = makeButton(dir_.file("btn"), 5);
