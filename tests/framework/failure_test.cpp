@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/child_process.h"
 #include "tests/support/wait.h"
@@ -89,6 +92,58 @@ INSTANTIATE_TEST_SUITE_P(Displays, NoDisplayTest,
                          [](const ::testing::TestParamInfo<NoDisplayCase>& param) {
                              return std::string(param.param.name);
                          });
+
+// A private X server without GLX: windows can be made there, rendering contexts cannot.
+class ServerWithoutGlx {
+public:
+    bool start()
+    {
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            server_ = std::make_unique<ChildProcess>();
+            name_ = ":" + std::to_string(300 + (static_cast<int>(getpid()) * 7 + attempt * 97) % 600);
+            const std::vector<std::string> arguments{name_, "-nolisten", "tcp", "-extension", "GLX",
+                                                     "-screen", "0", "800x600x24"};
+            if (!server_->start("Xvfb", ProcessOptions{arguments, {}}))
+                return false;
+            // A display number in use makes the server give up at once; then try another.
+            if (testing_support::waitUntil([&] { return !server_->running() || connect(); }) && connection_)
+                return true;
+        }
+        return false;
+    }
+
+    const std::string& name() const { return name_; }
+    testing_support::XConnection& connection() { return *connection_; }
+
+private:
+    bool connect()
+    {
+        auto connection = std::make_unique<testing_support::XConnection>(name_.c_str());
+        if (!connection->ok())
+            return false;
+        connection_ = std::move(connection);
+        return true;
+    }
+
+    std::unique_ptr<ChildProcess> server_;
+    std::unique_ptr<testing_support::XConnection> connection_;
+    std::string name_;
+};
+
+TEST(FailureTest, NoRenderingContextReportsTheThirdMessage)
+{
+    ServerWithoutGlx server;
+    ASSERT_TRUE(server.start()) << "could not start an X server without GLX";
+    ChildProcess child;
+    ASSERT_TRUE(child.start(kChild, ProcessOptions{{"once"}, {{"DISPLAY", server.name()}}})) << child.error();
+    ASSERT_TRUE(answerUntilExit(server.connection(), child, "Error", XK_Return))
+        << "no error box appeared, or it stayed";
+    const ProcessResult result = child.wait();
+    EXPECT_TRUE(result.exitedWith(1)) << "exit " << result.exitCode << ", signal " << result.signal
+                                      << ", stderr: " << result.err;
+    EXPECT_NE(result.err.find("la rispettiva applicazione non è stata inizilizata!"), std::string::npos)
+        << result.err;
+}
 
 TEST(DemoTest, RunsUntilEscapeAndExitsWithZero)
 {
