@@ -75,6 +75,7 @@ protected:
     {
         ASSERT_TRUE(x_.ok());
         ASSERT_TRUE(input_.available());
+        ASSERT_TRUE(x_.waitForWindowManager());
         ASSERT_TRUE(writeFile(dir_.file("btnN.BMP"), discPicture(kNormalColour)));
         ASSERT_TRUE(writeFile(dir_.file("btnH.BMP"), discPicture(kHoverColour)));
         ASSERT_TRUE(writeFile(dir_.file("btnP.BMP"), discPicture(kPressedColour)));
