@@ -65,7 +65,9 @@ int choosePixelFormat(DeviceContextHandle dc, const PixelFormatDescriptor* reque
 int describePixelFormat(DeviceContextHandle dc, int format, PixelFormatDescriptor* out);
 
 // Gives the window of dc the format; a window's format is set once. False for
-// format 0, an unknown format or window, or a second, different format.
+// format 0, an unknown format or window, a format whose visual does not match
+// the window's (choosePixelFormat never offers one), or a second, different
+// format.
 bool setPixelFormat(DeviceContextHandle dc, int format, const PixelFormatDescriptor* request);
 int getPixelFormat(DeviceContextHandle dc);
 

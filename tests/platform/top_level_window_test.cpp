@@ -1,9 +1,14 @@
 // Top-level windows as the window manager (or, without one, the screen) sees
 // them: windowed and full-screen geometry, decorations, title, icon, and
 // closing through the close box. Runs with and without a window manager.
-#include <X11/Xatom.h>
-#include <X11/keysym.h>
 #include <gtest/gtest.h>
+// After gtest: Xlib's macros (None, Bool) would clash with it.
+#include <X11/Xatom.h>
+#include <X11/Xcursor/Xcursor.h>
+#include <X11/keysym.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <string>
@@ -204,6 +209,49 @@ TEST_F(TopLevelTest, TitleAndIconReachTheWindowManager)
     // Opaque in the middle, transparent in the corner (32-bit values in longs).
     EXPECT_EQ((values[2 + 16 * 32 + 16] & 0xFFFFFFFFu) >> 24, 0xFFu);
     EXPECT_EQ((values[2] & 0xFFFFFFFFu) >> 24, 0u);
+    XFree(data);
+}
+
+TEST_F(TopLevelTest, ACursorFileServesAsTheWindowIcon)
+{
+    const std::string path =
+        std::string(::testing::TempDir()) + "/" + std::to_string(getpid()) + "-icon.xcur";
+    XcursorImages* images = XcursorImagesCreate(1);
+    XcursorImage* image = XcursorImageCreate(24, 20);
+    image->size = 24;
+    image->xhot = 0;
+    image->yhot = 0;
+    for (int i = 0; i < 24 * 20; ++i) image->pixels[i] = 0xFF336699u;
+    images->images[0] = image;
+    images->nimage = 1;
+    ASSERT_TRUE(XcursorFilenameSaveImages(path.c_str(), images));
+    XcursorImagesDestroy(images);
+    const IconHandle icon = loadCursorFromFile(path.c_str());
+    std::remove(path.c_str());
+    ASSERT_NE(icon, 0u);
+
+    WindowClass cls;
+    cls.windowProc = defWindowProc;
+    cls.className = "CursorFileIcon";
+    cls.icon = icon;
+    ASSERT_TRUE(registerClass(cls) != 0 || getClassInfo("CursorFileIcon", nullptr));
+    window_ = createWindow(0, "CursorFileIcon", "file icon", kWindowedStyle, 0, 0, 100, 80, 0, 0, nullptr);
+    ASSERT_NE(window_, 0u);
+    XSync(x11::displayState()->display, False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(x_.display(), x11::nativeWindow(window_),
+                                 XInternAtom(x_.display(), "_NET_WM_ICON", False), 0, 1 << 16, False,
+                                 XA_CARDINAL, &type, &format, &count, &after, &data),
+              Success);
+    ASSERT_NE(data, nullptr);
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    ASSERT_EQ(count, 2u + 24u * 20u);
+    EXPECT_EQ(values[0], 24u);
+    EXPECT_EQ(values[1], 20u);
+    EXPECT_EQ(values[2] & 0xFFFFFFFFu, 0xFF336699u);
     XFree(data);
 }
 
