@@ -59,10 +59,10 @@ QueuedMessage queued(WindowHandle window, std::uint32_t number, std::intptr_t wP
     return q;
 }
 
-// The window a pointer event belongs to and its client coordinates there:
-// the capture holder the server routed it under takes everything.
 constexpr unsigned kAnyButtonMask = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
 
+// The window a pointer event belongs to and its client coordinates there:
+// the capture holder the server routed it under takes everything.
 bool pointerTarget(unsigned long serial, ::Window xwindow, int x, int y, int rootX, int rootY,
                    WindowHandle* target, Point* client, WindowHandle* routedCapture)
 {
