@@ -145,6 +145,31 @@ TEST(FailureTest, NoRenderingContextReportsTheThirdMessage)
         << result.err;
 }
 
+struct ContractCase {
+    const char* name;
+    const char* mode;
+    const char* where;
+};
+
+class ContractTest : public ::testing::TestWithParam<ContractCase> {};
+
+// Values the window code copies into fixed-size fields end the run instead of overrunning them.
+TEST_P(ContractTest, OutOfRangeSettingsEndWithARangeError)
+{
+    const ProcessResult result = testing_support::runProcess(kChild, ProcessOptions{{GetParam().mode}, {}});
+    EXPECT_TRUE(result.exitedWith(201)) << "exit " << result.exitCode << ", signal " << result.signal
+                                        << ", stderr: " << result.err;
+    EXPECT_NE(result.err.find("Runtime error 201"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(GetParam().where), std::string::npos) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, ContractTest,
+                         ::testing::Values(ContractCase{"ColourDepth", "bits256", "Bits"},
+                                           ContractCase{"StatusParts", "parts21", "MaxStatusItem"}),
+                         [](const ::testing::TestParamInfo<ContractCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
 TEST(DemoTest, RunsUntilEscapeAndExitsWithZero)
 {
     testing_support::XConnection x;
