@@ -92,75 +92,75 @@ std::intptr_t GLWndProc(platform::WindowHandle Window, std::uint32_t AMessage, s
     const auto x = static_cast<std::int32_t>(platform::lowWord(LParam));
     const auto y = static_cast<std::int32_t>(platform::highWord(LParam));
     switch (AMessage) {
-    case platform::WM_CREATE:
-        Active = true;
-        return 0;
-    case platform::WM_DESTROY:
-        Active = false;
-        platform::postQuitMessage(0);
-        return 0;
-    case platform::WM_PAINT: {
-        platform::PaintStruct paint;
-        platform::beginPaint(Window, &paint);
-        platform::updateWindow(hStatus);
-        platform::endPaint(Window, &paint);
-        return 0;
-    }
-    case platform::WM_CONTEXTMENU:
-        if (ShowMenuBar && CreateMouseMenu)
-            CreateMouseMenu();
-        break;
-    case platform::WM_KEYDOWN:
-        if (WParam == platform::VK_ESCAPE) {
-            platform::sendMessage(hWindow, platform::WM_DESTROY, 0, 0);
+        case platform::WM_CREATE:
+            Active = true;
+            return 0;
+        case platform::WM_DESTROY:
+            Active = false;
+            platform::postQuitMessage(0);
+            return 0;
+        case platform::WM_PAINT: {
+            platform::PaintStruct paint;
+            platform::beginPaint(Window, &paint);
+            platform::updateWindow(hStatus);
+            platform::endPaint(Window, &paint);
             return 0;
         }
-        setKey(WParam, lumora::kKeyDown);
-        break;
-    case platform::WM_KEYUP:
-        setKey(WParam, lumora::kKeyUp);
-        MouseFree = false;
-        break;
-    case platform::WM_COMMAND:
-        if (ShowMenuBar && GetInputCommand)
-            GetInputCommand(Window, AMessage, WParam, LParam);
-        return 0;
-    case platform::WM_MOUSEMOVE:
-        mouseMove(x, y);
-        break;
-    case platform::WM_LBUTTONDOWN:
-        platform::releaseCapture();
-        platform::setCapture(hWindow);
-        LeftMouseDown = true;
-        LeftMouseDown2 = true;
-        XCoord = x;
-        YCoord = y;
-        SetMX = x;
-        SetMY = y;
-        break;
-    case platform::WM_LBUTTONUP:
-        platform::releaseCapture();
-        LeftMouseDown = false;
-        LeftMouseDown2 = false;
-        XCoord = 0;
-        YCoord = 0;
-        SetMX = 0;
-        SetMY = 0;
-        break;
-    case platform::WM_RBUTTONDOWN:
-        platform::releaseCapture();
-        platform::setCapture(hWindow);
-        RightMouseDown = true;
-        RightMouseDown2 = true;
-        ZCoord = y;
-        break;
-    case platform::WM_RBUTTONUP:
-        platform::releaseCapture();
-        RightMouseDown = false;
-        RightMouseDown2 = false;
-        break;
-    default:
-        break;
+        case platform::WM_CONTEXTMENU:
+            if (ShowMenuBar && CreateMouseMenu)
+                CreateMouseMenu();
+            break;
+        case platform::WM_KEYDOWN:
+            if (WParam == platform::VK_ESCAPE) {
+                platform::sendMessage(hWindow, platform::WM_DESTROY, 0, 0);
+                return 0;
+            }
+            setKey(WParam, lumora::kKeyDown);
+            break;
+        case platform::WM_KEYUP:
+            setKey(WParam, lumora::kKeyUp);
+            MouseFree = false;
+            break;
+        case platform::WM_COMMAND:
+            if (ShowMenuBar && GetInputCommand)
+                GetInputCommand(Window, AMessage, WParam, LParam);
+            return 0;
+        case platform::WM_MOUSEMOVE:
+            mouseMove(x, y);
+            break;
+        case platform::WM_LBUTTONDOWN:
+            platform::releaseCapture();
+            platform::setCapture(hWindow);
+            LeftMouseDown = true;
+            LeftMouseDown2 = true;
+            XCoord = x;
+            YCoord = y;
+            SetMX = x;
+            SetMY = y;
+            break;
+        case platform::WM_LBUTTONUP:
+            platform::releaseCapture();
+            LeftMouseDown = false;
+            LeftMouseDown2 = false;
+            XCoord = 0;
+            YCoord = 0;
+            SetMX = 0;
+            SetMY = 0;
+            break;
+        case platform::WM_RBUTTONDOWN:
+            platform::releaseCapture();
+            platform::setCapture(hWindow);
+            RightMouseDown = true;
+            RightMouseDown2 = true;
+            ZCoord = y;
+            break;
+        case platform::WM_RBUTTONUP:
+            platform::releaseCapture();
+            RightMouseDown = false;
+            RightMouseDown2 = false;
+            break;
+        default:
+            break;
     }
     return defaultHandling(Window, AMessage, WParam, LParam);
 }

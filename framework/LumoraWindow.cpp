@@ -59,39 +59,60 @@ constexpr const char* kMainClassName = "GLWindow";
 platform::CursorHandle classCursor(std::int32_t kind)
 {
     switch (kind) {
-    case ARROW: return platform::loadSystemCursor(platform::IDC_ARROW);
-    case IBEAM: return platform::loadSystemCursor(platform::IDC_IBEAM);
-    case WAIT: return platform::loadSystemCursor(platform::IDC_WAIT);
-    case CROSS: return platform::loadSystemCursor(platform::IDC_CROSS);
-    case UPARROW: return platform::loadSystemCursor(platform::IDC_UPARROW);
-    case SIZE: return platform::loadSystemCursor(platform::IDC_SIZE);
-    case FILECURSOR: return lumora::loadCursorFile(CursorFile);
-    case SIZENWSE: return platform::loadSystemCursor(platform::IDC_SIZENWSE);
-    case SIZENESW: return platform::loadSystemCursor(platform::IDC_SIZENESW);
-    case SIZEWE: return platform::loadSystemCursor(platform::IDC_SIZEWE);
-    case SIZENS: return platform::loadSystemCursor(platform::IDC_SIZENS);
-    case SIZEALL: return platform::loadSystemCursor(platform::IDC_SIZEALL);
-    case NOCURSOR: return platform::loadSystemCursor(platform::IDC_NO);
-    case HAND: return platform::loadSystemCursor(platform::IDC_HAND);
-    case APPSTARTING: return platform::loadSystemCursor(platform::IDC_APPSTARTING);
-    case HELP: return platform::loadSystemCursor(platform::IDC_HELP);
-    default: return 0;
+        case ARROW:
+            return platform::loadSystemCursor(platform::IDC_ARROW);
+        case IBEAM:
+            return platform::loadSystemCursor(platform::IDC_IBEAM);
+        case WAIT:
+            return platform::loadSystemCursor(platform::IDC_WAIT);
+        case CROSS:
+            return platform::loadSystemCursor(platform::IDC_CROSS);
+        case UPARROW:
+            return platform::loadSystemCursor(platform::IDC_UPARROW);
+        case SIZE:
+            return platform::loadSystemCursor(platform::IDC_SIZE);
+        case FILECURSOR:
+            return lumora::loadCursorFile(CursorFile);
+        case SIZENWSE:
+            return platform::loadSystemCursor(platform::IDC_SIZENWSE);
+        case SIZENESW:
+            return platform::loadSystemCursor(platform::IDC_SIZENESW);
+        case SIZEWE:
+            return platform::loadSystemCursor(platform::IDC_SIZEWE);
+        case SIZENS:
+            return platform::loadSystemCursor(platform::IDC_SIZENS);
+        case SIZEALL:
+            return platform::loadSystemCursor(platform::IDC_SIZEALL);
+        case NOCURSOR:
+            return platform::loadSystemCursor(platform::IDC_NO);
+        case HAND:
+            return platform::loadSystemCursor(platform::IDC_HAND);
+        case APPSTARTING:
+            return platform::loadSystemCursor(platform::IDC_APPSTARTING);
+        case HELP:
+            return platform::loadSystemCursor(platform::IDC_HELP);
+        default:
+            return 0;
     }
 }
 
 platform::IconHandle classIcon(std::int32_t kind)
 {
     switch (kind) {
-    case GENERIC: return platform::loadSystemIcon(platform::IDI_APPLICATION);
-    // Icon files go through the cursor-file loader: cursors and icons share one kind of handle.
-    case FILEICON: return lumora::loadIconFile(IconFile);
-    default: return 0;
+        case GENERIC:
+            return platform::loadSystemIcon(platform::IDI_APPLICATION);
+        // Icon files go through the cursor-file loader: cursors and icons share one kind of handle.
+        case FILEICON:
+            return lumora::loadIconFile(IconFile);
+        default:
+            return 0;
     }
 }
 
 }  // namespace
 
-void OGLWindowSetting(std::int32_t TypeCursor, const char* CurFile, std::int32_t TypeIcon, const char* IcoFile)
+void OGLWindowSetting(std::int32_t TypeCursor, const char* CurFile, std::int32_t TypeIcon,
+                      const char* IcoFile)
 {
     if (MouseFree) {
         Start = platform::tickCount();
@@ -187,8 +208,7 @@ platform::WindowHandle CreateStatusBar(platform::WindowHandle Parent)
     aWnd = platform::createStatusWindow(platform::WS_CHILD | platform::WS_VISIBLE, FileName, Parent,
                                         lumora::kStatusBarId);
     if (aWnd != 0) {
-        for (int I = 1; I <= MaxStatusItem; ++I)
-            Edges[I] = StatusItem[I];
+        for (int I = 1; I <= MaxStatusItem; ++I) Edges[I] = StatusItem[I];
         platform::sendMessage(aWnd, platform::SB_SETPARTS, MaxStatusItem,
                               reinterpret_cast<std::intptr_t>(&Edges[1]));
     }

@@ -50,15 +50,15 @@ constexpr std::uint32_t kStatusBarId = 0x7712;
 
 using TMenuProc = void (*)();
 
-extern platform::WindowHandle hWindow;           // the main window
-extern platform::DeviceContextHandle dcWindow;   // its device context, kept for the whole run
-extern platform::GLContextHandle rcWindow;       // the one rendering context
+extern platform::WindowHandle hWindow;          // the main window
+extern platform::DeviceContextHandle dcWindow;  // its device context, kept for the whole run
+extern platform::GLContextHandle rcWindow;      // the one rendering context
 // Width and Height (LumoraWindowSize.h): the requested client size, replaced by the
 // screen size in full-screen mode.
-extern std::int32_t Bits;                        // requested colour depth, 0..255
+extern std::int32_t Bits;  // requested colour depth, 0..255
 extern bool FullScreen;
-extern bool Active;                              // true from window creation to destruction
-extern std::int32_t Pixel_Format_Flags;          // extra flags ORed into the pixel-format request
+extern bool Active;                      // true from window creation to destruction
+extern std::int32_t Pixel_Format_Flags;  // extra flags ORed into the pixel-format request
 
 extern std::int32_t SetTypeCursor;
 extern const char* CursorFile;  // only the pointer is kept: the text must outlive CreateOGLWindow
@@ -66,9 +66,9 @@ extern std::int32_t SetTypeIcon;
 extern const char* IconFile;
 
 // Application hooks, used only while ShowMenuBar is true.
-extern TMenuProc CreateMenuBar;                // called by CreateOGLWindow
-extern TMenuProc CreateMouseMenu;              // called on a context-menu request
-extern platform::WindowProc GetInputCommand;   // receives WM_COMMAND
+extern TMenuProc CreateMenuBar;               // called by CreateOGLWindow
+extern TMenuProc CreateMouseMenu;             // called on a context-menu request
+extern platform::WindowProc GetInputCommand;  // receives WM_COMMAND
 extern bool ShowMenuBar;
 extern bool ShowStatusBar;
 
@@ -83,11 +83,12 @@ extern std::int32_t MaxStatusItem;  // 0..lumora::kMaxStatusParts
 
 extern std::uint32_t ObjNull;  // an empty display list, 0 when no context was current
 extern bool FogOnOff;
-extern std::uint32_t Start;    // tick count at set-up in mouse-look mode
+extern std::uint32_t Start;                  // tick count at set-up in mouse-look mode
 extern platform::WindowClass WindowClassEx;  // registration record of the image-button class
 
 // Stores the cursor and icon choices; call before CreateOGLWindow.
-void OGLWindowSetting(std::int32_t TypeCursor, const char* CurFile, std::int32_t TypeIcon, const char* IcoFile);
+void OGLWindowSetting(std::int32_t TypeCursor, const char* CurFile, std::int32_t TypeIcon,
+                      const char* IcoFile);
 
 // Registers the class, creates and shows the window, optionally the menu and status
 // bars, then the pixel format and the current rendering context. Any failure ends

@@ -44,7 +44,8 @@ TEST(WindowManagerTest, FramedFixedSizeWindowClosedThroughTheManagerEndsActive)
     testing_support::requestCloseThroughWindowManager(x.display(), *window);
     ASSERT_TRUE(framework_test::pumpUntil([] { return !Active; }));
     EXPECT_FALSE(platform::isWindow(hWindow));
-    EXPECT_TRUE(testing_support::waitUntil([&] { return !testing_support::windowExists(x.display(), *window); }));
+    EXPECT_TRUE(
+        testing_support::waitUntil([&] { return !testing_support::windowExists(x.display(), *window); }));
 
     // Teardown after the window is gone must still be harmless.
     DeleteOGLWindow();

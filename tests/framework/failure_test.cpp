@@ -31,7 +31,8 @@ constexpr const char* kDemo = LUMORA_DEMO;
 // on it and presses a key there, as a person answering it would, until the child ends.
 // The key is pressed again while the child runs: the first press may come before the
 // window takes the keyboard focus.
-bool answerUntilExit(testing_support::XConnection& x, ChildProcess& child, const std::string& title, KeySym key)
+bool answerUntilExit(testing_support::XConnection& x, ChildProcess& child, const std::string& title,
+                     KeySym key)
 {
     const std::optional<Window> window = testing_support::findWindowByTitle(x.display(), title);
     if (!window)
@@ -62,8 +63,8 @@ TEST(FailureTest, SecondCreateOGLWindowFailsAtRegistration)
     ASSERT_TRUE(child.start(kChild, ProcessOptions{{"twice"}, {}})) << child.error();
     ASSERT_TRUE(answerUntilExit(x, child, "Error", XK_Return)) << "no error box appeared, or it stayed";
     const ProcessResult result = child.wait();
-    EXPECT_TRUE(result.exitedWith(1)) << "exit " << result.exitCode << ", signal " << result.signal
-                                      << ", stderr: " << result.err;
+    EXPECT_TRUE(result.exitedWith(1))
+        << "exit " << result.exitCode << ", signal " << result.signal << ", stderr: " << result.err;
     EXPECT_NE(result.err.find("Errore di registro per la rispettiva applicazione!"), std::string::npos)
         << result.err;
 }
@@ -79,8 +80,8 @@ TEST_P(NoDisplayTest, ReportsOnStderrAndExitsWithOne)
 {
     ProcessOptions options{{"once"}, {{"DISPLAY", GetParam().display}}};
     const ProcessResult result = testing_support::runProcess(kChild, options);
-    EXPECT_TRUE(result.exitedWith(1)) << "exit " << result.exitCode << ", signal " << result.signal
-                                      << ", stderr: " << result.err;
+    EXPECT_TRUE(result.exitedWith(1))
+        << "exit " << result.exitCode << ", signal " << result.signal << ", stderr: " << result.err;
     EXPECT_NE(result.err.find("Impossibile creare la finestra per la rispettiva applicazione!"),
               std::string::npos)
         << result.err;
@@ -101,8 +102,8 @@ public:
         for (int attempt = 0; attempt < 8; ++attempt) {
             server_ = std::make_unique<ChildProcess>();
             name_ = ":" + std::to_string(300 + (static_cast<int>(getpid()) * 7 + attempt * 97) % 600);
-            const std::vector<std::string> arguments{name_, "-nolisten", "tcp", "-extension", "GLX",
-                                                     "-screen", "0", "800x600x24"};
+            const std::vector<std::string> arguments{name_, "-nolisten", "tcp", "-extension",
+                                                     "GLX", "-screen",   "0",   "800x600x24"};
             if (!server_->start("Xvfb", ProcessOptions{arguments, {}}))
                 return false;
             // A display number in use makes the server give up at once; then try another.
@@ -139,8 +140,8 @@ TEST(FailureTest, NoRenderingContextReportsTheThirdMessage)
     ASSERT_TRUE(answerUntilExit(server.connection(), child, "Error", XK_Return))
         << "no error box appeared, or it stayed";
     const ProcessResult result = child.wait();
-    EXPECT_TRUE(result.exitedWith(1)) << "exit " << result.exitCode << ", signal " << result.signal
-                                      << ", stderr: " << result.err;
+    EXPECT_TRUE(result.exitedWith(1))
+        << "exit " << result.exitCode << ", signal " << result.signal << ", stderr: " << result.err;
     EXPECT_NE(result.err.find("la rispettiva applicazione non è stata inizilizata!"), std::string::npos)
         << result.err;
 }
@@ -157,8 +158,8 @@ class ContractTest : public ::testing::TestWithParam<ContractCase> {};
 TEST_P(ContractTest, OutOfRangeSettingsEndWithARangeError)
 {
     const ProcessResult result = testing_support::runProcess(kChild, ProcessOptions{{GetParam().mode}, {}});
-    EXPECT_TRUE(result.exitedWith(201)) << "exit " << result.exitCode << ", signal " << result.signal
-                                        << ", stderr: " << result.err;
+    EXPECT_TRUE(result.exitedWith(201))
+        << "exit " << result.exitCode << ", signal " << result.signal << ", stderr: " << result.err;
     EXPECT_NE(result.err.find("Runtime error 201"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find(GetParam().where), std::string::npos) << result.err;
 }
@@ -176,10 +177,11 @@ TEST(DemoTest, RunsUntilEscapeAndExitsWithZero)
     ASSERT_TRUE(x.ok());
     ChildProcess demo;
     ASSERT_TRUE(demo.start(kDemo)) << demo.error();
-    ASSERT_TRUE(answerUntilExit(x, demo, "Lumora demo", XK_Escape)) << "the demo's window did not appear, or it stayed";
+    ASSERT_TRUE(answerUntilExit(x, demo, "Lumora demo", XK_Escape))
+        << "the demo's window did not appear, or it stayed";
     const ProcessResult result = demo.wait();
-    EXPECT_TRUE(result.exitedWith(0)) << "exit " << result.exitCode << ", signal " << result.signal
-                                      << ", stderr: " << result.err;
+    EXPECT_TRUE(result.exitedWith(0))
+        << "exit " << result.exitCode << ", signal " << result.signal << ", stderr: " << result.err;
 }
 
 }  // namespace

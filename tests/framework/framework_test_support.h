@@ -29,8 +29,7 @@ bool pumpUntil(Predicate&& done, std::chrono::milliseconds timeout = std::chrono
 {
     return testing_support::waitUntil(
         [&] {
-            for (int i = 0; i < 64 && !done(); ++i)
-                SetGLMsg();
+            for (int i = 0; i < 64 && !done(); ++i) SetGLMsg();
             return done();
         },
         timeout, std::chrono::milliseconds(2));

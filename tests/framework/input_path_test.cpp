@@ -138,7 +138,10 @@ TEST_F(InputPathTest, DragsBeforeTheSpeedIsSetChangeNothing)
 }
 
 int contextMenus;
-void countContextMenu() { ++contextMenus; }
+void countContextMenu()
+{
+    ++contextMenus;
+}
 
 TEST_F(InputPathTest, ReleasingTheRightButtonAsksForTheContextMenuOnlyWhileMenusAreOn)
 {
@@ -167,7 +170,8 @@ TEST_F(InputPathTest, EscapeEndsTheLoopAndLeavesTheWindowForTeardown)
     DeleteOGLWindow();
     EXPECT_FALSE(platform::isWindow(hWindow));
     EXPECT_EQ(platform::getCurrentContext(), 0u);
-    EXPECT_TRUE(testing_support::waitUntil([&] { return !testing_support::windowExists(x_.display(), *window_); }));
+    EXPECT_TRUE(
+        testing_support::waitUntil([&] { return !testing_support::windowExists(x_.display(), *window_); }));
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ TEST(StatusBarTest, ShowsItsTextAndTheApplicationsParts)
     EXPECT_EQ(Edges[2], -1);
 
     std::int32_t parts[4] = {};
-    EXPECT_EQ(platform::sendMessage(hStatus, platform::SB_GETPARTS, 4, reinterpret_cast<std::intptr_t>(parts)), 2);
+    EXPECT_EQ(
+        platform::sendMessage(hStatus, platform::SB_GETPARTS, 4, reinterpret_cast<std::intptr_t>(parts)), 2);
     EXPECT_EQ(parts[0], 300);
     EXPECT_EQ(parts[1], -1);
 
@@ -68,7 +69,8 @@ TEST(StatusBarTest, ShowsItsTextAndTheApplicationsParts)
         shot = testing_support::grabRect(x.display(), barRect);
         text = testing_support::boundingBox(shot, firstPart, testing_support::darkerThan(80));
         return text && text->width > 40;
-    })) << "no text in the first part of the bar; see " << testing_support::saveArtifact(shot, "status_bar");
+    })) << "no text in the first part of the bar; see "
+        << testing_support::saveArtifact(shot, "status_bar");
     ASSERT_TRUE(text.has_value());
     // "Percorso file" in a small user-interface font: a short run of text at the left end.
     EXPECT_LT(text->x, 40);

@@ -255,7 +255,8 @@ TEST_F(WindowProcTest, SetGLKeyReadsTheEntryOfTheCharacterCode)
 }
 
 int commandCalls;
-std::intptr_t commandHandler(platform::WindowHandle, std::uint32_t message, std::intptr_t wParam, std::intptr_t)
+std::intptr_t commandHandler(platform::WindowHandle, std::uint32_t message, std::intptr_t wParam,
+                             std::intptr_t)
 {
     EXPECT_EQ(message, platform::WM_COMMAND);
     EXPECT_EQ(wParam, 7);
@@ -264,7 +265,10 @@ std::intptr_t commandHandler(platform::WindowHandle, std::uint32_t message, std:
 }
 
 int menuCalls;
-void mouseMenu() { ++menuCalls; }
+void mouseMenu()
+{
+    ++menuCalls;
+}
 
 struct HookCase {
     const char* name;
@@ -294,7 +298,9 @@ INSTANTIATE_TEST_SUITE_P(Hooks, HookTest,
                          ::testing::Values(HookCase{"MenusOnAndAssigned", true, true, 1},
                                            HookCase{"MenusOff", false, true, 0},
                                            HookCase{"MenusOnUnassigned", true, false, 0}),
-                         [](const ::testing::TestParamInfo<HookCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<HookCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST_F(WindowProcTest, DestroyEndsTheLoopAndCreateStartsIt)
 {
