@@ -1,5 +1,10 @@
 // Cost of the metaball surface pass with the scene's four sources, against the floor set
 // by the pass's own double divisions.
+//
+// SurfacePass and SurfacePassRecorded run passes as the scene does (vertex colouring on) and
+// report, besides the time per pass and cells per second, "floor_ms" (the best of 15 runs of
+// the division floor at that quality, measured in the same benchmark) and "vs_floor" (mean
+// time per pass over floor_ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -81,7 +86,7 @@ void runPasses(benchmark::State& state, Receiver& out, bool clearBetween)
     Scene scene;
     TGLMetaBall ball{};
     ball.InitMetaBall(quality);
-    SmoothColorOn();
+    SmoothColorOn();  // as the scene draws
     ball.Draw(scene.sources, out);  // warm the grid (and the recorder's storage)
     DivisionFloor floor(quality);
     const double floorSeconds = floor.bestSeconds();
