@@ -63,13 +63,15 @@ bool isKeyDown(std::uint32_t number)
 
 void postInput(const QueuedMessage& message)
 {
-    if (message.message.message == WM_MOUSEMOVE) {
-        // Only the newest pointer position of a window waits in the queue.
-        for (auto it = gQueue.begin(); it != gQueue.end(); ++it) {
-            if (it->message.message == WM_MOUSEMOVE && it->message.window == message.message.window) {
-                gQueue.erase(it);
-                break;
-            }
+    // A move replaces the move waiting at the end of the queue, so a program that takes one
+    // message per frame never falls behind the pointer. A move that waits behind another
+    // message stays: dropping it would move the pointer past a button message, and a drag
+    // would lose its last stretch before the release.
+    if (message.message.message == WM_MOUSEMOVE && !gQueue.empty()) {
+        QueuedMessage& last = gQueue.back();
+        if (last.message.message == WM_MOUSEMOVE && last.message.window == message.message.window) {
+            last = message;
+            return;
         }
     }
     gQueue.push_back(message);

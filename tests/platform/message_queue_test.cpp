@@ -2,6 +2,8 @@
 // coalescing, painting only when idle, and the default window procedure.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/message_queue.h"
@@ -180,6 +182,37 @@ TEST_F(QueueTest, OnlyTheLatestPointerMoveWaits)
             validateRect(m.window, nullptr);
     }
     EXPECT_EQ(moves, 1);
+}
+
+TEST_F(QueueTest, AMoveIsNeverReorderedPastAButtonMessage)
+{
+    testing_support::XTestInput input(x_.display());
+    ASSERT_TRUE(input.available());
+    Rect rect;
+    ASSERT_TRUE(getWindowRect(window_, &rect));
+    input.moveTo(rect.left + 30, rect.top + 40);
+    input.buttonPress(testing_support::kLeftButton);
+    input.buttonRelease(testing_support::kLeftButton);
+    input.moveTo(rect.left + 60, rect.top + 70);
+    // The drag's last position comes before the button messages, the new one after them.
+    // (Where a window manager freezes the pointer for its click grab, the server may report the
+    // release at the later position, so only the moves' positions are compared.)
+    std::vector<std::uint32_t> order;
+    std::vector<std::uint32_t> moveX;
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        Message m;
+        while (peekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_PAINT)
+                validateRect(m.window, nullptr);
+            else if (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONDOWN || m.message == WM_LBUTTONUP)
+                order.push_back(m.message);
+            if (m.message == WM_MOUSEMOVE)
+                moveX.push_back(lowWord(m.lParam));
+        }
+        return !moveX.empty() && moveX.back() == 60u;
+    }));
+    EXPECT_EQ(order, (std::vector<std::uint32_t>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE}));
+    EXPECT_EQ(moveX, (std::vector<std::uint32_t>{30u, 60u}));
 }
 
 TEST_F(QueueTest, ButtonsCarryTheirFlagsAndARightReleaseBringsAContextMenu)
