@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <type_traits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "metaballs/LUMO_MetaBalls.h"
@@ -37,15 +37,15 @@ constexpr int kSources = 4;
 // Exactly (Q + 1)^3 * kSources double divisions, vectorised, and nothing else that costs:
 // the memory barrier after each run of divisions only keeps them from being merged away.
 __attribute__((target_clones("avx2", "default"))) void divideAll(int quality, const double* numerators,
-                                                                  const double* denominators, double* quotients)
+                                                                 const double* denominators,
+                                                                 double* quotients)
 {
     const int points = quality + 1;
     for (int row = 0; row < points * points; ++row) {
         for (int s = 0; s < kSources; ++s) {
             const double numerator = numerators[s];
             const double* d = denominators + s * points;
-            for (int z = 0; z < points; ++z)
-                quotients[z] = numerator / d[z];
+            for (int z = 0; z < points; ++z) quotients[z] = numerator / d[z];
             asm volatile("" ::: "memory");
         }
     }
@@ -77,7 +77,10 @@ struct DivisionFloor {
     std::vector<double> quotients;
 };
 
-double cells(int quality) { return static_cast<double>(quality) * quality * quality; }
+double cells(int quality)
+{
+    return static_cast<double>(quality) * quality * quality;
+}
 
 template <class Receiver>
 void runPasses(benchmark::State& state, Receiver& out, bool clearBetween)
@@ -86,7 +89,7 @@ void runPasses(benchmark::State& state, Receiver& out, bool clearBetween)
     Scene scene;
     TGLMetaBall ball{};
     ball.InitMetaBall(quality);
-    SmoothColorOn();  // as the scene draws
+    SmoothColorOn();                // as the scene draws
     ball.Draw(scene.sources, out);  // warm the grid (and the recorder's storage)
     DivisionFloor floor(quality);
     const double floorSeconds = floor.bestSeconds();
@@ -125,8 +128,7 @@ void DivisionFloorBench(benchmark::State& state)
 {
     const int quality = static_cast<int>(state.range(0));
     DivisionFloor floor(quality);
-    for (auto _ : state)
-        floor.run();
+    for (auto _ : state) floor.run();
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * cells(quality)));
     state.counters["divisions"] = static_cast<double>(quality + 1) * (quality + 1) * (quality + 1) * kSources;
 }

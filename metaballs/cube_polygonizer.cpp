@@ -10,9 +10,15 @@ void SetSmoothColor(const TGLVector& V)
     glColor3f(level, level, level);
 }
 
-void SmoothColorOn() { EnableSmoothColor = true; }
+void SmoothColorOn()
+{
+    EnableSmoothColor = true;
+}
 
-void SmoothColorOff() { EnableSmoothColor = false; }
+void SmoothColorOff()
+{
+    EnableSmoothColor = false;
+}
 
 void TrianglesCube(const TGridCube& Grid)
 {

@@ -42,7 +42,10 @@ double radiusSquared[kMaxSeparatedSources];
 constexpr int kChunk = 8;
 static_assert(kRowCapacity % kChunk == 0, "rows must hold whole chunks");
 
-int roundedRowLength(int Quality) { return (Quality + 1 + kChunk - 1) & ~(kChunk - 1); }
+int roundedRowLength(int Quality)
+{
+    return (Quality + 1 + kChunk - 1) & ~(kChunk - 1);
+}
 
 // Bit k set when total[k] is not >= 1.0 (NaN included), for the eight values of a chunk.
 inline unsigned outsideMask(const float* total)
@@ -68,8 +71,7 @@ inline unsigned outsideMask(const float* total)
 void storeRow(int X, int Y, int Quality, const float* sum)
 {
     TGridPoint* row = MB_GRID[X][Y];
-    for (int Z = 0; Z <= Quality; ++Z)
-        row[Z].Value = sum[Z];
+    for (int Z = 0; Z <= Quality; ++Z) row[Z].Value = sum[Z];
     std::uint64_t outside[2] = {0, 0};
     const int length = roundedRowLength(Quality);
     for (int Z = 0; Z < length; Z += kChunk)
@@ -85,8 +87,7 @@ void fillTerms(double* terms, const float* coordinates, int count, float origin)
         const double d = static_cast<double>(coordinates[i]) - origin;
         terms[i] = d * d;
     }
-    for (int i = count; i < kRowCapacity; ++i)
-        terms[i] = 1.0;  // padding lanes: any finite value
+    for (int i = count; i < kRowCapacity; ++i) terms[i] = 1.0;  // padding lanes: any finite value
 }
 
 }  // namespace
@@ -126,8 +127,7 @@ __attribute__((target_clones("avx2", "default"))) void evaluateSeparatedSlab(int
     const int length = roundedRowLength(Quality);
     for (int Y = 0; Y <= Quality; ++Y) {
         double xy[kMaxSeparatedSources];
-        for (int s = 0; s < sources; ++s)
-            xy[s] = xTerms[s][X] + yTerms[s][Y];
+        for (int s = 0; s < sources; ++s) xy[s] = xTerms[s][X] + yTerms[s][Y];
         // Eight points at a time, their sums kept in registers while the sources are added
         // in order: the divisions of all sources can then overlap. Each chunk's sums go
         // straight to the points and to the side bits.
@@ -139,16 +139,13 @@ __attribute__((target_clones("avx2", "default"))) void evaluateSeparatedSlab(int
                 const double h = xy[s];
                 const double r2 = radiusSquared[s];
                 const double* z = zTerms[s] + Z;
-                for (int k = 0; k < kChunk; ++k)
-                    total[k] = total[k] + static_cast<float>(r2 / (h + z[k]));
+                for (int k = 0; k < kChunk; ++k) total[k] = total[k] + static_cast<float>(r2 / (h + z[k]));
             }
             outside[Z >> 6] |= static_cast<std::uint64_t>(outsideMask(total)) << (Z & 63);
             if (Z + kChunk <= Quality + 1) {
-                for (int k = 0; k < kChunk; ++k)
-                    row[Z + k].Value = total[k];
+                for (int k = 0; k < kChunk; ++k) row[Z + k].Value = total[k];
             } else {
-                for (int k = 0; Z + k <= Quality; ++k)
-                    row[Z + k].Value = total[k];
+                for (int k = 0; Z + k <= Quality; ++k) row[Z + k].Value = total[k];
             }
         }
         outsideBits[X][Y][0] = outside[0];
@@ -161,8 +158,7 @@ void evaluateDirectField(SourceSpan B, int Quality)
     for (int X = 0; X <= Quality; ++X) {
         for (int Y = 0; Y <= Quality; ++Y) {
             alignas(32) float sum[kRowCapacity] = {};
-            for (int Z = 0; Z <= Quality; ++Z)
-                sum[Z] = TMetaBall::CheckAllSphere(B, MB_GRID[X][Y][Z].P);
+            for (int Z = 0; Z <= Quality; ++Z) sum[Z] = TMetaBall::CheckAllSphere(B, MB_GRID[X][Y][Z].P);
             storeRow(X, Y, Quality, sum);
         }
     }

@@ -20,7 +20,10 @@ float TMetaBall::CheckAllSphere(metaballs::SourceSpan B, const TGLVector& P)
     return Sum;
 }
 
-TMetaSphere* TMetaSphere::Create(const TGLVector& Pos, float Radius) { return new TMetaSphere(Pos, Radius); }
+TMetaSphere* TMetaSphere::Create(const TGLVector& Pos, float Radius)
+{
+    return new TMetaSphere(Pos, Radius);
+}
 
 float TMetaSphere::PointInSphere(float X, float Y, float Z) const
 {

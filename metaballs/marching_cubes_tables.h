@@ -36,6 +36,7 @@ inline constexpr std::array<int, 256> EdgeTable = metaballs::makeEdgeTable();
 // The classic marching-cubes triangle table of Paul Bourke's "Polygonising a scalar field"
 // (corner and edge numbering as above): row i lists case i's triangles as edge triples,
 // then -1 to the end of the row.
+// clang-format off
 inline constexpr int TriangleTable[256][16] = {
     {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
     { 0,  8,  3, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
@@ -294,6 +295,7 @@ inline constexpr int TriangleTable[256][16] = {
     { 0,  3,  8, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
     {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
 };
+// clang-format on
 
 namespace metaballs {
 

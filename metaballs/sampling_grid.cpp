@@ -16,9 +16,15 @@ int lastQuality = 0;
 
 namespace metaballs {
 
-int builtQuality() { return lastQuality; }
+int builtQuality()
+{
+    return lastQuality;
+}
 
-int linkedQuality() { return linkedCells; }
+int linkedQuality()
+{
+    return linkedCells;
+}
 
 void checkPassQuality(int Quality, const char* where)
 {
@@ -44,15 +50,13 @@ void TGLMetaBall::InitMetaBall(int NewQuality)
         // X * Incr needs at most 31 bits, so each coordinate is exact in double and is
         // rounded once, to single.
         float PZ[MB_MAXQUALITY + 1];
-        for (int Z = 0; Z <= Quality; ++Z)
-            PZ[Z] = static_cast<float>(ZMin - Z * static_cast<double>(Incr));
+        for (int Z = 0; Z <= Quality; ++Z) PZ[Z] = static_cast<float>(ZMin - Z * static_cast<double>(Incr));
         for (int X = 0; X <= Quality; ++X) {
             const float PX = static_cast<float>(X * static_cast<double>(Incr) + XMin);
             for (int Y = 0; Y <= Quality; ++Y) {
                 const float PY = static_cast<float>(Y * static_cast<double>(Incr) + YMin);
                 TGridPoint* row = MB_GRID[X][Y];
-                for (int Z = 0; Z <= Quality; ++Z)
-                    row[Z].P = TGLVector{PX, PY, PZ[Z]};
+                for (int Z = 0; Z <= Quality; ++Z) row[Z].P = TGLVector{PX, PY, PZ[Z]};
             }
         }
     }

@@ -14,7 +14,9 @@ namespace metaballs {
 class SourceSpan {
 public:
     constexpr SourceSpan() noexcept = default;
-    constexpr SourceSpan(TMetaBall* const* items, std::size_t count) noexcept : items_(items), count_(count) {}
+    constexpr SourceSpan(TMetaBall* const* items, std::size_t count) noexcept : items_(items), count_(count)
+    {
+    }
     template <std::size_t N>
     constexpr SourceSpan(TMetaBall* const (&items)[N]) noexcept : items_(items), count_(N)
     {

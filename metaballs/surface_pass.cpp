@@ -7,4 +7,7 @@ void TMetaBall::DrawBalls(metaballs::SourceSpan B, int Quality)
     DrawBalls(B, Quality, gl);
 }
 
-void TGLMetaBall::Draw(metaballs::SourceSpan B) { TMetaBall::DrawBalls(B, Quality); }
+void TGLMetaBall::Draw(metaballs::SourceSpan B)
+{
+    TMetaBall::DrawBalls(B, Quality);
+}

@@ -61,7 +61,8 @@ void flushCellBatch(int X, CellBatch& batch, Receiver& Out)
     for (int i = 0; i < batch.count; ++i) {
         CellBatch::Cell& cell = batch.cells[i];
         // The flagged edges in increasing order, without a branch per edge.
-        for (unsigned edges = static_cast<unsigned>(EdgeTable[cell.CubeIndex]); edges != 0; edges &= edges - 1) {
+        for (unsigned edges = static_cast<unsigned>(EdgeTable[cell.CubeIndex]); edges != 0;
+             edges &= edges - 1) {
             const int e = __builtin_ctz(edges);
             const TGridPoint& first = *cellCorner(X, cell.Y, cell.Z, kEdgeCorners[e][0]);
             const TGridPoint& second = *cellCorner(X, cell.Y, cell.Z, kEdgeCorners[e][1]);
@@ -117,7 +118,10 @@ void flushCellBatch(int X, CellBatch& batch, Receiver& Out)
     batch.count = 0;
 }
 
-inline int outsideBit(const std::uint64_t* row, int Z) { return static_cast<int>((row[Z >> 6] >> (Z & 63)) & 1); }
+inline int outsideBit(const std::uint64_t* row, int Z)
+{
+    return static_cast<int>((row[Z >> 6] >> (Z & 63)) & 1);
+}
 
 // Polygonizes, in cell order, exactly the cells [X][0..Quality-1][0..Quality-1] whose
 // corners do not all lie on one side; the others would emit nothing. A cell's case comes
@@ -140,7 +144,8 @@ void polygonizeCrossedSlab(int X, int Quality, Receiver& Out)
         const std::uint64_t allHigh = a[1] & b[1] & c[1] & d[1];
         // Cell Z has corners at Z and Z + 1 of the four point rows.
         std::uint64_t crossed[2] = {
-            ((anyLow | (anyLow >> 1) | (anyHigh << 63)) & ~(allLow & ((allLow >> 1) | (allHigh << 63)))) & validLow,
+            ((anyLow | (anyLow >> 1) | (anyHigh << 63)) & ~(allLow & ((allLow >> 1) | (allHigh << 63)))) &
+                validLow,
             ((anyHigh | (anyHigh >> 1)) & ~(allHigh & (allHigh >> 1))) & validHigh};
         for (int word = 0; word < 2; ++word) {
             while (crossed[word] != 0) {
@@ -184,8 +189,7 @@ void TMetaBall::DrawBalls(metaballs::SourceSpan B, int Quality, Receiver& Out)
         // see the same source positions.
         metaballs::evaluateDirectField(B, Quality);
         Out.begin(metaballs::kTrianglesMode);
-        for (int X = 0; X < Quality; ++X)
-            metaballs::polygonizeCrossedSlab(X, Quality, Out);
+        for (int X = 0; X < Quality; ++X) metaballs::polygonizeCrossedSlab(X, Quality, Out);
         Out.end();
     }
 }

@@ -78,8 +78,7 @@ protected:
     // Corners whose bit is set in cubeIndex get 0.5 (outside), the others 1.5.
     void setCase(int cubeIndex)
     {
-        for (int k = 0; k < 8; ++k)
-            points_[k].Value = (cubeIndex >> k) & 1 ? 0.5f : 1.5f;
+        for (int k = 0; k < 8; ++k) points_[k].Value = (cubeIndex >> k) & 1 ? 0.5f : 1.5f;
     }
 
     std::vector<RecordedCall> emit()
@@ -100,9 +99,15 @@ TEST_F(Cell, CaseOneEmitsOneTriangleFacingCornerZero)
     const float third = static_cast<float>(-1.0 / std::sqrt(3.0));
     const std::vector<RecordedCall> expected = {
         {GlCall::Normal3f, {third, third, -third}},
-        {GlCall::TexCoord2fv, {0.5f, 0, 0}},  {GlCall::Vertex3fv, {0.5f, 0, 0}},      // edge 0
-        {GlCall::TexCoord2fv, {0, 0.5f, 0}},  {GlCall::Vertex3fv, {0, 0.5f, 0}},      // edge 8
-        {GlCall::TexCoord2fv, {0, 0, 0}},     {GlCall::Vertex3fv, {0, 0, -0.5f}},     // edge 3
+        // The crossing on edge 0,
+        {GlCall::TexCoord2fv, {0.5f, 0, 0}},
+        {GlCall::Vertex3fv, {0.5f, 0, 0}},
+        // on edge 8,
+        {GlCall::TexCoord2fv, {0, 0.5f, 0}},
+        {GlCall::Vertex3fv, {0, 0.5f, 0}},
+        // on edge 3.
+        {GlCall::TexCoord2fv, {0, 0, 0}},
+        {GlCall::Vertex3fv, {0, 0, -0.5f}},
     };
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(NumTriangles, 1);
@@ -114,11 +119,10 @@ TEST_F(Cell, ColourPrecedesEachVertexOnlyWhileSwitchedOn)
     SmoothColorOn();
     const std::vector<RecordedCall> calls = emit();
     ASSERT_EQ(calls.size(), 10u);
-    const GlCall order[] = {GlCall::Normal3f, GlCall::Color3f,     GlCall::TexCoord2fv, GlCall::Vertex3fv,
-                            GlCall::Color3f,  GlCall::TexCoord2fv, GlCall::Vertex3fv,   GlCall::Color3f,
+    const GlCall order[] = {GlCall::Normal3f,    GlCall::Color3f,     GlCall::TexCoord2fv, GlCall::Vertex3fv,
+                            GlCall::Color3f,     GlCall::TexCoord2fv, GlCall::Vertex3fv,   GlCall::Color3f,
                             GlCall::TexCoord2fv, GlCall::Vertex3fv};
-    for (std::size_t i = 0; i < calls.size(); ++i)
-        EXPECT_EQ(calls[i].call, order[i]) << i;
+    for (std::size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(calls[i].call, order[i]) << i;
     const float level = metaballs::smoothColorLevel(GLVector(0.5, 0, 0));
     EXPECT_EQ(calls[1], (RecordedCall{GlCall::Color3f, {level, level, level}}));
     EXPECT_EQ(calls[1].args[0], 0.6f);
@@ -150,12 +154,10 @@ TEST_F(Cell, AgreeingCornersEmitNothing)
 {
     const float allInside[] = {1.0f, 1.5f, INFINITY};
     for (float value : allInside) {
-        for (TGridPoint& p : points_)
-            p.Value = value;
+        for (TGridPoint& p : points_) p.Value = value;
         EXPECT_TRUE(emit().empty()) << value;
     }
-    for (TGridPoint& p : points_)
-        p.Value = 0.25f;
+    for (TGridPoint& p : points_) p.Value = 0.25f;
     EXPECT_TRUE(emit().empty());
     EXPECT_EQ(NumTriangles, 0);
 }

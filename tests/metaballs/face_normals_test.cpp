@@ -27,15 +27,15 @@ TEST(FindNormal, GivesTheUnitNormalOfCounterClockwiseVertices)
     };
     for (const NormalCase& c : cases) {
         FindNormal(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5], c.v[6], c.v[7], c.v[8]);
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(FNormal[i], c.expected[i]) << c.name << " component " << i;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(FNormal[i], c.expected[i]) << c.name << " component " << i;
     }
 }
 
 TEST(FindNormal, KeepsUnitLengthForALongThinTriangle)
 {
     FindNormal(0, 0, 0, 1000, 0, 0, 0, 1e-6, 1e-7);
-    const double length = std::sqrt(FNormal[0] * FNormal[0] + FNormal[1] * FNormal[1] + FNormal[2] * FNormal[2]);
+    const double length =
+        std::sqrt(FNormal[0] * FNormal[0] + FNormal[1] * FNormal[1] + FNormal[2] * FNormal[2]);
     EXPECT_NEAR(length, 1.0, 1e-15);
 }
 
@@ -51,13 +51,11 @@ void directNormal(const double* v, double* n)
     double length = std::sqrt(sum);
     if (length == 0)
         length = 1;
-    for (int i = 0; i < 3; ++i)
-        n[i] = n[i] / length;
+    for (int i = 0; i < 3; ++i) n[i] = n[i] / length;
     float len = static_cast<float>(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]));
     if (len == 0)
         len = 1;
-    for (int i = 0; i < 3; ++i)
-        n[i] = n[i] / len;
+    for (int i = 0; i < 3; ++i) n[i] = n[i] / len;
 }
 
 TEST(FindNormal, AgreesBitForBitWithTheStepByStepFormula)
@@ -67,11 +65,9 @@ TEST(FindNormal, AgreesBitForBitWithTheStepByStepFormula)
     std::uniform_real_distribution<float> tiny(-1e-6f, 1e-6f);
     for (int i = 0; i < 20000; ++i) {
         double v[9];
-        for (double& c : v)
-            c = coordinate(random);
+        for (double& c : v) c = coordinate(random);
         if (i % 4 == 1) {  // slivers and near-coincident vertices, as cut edges give
-            for (int k = 3; k < 9; ++k)
-                v[k] = v[k % 3] + tiny(random);
+            for (int k = 3; k < 9; ++k) v[k] = v[k % 3] + tiny(random);
         }
         double expected[3];
         directNormal(v, expected);

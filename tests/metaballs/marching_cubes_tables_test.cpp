@@ -12,21 +12,18 @@ std::uint32_t crc32(const std::vector<unsigned char>& bytes)
     std::uint32_t table[256];
     for (std::uint32_t n = 0; n < 256; ++n) {
         std::uint32_t c = n;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
         table[n] = c;
     }
     std::uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char b : bytes)
-        crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
+    for (unsigned char b : bytes) crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
     return crc ^ 0xFFFFFFFFu;
 }
 
 int trianglesInRow(int row)
 {
     int length = 0;
-    while (TriangleTable[row][length] != -1)
-        ++length;
+    while (TriangleTable[row][length] != -1) ++length;
     return length / 3;
 }
 
@@ -39,8 +36,7 @@ TEST(TriangleTable, MatchesThePublishedTableAsAWhole)
     for (int i = 0; i < 256; ++i) {
         for (int j = 0; j < 16; ++j) {
             const auto value = static_cast<std::uint32_t>(TriangleTable[i][j]);
-            for (int b = 0; b < 4; ++b)
-                bytes.push_back(static_cast<unsigned char>(value >> (8 * b)));
+            for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<unsigned char>(value >> (8 * b)));
             if (TriangleTable[i][j] >= 0)
                 edgeSum += TriangleTable[i][j];
         }
@@ -54,8 +50,7 @@ TEST(TriangleTable, MatchesThePublishedTableAsAWhole)
     EXPECT_EQ(total, 820);
     EXPECT_EQ(edgeSum, 13470);
     const int expectedRows[6] = {2, 16, 50, 80, 76, 32};
-    for (int n = 0; n < 6; ++n)
-        EXPECT_EQ(rowsByCount[n], expectedRows[n]) << n << " triangles";
+    for (int n = 0; n < 6; ++n) EXPECT_EQ(rowsByCount[n], expectedRows[n]) << n << " triangles";
 }
 
 TEST(TriangleTable, HoldsThePublishedRows)
@@ -80,8 +75,7 @@ TEST(TriangleTable, HoldsThePublishedRows)
     };
     for (const auto& c : cases) {
         std::vector<int> row;
-        for (int j = 0; TriangleTable[c.row][j] != -1; ++j)
-            row.push_back(TriangleTable[c.row][j]);
+        for (int j = 0; TriangleTable[c.row][j] != -1; ++j) row.push_back(TriangleTable[c.row][j]);
         EXPECT_EQ(row, c.edges) << "row " << c.row;
     }
 }
@@ -89,8 +83,7 @@ TEST(TriangleTable, HoldsThePublishedRows)
 TEST(EdgeTable, FollowsFromTheCornersOfEachEdge)
 {
     const int firstEntries[8] = {0x000, 0x109, 0x203, 0x30A, 0x406, 0x50F, 0x605, 0x70C};
-    for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(EdgeTable[i], firstEntries[i]) << i;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(EdgeTable[i], firstEntries[i]) << i;
     int largest = 0;
     for (int i = 0; i < 256; ++i) {
         EXPECT_EQ(EdgeTable[i], EdgeTable[255 - i]) << i;

@@ -4,12 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dirent.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -182,9 +182,9 @@ TEST_F(MetaballMesh, ObjAndPlyReadBackAsTheSentValues)
             ++normals;
         } else if (line.rfind("f ", 0) == 0) {
             ++faces;
-            const std::string expected = "f " + std::to_string(3 * faces - 2) + "//" + std::to_string(faces) + " " +
-                                         std::to_string(3 * faces - 1) + "//" + std::to_string(faces) + " " +
-                                         std::to_string(3 * faces) + "//" + std::to_string(faces);
+            const std::string expected = "f " + std::to_string(3 * faces - 2) + "//" + std::to_string(faces) +
+                                         " " + std::to_string(3 * faces - 1) + "//" + std::to_string(faces) +
+                                         " " + std::to_string(3 * faces) + "//" + std::to_string(faces);
             ASSERT_EQ(line, expected);
         }
     }
@@ -238,9 +238,9 @@ TEST_F(MetaballMesh, CountAndSpheresFollowTheCommandLine)
 TEST_F(MetaballMesh, BadInputFailsWithExitCodeTwoAndLeavesNoFile)
 {
     const std::string target = dir_ + "/out.obj";
-    const char* bad[] = {"--bogus",         "--quality 0",           "--quality 101",   "--quality 4x",
-                         "--quality",       "--sphere 1,2,3",        "--sphere 1,2,3,x", "--sphere 1,2,3,4,5",
-                         "--sphere ,1,2,3", "--sphere 1e999,0,0,1", "--format gltf",   "--count=yes"};
+    const char* bad[] = {"--bogus",         "--quality 0",          "--quality 101",    "--quality 4x",
+                         "--quality",       "--sphere 1,2,3",       "--sphere 1,2,3,x", "--sphere 1,2,3,4,5",
+                         "--sphere ,1,2,3", "--sphere 1e999,0,0,1", "--format gltf",    "--count=yes"};
     for (const char* arguments : bad) {
         const ToolRun run = runTool(std::string(arguments) + " --output '" + target + "'", dir_);
         EXPECT_EQ(run.exitCode, 2) << arguments;

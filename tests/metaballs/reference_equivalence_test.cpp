@@ -31,16 +31,22 @@ struct SourceSet {
 class ShiftedSphere : public TMetaSphere {
 public:
     using TMetaSphere::TMetaSphere;
-    float PointInSphere(float X, float Y, float Z) const override { return TMetaSphere::PointInSphere(X, Y, Z) * 0.5f; }
+    float PointInSphere(float X, float Y, float Z) const override
+    {
+        return TMetaSphere::PointInSphere(X, Y, Z) * 0.5f;
+    }
 };
 
 std::vector<SourceSet> sourceSets()
 {
     std::vector<SourceSet> sets = {
-        {"scene", {{0, 0.2, 0, 0.15f}, {-0.5, 0, 0, 0.3f}, {0.5, 0, 0, 0.2f}, {0, 0.6, 0, 0.2f}}, {10, 20, 32, 40, 50, 64, 85, 100}},
+        {"scene",
+         {{0, 0.2, 0, 0.15f}, {-0.5, 0, 0, 0.3f}, {0.5, 0, 0, 0.2f}, {0, 0.6, 0, 0.2f}},
+         {10, 20, 32, 40, 50, 64, 85, 100}},
         {"none", {}},
         {"one sphere", {{0, 0, 0, 0.5f}}},
-        {"on grid points", {{-0.5, 0, 0, 0.3f}, {0.5, 0.5, -0.5, 0.25f}, {-1, -1, 1, 0.4f}, {1, 1, -1, 0.2f}}},
+        {"on grid points",
+         {{-0.5, 0, 0, 0.3f}, {0.5, 0.5, -0.5, 0.25f}, {-1, -1, 1, 0.4f}, {1, 1, -1, 0.2f}}},
         {"outside the lattice", {{3, 0, 0, 2.5f}, {0, -4, 0.5, 3.2f}, {0.2, 0.1, 0, 0.1f}}},
         {"zero and negative radii", {{0, 0, 0, 0.0f}, {0.3, 0.3, 0.3, -0.35f}, {-0.4, 0.1, 0.2, -0.3f}}},
         {"cut by the boundary", {{0.9, 0.9, 0.9, 0.6f}, {-1, 0, 0, 0.5f}}},
@@ -80,8 +86,7 @@ PassResult run(int quality, const Pass& pass)
     result.triangles = NumTriangles;
     for (int X = 0; X <= quality; ++X) {
         for (int Y = 0; Y <= quality; ++Y) {
-            for (int Z = 0; Z <= quality; ++Z)
-                result.values.push_back(MB_GRID[X][Y][Z].Value);
+            for (int Z = 0; Z <= quality; ++Z) result.values.push_back(MB_GRID[X][Y][Z].Value);
         }
     }
     return result;
@@ -91,7 +96,8 @@ void expectSame(const PassResult& engine, const PassResult& reference, const std
 {
     EXPECT_EQ(engine.triangles, reference.triangles) << what;
     ASSERT_EQ(engine.values.size(), reference.values.size()) << what;
-    EXPECT_EQ(std::memcmp(engine.values.data(), reference.values.data(), engine.values.size() * sizeof(float)), 0)
+    EXPECT_EQ(
+        std::memcmp(engine.values.data(), reference.values.data(), engine.values.size() * sizeof(float)), 0)
         << what << ": Values differ";
     ASSERT_EQ(engine.calls.calls().size(), reference.calls.calls().size()) << what;
     for (std::size_t i = 0; i < engine.calls.calls().size(); ++i)
@@ -102,8 +108,7 @@ void poisonValues()
 {
     for (auto& plane : MB_GRID)
         for (auto& row : plane)
-            for (TGridPoint& point : row)
-                point.Value = -123.0f;
+            for (TGridPoint& point : row) point.Value = -123.0f;
 }
 
 TEST(ReferenceEquivalence, EnginePassMatchesTheDirectReading)
@@ -123,11 +128,12 @@ TEST(ReferenceEquivalence, EnginePassMatchesTheDirectReading)
                 if (!colour && set.name != "scene")
                     continue;
                 colour ? SmoothColorOn() : SmoothColorOff();
-                const std::string what = set.name + " at quality " + std::to_string(quality) +
-                                         (colour ? " with colour" : "");
+                const std::string what =
+                    set.name + " at quality " + std::to_string(quality) + (colour ? " with colour" : "");
                 poisonValues();
-                const PassResult reference =
-                    run(quality, [&](CallRecorder& out) { engine_test::referenceDrawBalls(sources, quality, out); });
+                const PassResult reference = run(quality, [&](CallRecorder& out) {
+                    engine_test::referenceDrawBalls(sources, quality, out);
+                });
                 poisonValues();
                 const PassResult engine = run(quality, [&](CallRecorder& out) { ball.Draw(sources, out); });
                 expectSame(engine, reference, what);
@@ -144,7 +150,8 @@ TEST(ReferenceEquivalence, HoldsForOtherSourceClassesAndOlderBuilds)
     TMetaSphere plain(GLVector(-0.3, 0.2, 0), 0.3f);
     const std::vector<TMetaBall*> mixed = {&plain, &shifted};
     ball.InitMetaBall(40);
-    PassResult reference = run(40, [&](CallRecorder& out) { engine_test::referenceDrawBalls(mixed, 40, out); });
+    PassResult reference =
+        run(40, [&](CallRecorder& out) { engine_test::referenceDrawBalls(mixed, 40, out); });
     PassResult engine = run(40, [&](CallRecorder& out) { ball.Draw(mixed, out); });
     expectSame(engine, reference, "mixed source classes");
 

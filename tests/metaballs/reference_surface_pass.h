@@ -20,8 +20,7 @@ void referenceDrawBalls(metaballs::SourceSpan B, int Quality, Receiver& Out)
     Out.begin(metaballs::kTrianglesMode);
     for (int X = 0; X < Quality; ++X) {
         for (int Y = 0; Y < Quality; ++Y) {
-            for (int Z = 0; Z < Quality; ++Z)
-                TrianglesCube(MB_CUBES[X][Y][Z], Out);
+            for (int Z = 0; Z < Quality; ++Z) TrianglesCube(MB_CUBES[X][Y][Z], Out);
         }
     }
     Out.end();

@@ -105,7 +105,8 @@ TEST(TMetaSphere, ContributesRadiusSquaredOverDistanceSquared)
     const TMetaSphere off(GLVector(0.3, -0.1, 0.7), 0.15f);
     const double dx = 0.2f - 0.3f, dy = -0.4f - -0.1f, dz = 0.9f - 0.7f;
     const double r = 0.15f;
-    EXPECT_EQ(off.PointInSphere(0.2f, -0.4f, 0.9f), static_cast<float>(r * r / (dx * dx + dy * dy + dz * dz)));
+    EXPECT_EQ(off.PointInSphere(0.2f, -0.4f, 0.9f),
+              static_cast<float>(r * r / (dx * dx + dy * dy + dz * dz)));
 }
 
 TEST(CheckAllSphere, SumsTheSourcesInOrder)
@@ -165,8 +166,8 @@ TEST_F(EngineDeathTest, ContractViolationsEndTheProcessWithTheirErrorNumber)
                 "PointInSphere");
 
     TMetaSphere sphere(GLVector(0, 0, 0), 0.5f);
-    EXPECT_EXIT(TMetaBall::CheckAllSphere({&sphere, nullptr}, GLVector(0, 0, 0)), ::testing::ExitedWithCode(210),
-                "Runtime error 210: null object");
+    EXPECT_EXIT(TMetaBall::CheckAllSphere({&sphere, nullptr}, GLVector(0, 0, 0)),
+                ::testing::ExitedWithCode(210), "Runtime error 210: null object");
     EXPECT_EXIT(ball.GetPos(nullptr), ::testing::ExitedWithCode(210), "GetPos");
     EXPECT_EXIT(ball.SetPos(nullptr, GLVector(0, 0, 0)), ::testing::ExitedWithCode(210), "SetPos");
 }

@@ -20,8 +20,7 @@ using metaballs::GlCall;
 int countCalls(const CallRecorder& recorder, GlCall call)
 {
     int n = 0;
-    for (const auto& c : recorder.calls())
-        n += c.call == call;
+    for (const auto& c : recorder.calls()) n += c.call == call;
     return n;
 }
 
@@ -38,8 +37,8 @@ TEST_F(SurfacePass, SceneSourcesGiveTheReferenceCounts)
     const SceneSources scene;
     const struct {
         int quality, triangles;
-    } cases[] = {{10, 244},   {20, 984},   {32, 2356},  {40, 3704},
-                 {50, 5692},  {64, 9528},  {85, 16688}, {100, 23060}};
+    } cases[] = {{10, 244},  {20, 984},  {32, 2356},  {40, 3704},
+                 {50, 5692}, {64, 9528}, {85, 16688}, {100, 23060}};
     for (const auto& c : cases) {
         ball_.InitMetaBall(c.quality);
         CallRecorder recorder;
@@ -159,8 +158,7 @@ TEST_F(SurfacePass, ASmallerQualityTouchesOnlyTheRebuiltRange)
     // Every vertex lies inside the quality-10 cells it came from.
     for (const auto& c : recorder.calls()) {
         if (c.call == GlCall::Vertex3fv) {
-            for (float coordinate : c.args)
-                EXPECT_LE(std::fabs(coordinate), 1.0f);
+            for (float coordinate : c.args) EXPECT_LE(std::fabs(coordinate), 1.0f);
         }
     }
 }

@@ -24,9 +24,12 @@ bool writeMesh(std::FILE* out, metaball_mesh::MeshFormat format,
                const std::vector<metaball_mesh::MeshTriangle>& triangles)
 {
     switch (format) {
-    case metaball_mesh::MeshFormat::Obj: return metaball_mesh::writeObj(out, triangles);
-    case metaball_mesh::MeshFormat::Ply: return metaball_mesh::writePly(out, triangles);
-    case metaball_mesh::MeshFormat::Stl: return metaball_mesh::writeStl(out, triangles);
+        case metaball_mesh::MeshFormat::Obj:
+            return metaball_mesh::writeObj(out, triangles);
+        case metaball_mesh::MeshFormat::Ply:
+            return metaball_mesh::writePly(out, triangles);
+        case metaball_mesh::MeshFormat::Stl:
+            return metaball_mesh::writeStl(out, triangles);
     }
     return false;
 }
@@ -77,7 +80,8 @@ int main(int argc, char** argv)
     if (writesMesh) {
         std::FILE* out = options->output.empty() ? stdout : file.stream();
         if (!writeMesh(out, format, collector.triangles()))
-            return fail("cannot write " + (options->output.empty() ? std::string("standard output") : options->output));
+            return fail("cannot write " +
+                        (options->output.empty() ? std::string("standard output") : options->output));
         if (!options->output.empty() && !file.commit(error))
             return fail(error);
     }

@@ -20,8 +20,7 @@ public:
     void setNormal()
     {
         MeshTriangle triangle{};
-        for (int i = 0; i < 3; ++i)
-            triangle.normal[i] = static_cast<float>(FNormal[i]);
+        for (int i = 0; i < 3; ++i) triangle.normal[i] = static_cast<float>(FNormal[i]);
         triangles_.push_back(triangle);
         nextVertex_ = 0;
     }
@@ -31,8 +30,7 @@ public:
     {
         // The pass sends exactly three vertices after each normal.
         MeshTriangle& triangle = triangles_.back();
-        for (int i = 0; i < 3; ++i)
-            triangle.vertex[nextVertex_][i] = xyz[i];
+        for (int i = 0; i < 3; ++i) triangle.vertex[nextVertex_][i] = xyz[i];
         triangle.grey[nextVertex_] = grey_;
         ++nextVertex_;
     }

@@ -1,10 +1,10 @@
 #include "mesh_options.h"
 
+#include <strings.h>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "metaballs/LUMO_MetaBalls.h"
 
@@ -88,7 +88,8 @@ std::optional<MeshOptions> parseOptions(int argc, const char* const* argv, std::
             value = argv[i] + equals + 1;
             name.resize(equals);
         }
-        const bool takesValue = name == "--quality" || name == "--sphere" || name == "--format" || name == "--output";
+        const bool takesValue =
+            name == "--quality" || name == "--sphere" || name == "--format" || name == "--output";
         if (takesValue && value == nullptr) {
             if (i + 1 >= argc) {
                 error = name + " needs a value";

@@ -26,8 +26,7 @@ int greyByte(float level)
 
 void putLittleEndian32(unsigned char* p, std::uint32_t value)
 {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<unsigned char>(value >> (8 * i));
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
 void putFloat(unsigned char* p, float value)
@@ -53,7 +52,8 @@ bool writeObj(std::FILE* out, const std::vector<MeshTriangle>& triangles)
             return false;
         ++index;
         const std::size_t first = 3 * index - 2;
-        if (std::fprintf(out, "f %zu//%zu %zu//%zu %zu//%zu\n", first, index, first + 1, index, first + 2, index) < 0)
+        if (std::fprintf(out, "f %zu//%zu %zu//%zu %zu//%zu\n", first, index, first + 1, index, first + 2,
+                         index) < 0)
             return false;
     }
     return true;
@@ -72,9 +72,9 @@ bool writePly(std::FILE* out, const std::vector<MeshTriangle>& triangles)
         for (int k = 0; k < 3; ++k) {
             const int grey = greyByte(t.grey[k]);
             char line[160];
-            const int n = std::snprintf(line, sizeof line, "%.9g %.9g %.9g %d %d %d\n",
-                                        static_cast<double>(t.vertex[k][0]), static_cast<double>(t.vertex[k][1]),
-                                        static_cast<double>(t.vertex[k][2]), grey, grey, grey);
+            const int n = std::snprintf(
+                line, sizeof line, "%.9g %.9g %.9g %d %d %d\n", static_cast<double>(t.vertex[k][0]),
+                static_cast<double>(t.vertex[k][1]), static_cast<double>(t.vertex[k][2]), grey, grey, grey);
             if (n <= 0 || static_cast<std::size_t>(n) >= sizeof line || std::fputs(line, out) < 0)
                 return false;
         }
@@ -95,11 +95,9 @@ bool writeStl(std::FILE* out, const std::vector<MeshTriangle>& triangles)
         return false;
     for (const MeshTriangle& t : triangles) {
         unsigned char facet[50] = {};
-        for (int i = 0; i < 3; ++i)
-            putFloat(facet + 4 * i, t.normal[i]);
+        for (int i = 0; i < 3; ++i) putFloat(facet + 4 * i, t.normal[i]);
         for (int k = 0; k < 3; ++k) {
-            for (int i = 0; i < 3; ++i)
-                putFloat(facet + 12 + 12 * k + 4 * i, t.vertex[k][i]);
+            for (int i = 0; i < 3; ++i) putFloat(facet + 12 + 12 * k + 4 * i, t.vertex[k][i]);
         }
         if (std::fwrite(facet, 1, sizeof facet, out) != sizeof facet)
             return false;

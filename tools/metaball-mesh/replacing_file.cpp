@@ -11,7 +11,10 @@
 
 namespace metaball_mesh {
 
-ReplacingFile::~ReplacingFile() { discard(); }
+ReplacingFile::~ReplacingFile()
+{
+    discard();
+}
 
 void ReplacingFile::discard()
 {
@@ -58,7 +61,8 @@ bool ReplacingFile::commit(std::string& error)
         error = "cannot write " + target_ + ": not open";
         return false;
     }
-    const bool flushed = std::fflush(stream_) == 0 && !std::ferror(stream_) && ::fsync(::fileno(stream_)) == 0;
+    const bool flushed =
+        std::fflush(stream_) == 0 && !std::ferror(stream_) && ::fsync(::fileno(stream_)) == 0;
     const int flushError = errno;
     const bool closed = std::fclose(stream_) == 0;
     stream_ = nullptr;
