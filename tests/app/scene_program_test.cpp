@@ -246,4 +246,20 @@ TEST_F(SceneProgramTest, LeftDragTurnsAndRightDragZooms)
     expectCleanExit();
 }
 
+TEST_F(SceneProgramTest, QuickDragsThereAndBackLeaveTheViewAsItWas)
+{
+    openWindowed();
+    const testing_support::Point c = session_.sceneCenter();
+    // Faster than frames are drawn: the moves queue up behind and between the button messages.
+    for (int round = 0; round < 3; ++round) {
+        session_.input().drag(c.x, c.y, c.x + 90, c.y, testing_support::kLeftButton, 30);
+        session_.input().drag(c.x + 90, c.y, c.x, c.y, testing_support::kLeftButton, 30);
+    }
+    std::this_thread::sleep_for(300ms);
+    const Image after = session_.settledPicture();
+    save(after, "scene-after-quick-drags");
+    EXPECT_EQ(testing_support::differenceCount(first_, after), 0);
+    expectCleanExit();
+}
+
 }  // namespace
