@@ -1,3 +1,11 @@
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include "framework/LumoraRuntime.h"
 #include "metaballs/LUMO_MetaBalls.h"
 #include "metaballs/grid_state.h"
@@ -11,6 +19,25 @@ namespace {
 // cell depend only on its indices, so an older, larger build's links stay valid.
 int linkedCells = 0;
 int lastQuality = 0;
+
+// Has the kernel back both arrays with memory at once, without changing a byte of them
+// (they stay zero). Otherwise the first build of a high quality pays a page fault per 4 KiB
+// of the 80 MB it reaches, a hitch of about 100 ms in the middle of the program; this way
+// it is paid once, with the first build. Where the hint is unknown, nothing changes.
+void prefaultArrays()
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto populate = [page](void* start, std::size_t size) {
+        const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(start) + page - 1) & ~(page - 1);
+        const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(start) + size) & ~(page - 1);
+        if (last > first)
+            madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+    };
+    populate(MB_GRID, sizeof MB_GRID);
+    populate(MB_CUBES, sizeof MB_CUBES);
+#endif
+}
 
 }  // namespace
 
@@ -38,6 +65,8 @@ void checkPassQuality(int Quality, const char* where)
 void TGLMetaBall::InitMetaBall(int NewQuality)
 {
     lumora::checkRange(NewQuality, 1, MB_MAXQUALITY, "TGLMetaBall.InitMetaBall");
+    if (lastQuality == 0)
+        prefaultArrays();
     Quality = NewQuality;
 
     const float Incr = static_cast<float>(2.0 / Quality);
@@ -66,12 +95,22 @@ void TGLMetaBall::InitMetaBall(int NewQuality)
     for (int X = 0; X < Quality; ++X) {
         for (int Y = 0; Y < Quality; ++Y) {
             const int firstZ = X < linkedCells && Y < linkedCells ? linkedCells : 0;
+            TGridCube* cubes = MB_CUBES[X][Y];
+            // The four point rows the cells' corners lie in (see metaballs::kCornerOffsets).
+            TGridPoint* r00 = MB_GRID[X][Y];
+            TGridPoint* r10 = MB_GRID[X + 1][Y];
+            TGridPoint* r01 = MB_GRID[X][Y + 1];
+            TGridPoint* r11 = MB_GRID[X + 1][Y + 1];
             for (int Z = firstZ; Z < Quality; ++Z) {
-                TGridCube& cube = MB_CUBES[X][Y][Z];
-                for (int k = 0; k < 8; ++k) {
-                    const int* offset = metaballs::kCornerOffsets[k];
-                    cube.P[k] = &MB_GRID[X + offset[0]][Y + offset[1]][Z + offset[2]];
-                }
+                PGridPoint* corner = cubes[Z].P;
+                corner[0] = r00 + Z;
+                corner[1] = r10 + Z;
+                corner[2] = r10 + Z + 1;
+                corner[3] = r00 + Z + 1;
+                corner[4] = r01 + Z;
+                corner[5] = r11 + Z;
+                corner[6] = r11 + Z + 1;
+                corner[7] = r01 + Z + 1;
             }
         }
     }
