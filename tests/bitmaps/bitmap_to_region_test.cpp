@@ -148,13 +148,13 @@ TEST_F(BitmapToRegionTest, RowZeroIsTheTopRowForBothRowOrders)
 
 TEST_F(BitmapToRegionTest, IndexedAndSixteenBitPicturesShowTrueColours)
 {
-    BmpSpec indexed;
+    BmpRecipe indexed;
     indexed.bitsPerPixel = 4;
     indexed.width = 3;
     indexed.height = 1;
     indexed.colorTable = {Colour{0, 0, 0}, Colour{255, 0, 255}};
     indexed.pixels = {0, 1, 0};
-    BmpSpec deep;
+    BmpRecipe deep;
     deep.bitsPerPixel = 16;
     deep.width = 3;
     deep.height = 1;

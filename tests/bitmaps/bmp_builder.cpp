@@ -61,31 +61,31 @@ void encodeRleLine(const std::uint32_t* line, std::int32_t width, bool fourBit,
     }
 }
 
-std::vector<std::uint8_t> encodePixels(const BmpSpec& spec)
+std::vector<std::uint8_t> encodePixels(const BmpRecipe& recipe)
 {
     std::vector<std::uint8_t> out;
-    const std::int32_t w = spec.width;
-    const std::int32_t h = spec.height;
-    if (spec.compression == kRle8 || spec.compression == kRle4) {
+    const std::int32_t w = recipe.width;
+    const std::int32_t h = recipe.height;
+    if (recipe.compression == kRle8 || recipe.compression == kRle4) {
         for (std::int32_t line = 0; line < h; ++line) {
-            encodeRleLine(&spec.pixels[std::size_t(h - 1 - line) * std::size_t(w)], w,
-                          spec.compression == kRle4, out);
+            encodeRleLine(&recipe.pixels[std::size_t(h - 1 - line) * std::size_t(w)], w,
+                          recipe.compression == kRle4, out);
             out.push_back(0);
             out.push_back(line + 1 < h ? 0 : 1);
         }
         return out;
     }
-    const std::size_t stride = (std::size_t(w) * spec.bitsPerPixel + 31) / 32 * 4;
+    const std::size_t stride = (std::size_t(w) * recipe.bitsPerPixel + 31) / 32 * 4;
     for (std::int32_t i = 0; i < h; ++i) {
-        const std::int32_t y = spec.topDown ? i : h - 1 - i;
+        const std::int32_t y = recipe.topDown ? i : h - 1 - i;
         std::vector<std::uint8_t> row(stride, 0);
         for (std::int32_t x = 0; x < w; ++x) {
-            const std::uint32_t v = spec.pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)];
-            switch (spec.bitsPerPixel) {
+            const std::uint32_t v = recipe.pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)];
+            switch (recipe.bitsPerPixel) {
                 case 1:
                 case 4:
                 case 8: {
-                    const unsigned bpp = spec.bitsPerPixel;
+                    const unsigned bpp = recipe.bitsPerPixel;
                     const unsigned bit = unsigned(x) * bpp;
                     row[bit / 8] |= std::uint8_t(v << (8 - bpp - bit % 8));
                     break;
@@ -112,15 +112,15 @@ std::vector<std::uint8_t> encodePixels(const BmpSpec& spec)
 
 }  // namespace
 
-std::vector<std::uint8_t> buildBmp(const BmpSpec& spec)
+std::vector<std::uint8_t> buildBmp(const BmpRecipe& recipe)
 {
-    const bool core = spec.headerSize == 12;
-    const bool bitFields = spec.compression == kBitFields || spec.compression == kAlphaBitFields;
+    const bool core = recipe.headerSize == 12;
+    const bool bitFields = recipe.compression == kBitFields || recipe.compression == kAlphaBitFields;
     const std::size_t maskBytes =
-        spec.headerSize == 40 && bitFields ? (spec.compression == kBitFields ? 12 : 16) : 0;
-    const std::size_t tableBytes = spec.colorTable.size() * (core ? 3 : 4);
-    const std::vector<std::uint8_t> pixels = encodePixels(spec);
-    const std::uint32_t offset = std::uint32_t(14 + spec.headerSize + maskBytes + tableBytes);
+        recipe.headerSize == 40 && bitFields ? (recipe.compression == kBitFields ? 12 : 16) : 0;
+    const std::size_t tableBytes = recipe.colorTable.size() * (core ? 3 : 4);
+    const std::vector<std::uint8_t> pixels = encodePixels(recipe);
+    const std::uint32_t offset = std::uint32_t(14 + recipe.headerSize + maskBytes + tableBytes);
 
     std::vector<std::uint8_t> out;
     out.push_back('B');
@@ -128,31 +128,31 @@ std::vector<std::uint8_t> buildBmp(const BmpSpec& spec)
     put32(out, std::uint32_t(offset + pixels.size()));
     put32(out, 0);
     put32(out, offset);
-    put32(out, spec.headerSize);
+    put32(out, recipe.headerSize);
     if (core) {
-        put16(out, std::uint32_t(spec.width));
-        put16(out, std::uint32_t(spec.height));
+        put16(out, std::uint32_t(recipe.width));
+        put16(out, std::uint32_t(recipe.height));
         put16(out, 1);
-        put16(out, spec.bitsPerPixel);
+        put16(out, recipe.bitsPerPixel);
     } else {
-        put32(out, std::uint32_t(spec.width));
-        put32(out, std::uint32_t(spec.topDown ? -spec.height : spec.height));
+        put32(out, std::uint32_t(recipe.width));
+        put32(out, std::uint32_t(recipe.topDown ? -recipe.height : recipe.height));
         put16(out, 1);
-        put16(out, spec.bitsPerPixel);
-        put32(out, spec.compression);
-        const bool rle = spec.compression == kRle8 || spec.compression == kRle4;
+        put16(out, recipe.bitsPerPixel);
+        put32(out, recipe.compression);
+        const bool rle = recipe.compression == kRle8 || recipe.compression == kRle4;
         put32(out, rle ? std::uint32_t(pixels.size()) : 0);
         put32(out, 2835);
         put32(out, 2835);
-        const std::size_t full = spec.bitsPerPixel <= 8 ? std::size_t(1) << spec.bitsPerPixel : 0;
-        put32(out, spec.colorTable.size() == full ? 0 : std::uint32_t(spec.colorTable.size()));
+        const std::size_t full = recipe.bitsPerPixel <= 8 ? std::size_t(1) << recipe.bitsPerPixel : 0;
+        put32(out, recipe.colorTable.size() == full ? 0 : std::uint32_t(recipe.colorTable.size()));
         put32(out, 0);
-        const int headerMasks = spec.headerSize >= 56 ? 4 : spec.headerSize >= 52 ? 3 : 0;
-        for (int i = 0; i < headerMasks; ++i) put32(out, spec.masks[i]);
-        while (out.size() < 14 + spec.headerSize) out.push_back(0);
-        for (std::size_t i = 0; i < maskBytes / 4; ++i) put32(out, spec.masks[i]);
+        const int headerMasks = recipe.headerSize >= 56 ? 4 : recipe.headerSize >= 52 ? 3 : 0;
+        for (int i = 0; i < headerMasks; ++i) put32(out, recipe.masks[i]);
+        while (out.size() < 14 + recipe.headerSize) out.push_back(0);
+        for (std::size_t i = 0; i < maskBytes / 4; ++i) put32(out, recipe.masks[i]);
     }
-    for (const Colour& c : spec.colorTable) {
+    for (const Colour& c : recipe.colorTable) {
         out.push_back(c.blue);
         out.push_back(c.green);
         out.push_back(c.red);
@@ -172,12 +172,12 @@ bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
 std::vector<std::uint8_t> buildRgb24(std::int32_t width, std::int32_t height,
                                      const std::vector<std::uint32_t>& pixels, bool topDown)
 {
-    BmpSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.topDown = topDown;
-    spec.pixels = pixels;
-    return buildBmp(spec);
+    BmpRecipe recipe;
+    recipe.width = width;
+    recipe.height = height;
+    recipe.topDown = topDown;
+    recipe.pixels = pixels;
+    return buildBmp(recipe);
 }
 
 std::vector<std::uint8_t> buildIconFile(std::uint16_t type, const std::vector<IconEntrySpec>& entries)

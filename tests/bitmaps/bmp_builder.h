@@ -21,7 +21,7 @@ enum Compression : std::uint32_t {
     kAlphaBitFields = 6,
 };
 
-struct BmpSpec {
+struct BmpRecipe {
     std::uint32_t headerSize = 40;  // 12, 40, 52, 56, 108 or 124
     std::uint16_t bitsPerPixel = 24;
     std::uint32_t compression = kRgb;
@@ -38,7 +38,7 @@ struct BmpSpec {
 };
 
 // The whole file.
-std::vector<std::uint8_t> buildBmp(const BmpSpec& spec);
+std::vector<std::uint8_t> buildBmp(const BmpRecipe& recipe);
 
 // Writes bytes to a file; false when it cannot be written.
 bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
@@ -48,7 +48,7 @@ std::vector<std::uint8_t> buildRgb24(std::int32_t width, std::int32_t height,
                                      const std::vector<std::uint32_t>& pixels, bool topDown = false);
 
 struct IconEntrySpec {
-    BmpSpec picture;  // width, height, depth and colours of the picture
+    BmpRecipe picture;  // width, height, depth and colours of the picture
     // Top row first; true marks a transparent pixel. Empty: no mask is written.
     std::vector<bool> mask;
     std::uint16_t hotX = 0;

@@ -45,12 +45,12 @@ struct Layout {
     std::array<std::uint32_t, 4> masks;
 };
 
-// Fills spec.pixels and returns the colours the reader must show, top row first.
-std::vector<std::uint32_t> paint(const Layout& layout, BmpSpec& spec)
+// Fills recipe.pixels and returns the colours the reader must show, top row first.
+std::vector<std::uint32_t> paint(const Layout& layout, BmpRecipe& recipe)
 {
     std::vector<std::uint32_t> expected;
-    const std::int32_t w = spec.width;
-    const std::int32_t h = spec.height;
+    const std::int32_t w = recipe.width;
+    const std::int32_t h = recipe.height;
     for (std::int32_t y = 0; y < h; ++y) {
         for (std::int32_t x = 0; x < w; ++x) {
             const std::uint32_t r = std::uint32_t(x * 37 + y * 11) & 0xFF;
@@ -59,25 +59,25 @@ std::vector<std::uint32_t> paint(const Layout& layout, BmpSpec& spec)
             if (layout.bitsPerPixel <= 8) {
                 // Runs of equal indices as well as changing ones, so both RLE forms occur.
                 const std::uint32_t index = std::uint32_t(x < 3 ? y : x + 2 * y) % layout.tableEntries;
-                spec.pixels.push_back(index);
-                expected.push_back(bgrx(spec.colorTable[index]));
+                recipe.pixels.push_back(index);
+                expected.push_back(bgrx(recipe.colorTable[index]));
             } else if (layout.bitsPerPixel == 24) {
-                spec.pixels.push_back(r << 16 | g << 8 | b);
+                recipe.pixels.push_back(r << 16 | g << 8 | b);
                 expected.push_back(r << 16 | g << 8 | b);
             } else if (layout.compression == kRgb && layout.bitsPerPixel == 16) {
-                spec.pixels.push_back((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
+                recipe.pixels.push_back((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
                 expected.push_back(scale(r >> 3, 5) << 16 | scale(g >> 3, 5) << 8 | scale(b >> 3, 5));
             } else if (layout.compression == kRgb) {
                 // The fourth byte carries noise the reader must ignore.
-                spec.pixels.push_back(0x5A000000u | r << 16 | g << 8 | b);
+                recipe.pixels.push_back(0x5A000000u | r << 16 | g << 8 | b);
                 expected.push_back(r << 16 | g << 8 | b);
             } else if (layout.bitsPerPixel == 16) {
                 // 5-6-5 masks.
-                spec.pixels.push_back((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
+                recipe.pixels.push_back((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
                 expected.push_back(scale(r >> 3, 5) << 16 | scale(g >> 2, 6) << 8 | scale(b >> 3, 5));
             } else {
                 // Red in the low byte, blue in the third, alpha in the top one.
-                spec.pixels.push_back(0xC3000000u | b << 16 | g << 8 | r);
+                recipe.pixels.push_back(0xC3000000u | b << 16 | g << 8 | r);
                 expected.push_back(r << 16 | g << 8 | b);
             }
         }
@@ -129,18 +129,18 @@ protected:
 TEST_P(BmpLoading, KeepsSizeDepthColoursAndPalette)
 {
     const Layout& layout = GetParam();
-    BmpSpec spec;
-    spec.headerSize = layout.headerSize;
-    spec.bitsPerPixel = layout.bitsPerPixel;
-    spec.compression = layout.compression;
-    spec.topDown = layout.topDown;
-    spec.width = 7;  // odd, so rows carry padding
-    spec.height = 4;
-    spec.colorTable = makeTable(layout.tableEntries);
-    std::copy(std::begin(layout.masks), std::end(layout.masks), spec.masks);
-    const std::vector<std::uint32_t> expected = paint(layout, spec);
+    BmpRecipe recipe;
+    recipe.headerSize = layout.headerSize;
+    recipe.bitsPerPixel = layout.bitsPerPixel;
+    recipe.compression = layout.compression;
+    recipe.topDown = layout.topDown;
+    recipe.width = 7;  // odd, so rows carry padding
+    recipe.height = 4;
+    recipe.colorTable = makeTable(layout.tableEntries);
+    std::copy(std::begin(layout.masks), std::end(layout.masks), recipe.masks);
+    const std::vector<std::uint32_t> expected = paint(layout, recipe);
     const std::string path = dir_.file(std::string(layout.name) + ".bmp");
-    ASSERT_TRUE(writeFile(path, buildBmp(spec)));
+    ASSERT_TRUE(writeFile(path, buildBmp(recipe)));
 
     const std::size_t before = lumora::liveDrawingObjects();
     HPALETTE pal = 0;
@@ -164,8 +164,8 @@ TEST_P(BmpLoading, KeepsSizeDepthColoursAndPalette)
         platform::PaletteEntry want;
         if (layout.bitsPerPixel > 8) {
             want = platform::halftonePalette().entries[std::size_t(i)];
-        } else if (std::size_t(i) < spec.colorTable.size()) {
-            const Colour& c = spec.colorTable[std::size_t(i)];
+        } else if (std::size_t(i) < recipe.colorTable.size()) {
+            const Colour& c = recipe.colorTable[std::size_t(i)];
             want = platform::PaletteEntry{c.red, c.green, c.blue, 0};
         }
         EXPECT_EQ(e.red, want.red) << "entry " << i;
@@ -219,14 +219,14 @@ TEST(BmpLoadingFile, TwoLoadsGiveIndependentObjects)
 // Lines the RLE data skips (end of line, delta) keep index 0.
 TEST(BmpLoadingRle, EndOfLineAndDeltaLeaveIndexZero)
 {
-    BmpSpec spec;
-    spec.bitsPerPixel = 8;
-    spec.compression = kRle8;
-    spec.width = 4;
-    spec.height = 3;
-    spec.colorTable = makeTable(4);
-    spec.pixels.assign(12, 0);
-    std::vector<std::uint8_t> file = buildBmp(spec);
+    BmpRecipe recipe;
+    recipe.bitsPerPixel = 8;
+    recipe.compression = kRle8;
+    recipe.width = 4;
+    recipe.height = 3;
+    recipe.colorTable = makeTable(4);
+    recipe.pixels.assign(12, 0);
+    std::vector<std::uint8_t> file = buildBmp(recipe);
     // Replace the pixel data: bottom line "2 2", end of line; delta (1, 1) to x = 1 of the top
     // line; one 3; end of bitmap.
     const std::uint32_t offset = file[10] | file[11] << 8;

@@ -25,26 +25,26 @@ bool readsFromExactBuffer(const std::vector<std::uint8_t>& file, std::size_t len
     return platform::readBmp(copy.get(), length, dib);
 }
 
-BmpSpec picture(std::uint32_t headerSize, std::uint16_t bpp, std::uint32_t compression, std::size_t entries)
+BmpRecipe picture(std::uint32_t headerSize, std::uint16_t bpp, std::uint32_t compression, std::size_t entries)
 {
-    BmpSpec spec;
-    spec.headerSize = headerSize;
-    spec.bitsPerPixel = bpp;
-    spec.compression = compression;
-    spec.width = 7;
-    spec.height = 4;
+    BmpRecipe recipe;
+    recipe.headerSize = headerSize;
+    recipe.bitsPerPixel = bpp;
+    recipe.compression = compression;
+    recipe.width = 7;
+    recipe.height = 4;
     for (std::size_t i = 0; i < entries; ++i)
-        spec.colorTable.push_back(Colour{std::uint8_t(i), std::uint8_t(i * 3), std::uint8_t(255 - i)});
-    for (std::int32_t y = 0; y < spec.height; ++y)
-        for (std::int32_t x = 0; x < spec.width; ++x)
-            spec.pixels.push_back(entries > 0 ? std::uint32_t(x < 3 ? y : x + 2 * y) % std::uint32_t(entries)
+        recipe.colorTable.push_back(Colour{std::uint8_t(i), std::uint8_t(i * 3), std::uint8_t(255 - i)});
+    for (std::int32_t y = 0; y < recipe.height; ++y)
+        for (std::int32_t x = 0; x < recipe.width; ++x)
+            recipe.pixels.push_back(entries > 0 ? std::uint32_t(x < 3 ? y : x + 2 * y) % std::uint32_t(entries)
                                               : std::uint32_t(x * 0x1234567 + y * 0x89ABC));
     if (compression == kBitFields) {
-        spec.masks[0] = bpp == 16 ? 0xF800 : 0xFF0000;
-        spec.masks[1] = bpp == 16 ? 0x07E0 : 0x00FF00;
-        spec.masks[2] = bpp == 16 ? 0x001F : 0x0000FF;
+        recipe.masks[0] = bpp == 16 ? 0xF800 : 0xFF0000;
+        recipe.masks[1] = bpp == 16 ? 0x07E0 : 0x00FF00;
+        recipe.masks[2] = bpp == 16 ? 0x001F : 0x0000FF;
     }
-    return spec;
+    return recipe;
 }
 
 enum Base { kIndexed8, kRle8File, kRle4File, kCore24, kV5Bitfields32, kBitfields16, kBaseCount };
@@ -234,14 +234,14 @@ class BmpRleStream : public ::testing::TestWithParam<RleCase> {};
 TEST_P(BmpRleStream, GivesTheExpectedResult)
 {
     const RleCase& c = GetParam();
-    BmpSpec spec;
-    spec.bitsPerPixel = 8;
-    spec.compression = kRle8;
-    spec.width = 4;
-    spec.height = 3;
-    spec.colorTable.assign(4, Colour{});
-    spec.pixels.assign(12, 0);
-    std::vector<std::uint8_t> file = buildBmp(spec);
+    BmpRecipe recipe;
+    recipe.bitsPerPixel = 8;
+    recipe.compression = kRle8;
+    recipe.width = 4;
+    recipe.height = 3;
+    recipe.colorTable.assign(4, Colour{});
+    recipe.pixels.assign(12, 0);
+    std::vector<std::uint8_t> file = buildBmp(recipe);
     file.resize(file[10] | file[11] << 8);
     file.insert(file.end(), c.data.begin(), c.data.end());
     std::memset(&file[34], 0, 4);

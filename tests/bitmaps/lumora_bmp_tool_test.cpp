@@ -91,15 +91,15 @@ INSTANTIATE_TEST_SUITE_P(Table, LumoraBmpTool, ::testing::ValuesIn(kCases),
 TEST(LumoraBmpToolIndexed, ReportsDepthAndPalette)
 {
     TempDir dir;
-    BmpSpec spec;
-    spec.bitsPerPixel = 4;
-    spec.compression = kRle4;
-    spec.width = 5;
-    spec.height = 2;
-    spec.colorTable = {Colour{255, 0, 255}, Colour{0, 0, 0}, Colour{9, 9, 9}};
-    spec.pixels = {0, 1, 1, 0, 2, 0, 0, 0, 0, 0};
+    BmpRecipe recipe;
+    recipe.bitsPerPixel = 4;
+    recipe.compression = kRle4;
+    recipe.width = 5;
+    recipe.height = 2;
+    recipe.colorTable = {Colour{255, 0, 255}, Colour{0, 0, 0}, Colour{9, 9, 9}};
+    recipe.pixels = {0, 1, 1, 0, 2, 0, 0, 0, 0, 0};
     const std::string picture = dir.file("rle4.bmp");
-    ASSERT_TRUE(writeFile(picture, buildBmp(spec)));
+    ASSERT_TRUE(writeFile(picture, buildBmp(recipe)));
     testing_support::ProcessOptions options;
     options.arguments = {picture, "--key", "255,0,255"};
     testing_support::ChildProcess tool;

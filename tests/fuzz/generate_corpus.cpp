@@ -34,30 +34,30 @@ const Seed kSeeds[] = {
 
 std::vector<std::uint8_t> seedFile(const Seed& seed)
 {
-    BmpSpec spec;
-    spec.headerSize = seed.headerSize;
-    spec.bitsPerPixel = seed.bitsPerPixel;
-    spec.compression = seed.compression;
-    spec.topDown = seed.topDown;
-    spec.width = 9;
-    spec.height = 5;
+    BmpRecipe recipe;
+    recipe.headerSize = seed.headerSize;
+    recipe.bitsPerPixel = seed.bitsPerPixel;
+    recipe.compression = seed.compression;
+    recipe.topDown = seed.topDown;
+    recipe.width = 9;
+    recipe.height = 5;
     for (std::size_t i = 0; i < seed.tableEntries; ++i)
-        spec.colorTable.push_back(
+        recipe.colorTable.push_back(
             Colour{std::uint8_t(i % 2 ? 255 : i), 0, std::uint8_t(i % 2 ? 255 : 3 * i)});
     const std::uint32_t masks16[4] = {0xF800, 0x07E0, 0x001F, 0};
     const std::uint32_t masks32[4] = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
-    for (int i = 0; i < 4; ++i) spec.masks[i] = seed.bitsPerPixel == 16 ? masks16[i] : masks32[i];
-    for (std::int32_t y = 0; y < spec.height; ++y)
-        for (std::int32_t x = 0; x < spec.width; ++x) {
+    for (int i = 0; i < 4; ++i) recipe.masks[i] = seed.bitsPerPixel == 16 ? masks16[i] : masks32[i];
+    for (std::int32_t y = 0; y < recipe.height; ++y)
+        for (std::int32_t x = 0; x < recipe.width; ++x) {
             const bool key = (x + y) % 3 == 0;
             if (seed.tableEntries > 0)
-                spec.pixels.push_back(key ? 1u : std::uint32_t(x * y) % std::uint32_t(seed.tableEntries));
+                recipe.pixels.push_back(key ? 1u : std::uint32_t(x * y) % std::uint32_t(seed.tableEntries));
             else if (seed.bitsPerPixel == 16)
-                spec.pixels.push_back(key ? 0xF81Fu : std::uint32_t(x * 1000 + y));
+                recipe.pixels.push_back(key ? 0xF81Fu : std::uint32_t(x * 1000 + y));
             else
-                spec.pixels.push_back(key ? 0xFF00FFu : std::uint32_t(x * 0x10203 + y * 0x30201));
+                recipe.pixels.push_back(key ? 0xFF00FFu : std::uint32_t(x * 0x10203 + y * 0x30201));
         }
-    return buildBmp(spec);
+    return buildBmp(recipe);
 }
 
 }  // namespace
