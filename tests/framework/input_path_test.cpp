@@ -137,6 +137,19 @@ TEST_F(InputPathTest, DragsBeforeTheSpeedIsSetChangeNothing)
     EXPECT_FLOAT_EQ(Depth, 0.0f);
 }
 
+TEST_F(InputPathTest, QuickDragsHandledAfterwardsAddUp)
+{
+    // A slow frame: the whole input waits in the queue before the first message is taken.
+    MSpeed = 2;
+    ASSERT_TRUE(input_.drag(400, 300, 400, 350, kLeftButton, 5));
+    ASSERT_TRUE(input_.moveTo(400, 300));
+    ASSERT_TRUE(input_.drag(400, 300, 400, 350, kLeftButton, 5));
+    ASSERT_TRUE(input_.moveTo(420, 300));
+    ASSERT_TRUE(pumpUntil([] { return SetOMX == 420; }));
+    EXPECT_FLOAT_EQ(XRot, 100.0f);
+    EXPECT_FALSE(LeftMouseDown);
+}
+
 int contextMenus;
 void countContextMenu()
 {
