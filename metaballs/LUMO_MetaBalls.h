@@ -16,6 +16,9 @@
 // rounded to single where noted. Single-threaded: the module state is unguarded.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "framework/LumoraTypes.h"
 #include "metaballs/marching_cubes_tables.h"
 #include "metaballs/source_span.h"
@@ -84,13 +87,63 @@ struct TGridPoint {
     float Value;
 };
 
-// Non-owning link to a point of MB_GRID.
-using PGridPoint = TGridPoint*;
+extern TGridPoint MB_GRID[MB_MAXQUALITY + 1][MB_MAXQUALITY + 1][MB_MAXQUALITY + 1];
+
+// Non-owning link to a point of MB_GRID, or null. It holds the point's flattened index plus
+// one in 32 bits, half a pointer's size, which halves MB_CUBES; all zero bits read as null,
+// so cells nothing has linked yet hold null corners. Like a raw pointer it is dereferenced
+// without a test: the caller makes sure it is not null.
+class PGridPoint {
+public:
+    static constexpr std::uint32_t kPointCount = sizeof MB_GRID / sizeof(TGridPoint);
+
+    PGridPoint() = default;
+    constexpr PGridPoint(std::nullptr_t) noexcept : slot_(0) {}
+    // A pointer that is not null and not to a point of MB_GRID ends the process with a
+    // range-check error.
+    PGridPoint(TGridPoint* Point) : slot_(slotOf(Point)) {}
+
+    // The point at flattened index X * 101^2 + Y * 101 + Z, which must be below kPointCount.
+    static PGridPoint atIndex(std::uint32_t FlatIndex) noexcept
+    {
+        PGridPoint link;
+        link.slot_ = FlatIndex + 1;
+        return link;
+    }
+
+    TGridPoint& operator*() const noexcept { return *operator->(); }
+    TGridPoint* operator->() const noexcept
+    {
+        return reinterpret_cast<TGridPoint*>(beforeGrid() + std::uintptr_t{slot_} * sizeof(TGridPoint));
+    }
+    operator TGridPoint*() const noexcept { return slot_ == 0 ? nullptr : operator->(); }
+    explicit operator bool() const noexcept { return slot_ != 0; }
+
+    friend bool operator==(PGridPoint a, PGridPoint b) noexcept { return a.slot_ == b.slot_; }
+    friend bool operator!=(PGridPoint a, PGridPoint b) noexcept { return a.slot_ != b.slot_; }
+    friend bool operator==(PGridPoint a, TGridPoint* b) noexcept { return a.get() == b; }
+    friend bool operator!=(PGridPoint a, TGridPoint* b) noexcept { return a.get() != b; }
+    friend bool operator==(TGridPoint* a, PGridPoint b) noexcept { return a == b.get(); }
+    friend bool operator!=(TGridPoint* a, PGridPoint b) noexcept { return a != b.get(); }
+
+private:
+    // The address one point before MB_GRID, as an integer: the arithmetic never forms a
+    // pointer outside the array, and a constant offset folds into the address.
+    static std::uintptr_t beforeGrid() noexcept
+    {
+        return reinterpret_cast<std::uintptr_t>(&MB_GRID[0][0][0]) - sizeof(TGridPoint);
+    }
+    TGridPoint* get() const noexcept { return *this; }
+    static std::uint32_t slotOf(const TGridPoint* Point);
+
+    std::uint32_t slot_;
+};
 
 // One cell: its eight corners, numbered as in metaballs::kCornerOffsets.
 struct TGridCube {
     PGridPoint P[8];
 };
+static_assert(sizeof(TGridCube) == 8 * sizeof(std::uint32_t), "a cell is eight 32-bit links");
 
 // The metaball surface object: the quality its grid was last built with.
 struct TGLMetaBall {
@@ -117,8 +170,7 @@ struct TGLMetaBall {
     }
 };
 
-// Module state, zero at program start.
-extern TGridPoint MB_GRID[MB_MAXQUALITY + 1][MB_MAXQUALITY + 1][MB_MAXQUALITY + 1];
+// Module state, zero at program start (MB_GRID is declared above, with PGridPoint).
 extern TGridCube MB_CUBES[MB_MAXQUALITY][MB_MAXQUALITY][MB_MAXQUALITY];
 extern int NumTriangles;        // triangles emitted by the last pass
 extern bool EnableSmoothColor;  // per-vertex grey colouring, off at start

@@ -50,10 +50,15 @@ inline void emitVertex(const TGLVector& V, Receiver& Out)
     Out.vertex3fv(&V.X);
 }
 
-// TrianglesCube on the cell whose corners are Corner[0..7].
+// TrianglesCube on the cell whose corners are Corner[0..7]. A null corner (a cell nothing
+// has linked) is a null-object error: a compact link is dereferenced without a test.
 template <class Receiver>
-void polygonizeCell(const TGridPoint* const* Corner, Receiver& Out)
+void polygonizeCell(const PGridPoint* Corner, Receiver& Out)
 {
+    for (int k = 0; k < 8; ++k) {
+        if (!Corner[k])
+            lumora::runError(lumora::RunError::NullObject, "TrianglesCube");
+    }
     int CubeIndex = 0;
     for (int k = 0; k < 8; ++k) {
         // A NaN fails the test and counts as outside; exactly 1.0 counts as inside.

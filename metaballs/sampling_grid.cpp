@@ -1,11 +1,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
 #include "framework/LumoraRuntime.h"
 #include "metaballs/LUMO_MetaBalls.h"
 #include "metaballs/grid_state.h"
@@ -20,26 +15,19 @@ namespace {
 int linkedCells = 0;
 int lastQuality = 0;
 
-// Has the kernel back both arrays with memory at once, without changing a byte of them
-// (they stay zero). Otherwise the first build of a high quality pays a page fault per 4 KiB
-// of the 80 MB it reaches, a hitch of about 100 ms in the middle of the program; this way
-// it is paid once, with the first build. Where the hint is unknown, nothing changes.
-void prefaultArrays()
-{
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto populate = [page](void* start, std::size_t size) {
-        const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(start) + page - 1) & ~(page - 1);
-        const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(start) + size) & ~(page - 1);
-        if (last > first)
-            madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-    };
-    populate(MB_GRID, sizeof MB_GRID);
-    populate(MB_CUBES, sizeof MB_CUBES);
-#endif
-}
-
 }  // namespace
+
+std::uint32_t PGridPoint::slotOf(const TGridPoint* Point)
+{
+    if (Point == nullptr)
+        return 0;
+    const auto first = reinterpret_cast<std::uintptr_t>(&MB_GRID[0][0][0]);
+    const auto address = reinterpret_cast<std::uintptr_t>(Point);
+    const std::uintptr_t offset = address - first;
+    if (address < first || offset / sizeof(TGridPoint) >= kPointCount || offset % sizeof(TGridPoint) != 0)
+        lumora::runError(lumora::RunError::RangeCheck, "PGridPoint");
+    return static_cast<std::uint32_t>(offset / sizeof(TGridPoint)) + 1;
+}
 
 namespace metaballs {
 
@@ -65,8 +53,6 @@ void checkPassQuality(int Quality, const char* where)
 void TGLMetaBall::InitMetaBall(int NewQuality)
 {
     lumora::checkRange(NewQuality, 1, MB_MAXQUALITY, "TGLMetaBall.InitMetaBall");
-    if (lastQuality == 0)
-        prefaultArrays();
     Quality = NewQuality;
 
     const float Incr = static_cast<float>(2.0 / Quality);
@@ -96,21 +82,26 @@ void TGLMetaBall::InitMetaBall(int NewQuality)
         for (int Y = 0; Y < Quality; ++Y) {
             const int firstZ = X < linkedCells && Y < linkedCells ? linkedCells : 0;
             TGridCube* cubes = MB_CUBES[X][Y];
-            // The four point rows the cells' corners lie in (see metaballs::kCornerOffsets).
-            TGridPoint* r00 = MB_GRID[X][Y];
-            TGridPoint* r10 = MB_GRID[X + 1][Y];
-            TGridPoint* r01 = MB_GRID[X][Y + 1];
-            TGridPoint* r11 = MB_GRID[X + 1][Y + 1];
+            // The four point rows the cells' corners lie in (see metaballs::kCornerOffsets),
+            // as flattened indices of MB_GRID.
+            constexpr std::uint32_t kStepY = MB_MAXQUALITY + 1;
+            constexpr std::uint32_t kStepX = kStepY * kStepY;
+            const std::uint32_t r00 =
+                static_cast<std::uint32_t>(X) * kStepX + static_cast<std::uint32_t>(Y) * kStepY;
+            const std::uint32_t r10 = r00 + kStepX;
+            const std::uint32_t r01 = r00 + kStepY;
+            const std::uint32_t r11 = r10 + kStepY;
             for (int Z = firstZ; Z < Quality; ++Z) {
+                const auto z = static_cast<std::uint32_t>(Z);
                 PGridPoint* corner = cubes[Z].P;
-                corner[0] = r00 + Z;
-                corner[1] = r10 + Z;
-                corner[2] = r10 + Z + 1;
-                corner[3] = r00 + Z + 1;
-                corner[4] = r01 + Z;
-                corner[5] = r11 + Z;
-                corner[6] = r11 + Z + 1;
-                corner[7] = r01 + Z + 1;
+                corner[0] = PGridPoint::atIndex(r00 + z);
+                corner[1] = PGridPoint::atIndex(r10 + z);
+                corner[2] = PGridPoint::atIndex(r10 + z + 1);
+                corner[3] = PGridPoint::atIndex(r00 + z + 1);
+                corner[4] = PGridPoint::atIndex(r01 + z);
+                corner[5] = PGridPoint::atIndex(r11 + z);
+                corner[6] = PGridPoint::atIndex(r11 + z + 1);
+                corner[7] = PGridPoint::atIndex(r01 + z + 1);
             }
         }
     }

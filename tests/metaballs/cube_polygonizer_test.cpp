@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "metaballs/LUMO_MetaBalls.h"
@@ -60,25 +62,34 @@ TEST(SmoothColor, IsTheDistanceFromTheOriginPlusATenth)
 }
 
 // One cell laid out as the grid lays out its cells: x and y rise, z falls with the index.
+// Links lead only into MB_GRID, so the cell borrows the points of the grid's far corner and
+// gives them back as they were.
 class Cell : public ::testing::Test {
 protected:
     void SetUp() override
     {
         for (int k = 0; k < 8; ++k) {
             const int* d = metaballs::kCornerOffsets[k];
-            points_[k].P = GLVector(d[0], d[1], -d[2]);
-            points_[k].Value = 1.5f;
-            cube_.P[k] = &points_[k];
+            TGridPoint& point = MB_GRID[kFirst + d[0]][kFirst + d[1]][kFirst + d[2]];
+            saved_[k] = point;
+            point.P = GLVector(d[0], d[1], -d[2]);
+            point.Value = 1.5f;
+            points_[k] = &point;
+            cube_.P[k] = &point;
         }
         SmoothColorOff();
         NumTriangles = 0;
     }
-    void TearDown() override { SmoothColorOff(); }
+    void TearDown() override
+    {
+        for (int k = 0; k < 8; ++k) *points_[k] = saved_[k];
+        SmoothColorOff();
+    }
 
     // Corners whose bit is set in cubeIndex get 0.5 (outside), the others 1.5.
     void setCase(int cubeIndex)
     {
-        for (int k = 0; k < 8; ++k) points_[k].Value = (cubeIndex >> k) & 1 ? 0.5f : 1.5f;
+        for (int k = 0; k < 8; ++k) points_[k]->Value = (cubeIndex >> k) & 1 ? 0.5f : 1.5f;
     }
 
     std::vector<RecordedCall> emit()
@@ -88,7 +99,9 @@ protected:
         return recorder.calls();
     }
 
-    TGridPoint points_[8];
+    static constexpr int kFirst = MB_MAXQUALITY - 1;
+    TGridPoint saved_[8];
+    TGridPoint* points_[8];
     TGridCube cube_;
 };
 
@@ -140,8 +153,8 @@ TEST_F(Cell, CaseOneHundredFiveEmitsFourTrianglesInTableOrder)
     const int firstEdges[] = {0, 2, 4, 4};
     for (int t = 0; t < 4; ++t) {
         const int* corners = metaballs::kEdgeCorners[firstEdges[t]];
-        const TGLVector& a = points_[corners[0]].P;
-        const TGLVector& b = points_[corners[1]].P;
+        const TGLVector& a = points_[corners[0]]->P;
+        const TGLVector& b = points_[corners[1]]->P;
         const RecordedCall& vertex = calls[t * 7 + 2];
         EXPECT_EQ(vertex.call, GlCall::Vertex3fv);
         EXPECT_EQ(vertex.args[0], (a.X + b.X) / 2) << t;
@@ -154,10 +167,10 @@ TEST_F(Cell, AgreeingCornersEmitNothing)
 {
     const float allInside[] = {1.0f, 1.5f, INFINITY};
     for (float value : allInside) {
-        for (TGridPoint& p : points_) p.Value = value;
+        for (TGridPoint* p : points_) p->Value = value;
         EXPECT_TRUE(emit().empty()) << value;
     }
-    for (TGridPoint& p : points_) p.Value = 0.25f;
+    for (TGridPoint* p : points_) p->Value = 0.25f;
     EXPECT_TRUE(emit().empty());
     EXPECT_EQ(NumTriangles, 0);
 }
@@ -165,12 +178,52 @@ TEST_F(Cell, AgreeingCornersEmitNothing)
 TEST_F(Cell, ExactlyOneCountsAsInsideAndNanAsOutside)
 {
     setCase(0);
-    points_[0].Value = 1.0f;
+    points_[0]->Value = 1.0f;
     EXPECT_TRUE(emit().empty());
-    points_[0].Value = NAN;
-    points_[1].Value = 1.0f;
+    points_[0]->Value = NAN;
+    points_[1]->Value = 1.0f;
     EXPECT_EQ(emit().size(), 7u);  // case 1
     EXPECT_EQ(NumTriangles, 1);
+}
+
+TEST_F(Cell, AnUnlinkedCornerIsANullObjectError)
+{
+    setCase(1);
+    cube_.P[6] = nullptr;
+    EXPECT_EXIT(emit(), ::testing::ExitedWithCode(210), "TrianglesCube");
+}
+
+// The link is an index into MB_GRID: it leads back to the same point, reads as null when
+// all its bits are zero, and refuses a point outside the grid.
+TEST(PGridPoint, LeadsBackToItsPointAndOnlyIntoTheGrid)
+{
+    static_assert(sizeof(PGridPoint) == 4, "a link is 32 bits");
+    static_assert(std::is_trivially_copyable<PGridPoint>::value, "links are copied as plain data");
+    TGridPoint* const points[] = {&MB_GRID[0][0][0], &MB_GRID[3][7][11], &MB_GRID[100][100][100]};
+    for (TGridPoint* point : points) {
+        const PGridPoint link = point;
+        EXPECT_EQ(static_cast<TGridPoint*>(link), point);
+        EXPECT_EQ(&*link, point);
+        EXPECT_EQ(&link->Value, &point->Value);
+        EXPECT_TRUE(link == point && point == link && !(link != point));
+        EXPECT_TRUE(link);
+    }
+    EXPECT_EQ(PGridPoint::atIndex((3 * 101 + 7) * 101 + 11), &MB_GRID[3][7][11]);
+    EXPECT_NE(PGridPoint(&MB_GRID[0][0][1]), PGridPoint(&MB_GRID[0][0][0]));
+
+    PGridPoint zeroed;
+    std::memset(&zeroed, 0, sizeof zeroed);
+    EXPECT_FALSE(zeroed);
+    EXPECT_EQ(static_cast<TGridPoint*>(zeroed), nullptr);
+    EXPECT_TRUE(zeroed == nullptr);
+    EXPECT_EQ(zeroed, PGridPoint(nullptr));
+
+    TGridPoint outside{};
+    EXPECT_EXIT(PGridPoint{&outside}, ::testing::ExitedWithCode(201), "PGridPoint");
+    EXPECT_EXIT(PGridPoint{&MB_GRID[100][100][100] + 1}, ::testing::ExitedWithCode(201), "PGridPoint");
+    TGridPoint* const misaligned =
+        reinterpret_cast<TGridPoint*>(reinterpret_cast<char*>(&MB_GRID[1][2][3]) + sizeof(float));
+    EXPECT_EXIT(PGridPoint{misaligned}, ::testing::ExitedWithCode(201), "PGridPoint");
 }
 
 }  // namespace
