@@ -51,18 +51,18 @@ int main(int argc, char** argv)
     if (writesMesh && format == metaball_mesh::MeshFormat::Stl && options->output.empty())
         return fail("binary STL needs --output FILE");
 
-    std::vector<metaball_mesh::SphereSpec> specs = options->spheres;
-    if (specs.empty()) {
-        specs = {{GLVector(0, 0.2, 0), 0.15f},
-                 {GLVector(-0.5, 0, 0), 0.3f},
-                 {GLVector(0.5, 0, 0), 0.2f},
-                 {GLVector(0, 0.6, 0), 0.2f}};
+    std::vector<metaball_mesh::SphereOption> chosen = options->spheres;
+    if (chosen.empty()) {
+        chosen = {{GLVector(0, 0.2, 0), 0.15f},
+                  {GLVector(-0.5, 0, 0), 0.3f},
+                  {GLVector(0.5, 0, 0), 0.2f},
+                  {GLVector(0, 0.6, 0), 0.2f}};
     }
     TGLMetaBall ball{};
     std::vector<std::unique_ptr<TMetaSphere>> spheres;
     std::vector<TMetaBall*> sources;
-    for (const auto& spec : specs) {
-        spheres.emplace_back(ball.AddMetaBall(spec.position, spec.radius));
+    for (const auto& sphere : chosen) {
+        spheres.emplace_back(ball.AddMetaBall(sphere.position, sphere.radius));
         sources.push_back(spheres.back().get());
     }
 

@@ -44,7 +44,7 @@ bool parseNumber(const std::string& text, double& value)
     return end == text.c_str() + text.size() && errno != ERANGE && std::isfinite(value);
 }
 
-bool parseSphere(const char* text, SphereSpec& sphere)
+bool parseSphere(const char* text, SphereOption& sphere)
 {
     double fields[4];
     std::string rest = text;
@@ -107,7 +107,7 @@ std::optional<MeshOptions> parseOptions(int argc, const char* const* argv, std::
                 return std::nullopt;
             }
         } else if (name == "--sphere") {
-            SphereSpec sphere{};
+            SphereOption sphere{};
             if (!parseSphere(value, sphere)) {
                 error = std::string("--sphere needs four numbers X,Y,Z,R, not '") + value + "'";
                 return std::nullopt;

@@ -11,14 +11,14 @@ namespace metaball_mesh {
 
 enum class MeshFormat { Obj, Ply, Stl };
 
-struct SphereSpec {
+struct SphereOption {
     TGLVector position;
     float radius;
 };
 
 struct MeshOptions {
     int quality = 40;
-    std::vector<SphereSpec> spheres;  // empty: the scene's four start sources
+    std::vector<SphereOption> spheres;  // empty: the scene's four start sources
     std::optional<MeshFormat> format;
     std::string output;  // empty: standard output
     bool countOnly = false;
