@@ -34,86 +34,66 @@ void evaluateSeparatedSlab(int X, int Quality, int sources);
 void evaluateDirectField(SourceSpan B, int Quality);
 
 // Crossed cells are polygonized in batches: first every crossing of the batch, then every
-// face normal (and colour level), then the calls in order. The three stages are loops over
-// independent work, so the divisions and square roots of many cells overlap instead of
+// face normal (and colour level), then the calls in order. The stages are loops over
+// independent lanes, so the divisions and square roots of many cells overlap instead of
 // waiting on one another; the calls and values are those of TrianglesCube, cell by cell.
 constexpr int kCellBatch = 64;
+constexpr int kBatchEdges = kCellBatch * 12;
+constexpr int kBatchTriangles = kCellBatch * 5;
 
 struct CellBatch {
     struct Cell {
         int Y, Z, CubeIndex;
-        TGLVector VertList[12];
-        float Level[12];
     };
     Cell cells[kCellBatch];
-    double normals[kCellBatch * 5][3];
     int count = 0;
+
+    // Per flagged edge, in cell order: its corners' positions and values, its crossing and
+    // that crossing's colour level (filled only when asked for).
+    float c1x[kBatchEdges], c1y[kBatchEdges], c1z[kBatchEdges];
+    float c2x[kBatchEdges], c2y[kBatchEdges], c2z[kBatchEdges];
+    float val1[kBatchEdges], val2[kBatchEdges];
+    float vx[kBatchEdges], vy[kBatchEdges], vz[kBatchEdges];
+    float level[kBatchEdges];
+    int edgeCount = 0;
+
+    // Per triangle, in emission order: the edges of its three vertices, their positions and
+    // its face normal.
+    short corners[kBatchTriangles][3];
+    float tx[3][kBatchTriangles], ty[3][kBatchTriangles], tz[3][kBatchTriangles];
+    double nx[kBatchTriangles], ny[kBatchTriangles], nz[kBatchTriangles];
+    int triangleCount = 0;
 };
 
-inline const TGridPoint* cellCorner(int X, int Y, int Z, int k)
-{
-    return &MB_GRID[X + kCornerOffsets[k][0]][Y + kCornerOffsets[k][1]][Z + kCornerOffsets[k][2]];
-}
+// Fills the batch's edges, crossings, triangles and normals for cells [X][Y][Z] of its
+// list, and the colour levels when withLevels.
+void solveCellBatch(int X, CellBatch& batch, bool withLevels);
 
 template <class Receiver>
 void flushCellBatch(int X, CellBatch& batch, Receiver& Out)
 {
-    for (int i = 0; i < batch.count; ++i) {
-        CellBatch::Cell& cell = batch.cells[i];
-        // The flagged edges in increasing order, without a branch per edge.
-        for (unsigned edges = static_cast<unsigned>(EdgeTable[cell.CubeIndex]); edges != 0;
-             edges &= edges - 1) {
-            const int e = __builtin_ctz(edges);
-            const TGridPoint& first = *cellCorner(X, cell.Y, cell.Z, kEdgeCorners[e][0]);
-            const TGridPoint& second = *cellCorner(X, cell.Y, cell.Z, kEdgeCorners[e][1]);
-            cell.VertList[e] = Interpolate(first.P, second.P, first.Value, second.Value);
-        }
-    }
-    int t = 0;
-    for (int i = 0; i < batch.count; ++i) {
-        const CellBatch::Cell& cell = batch.cells[i];
-        const int* row = TriangleTable[cell.CubeIndex];
-        for (int I = 0; row[I] != -1; I += 3, ++t) {
-            const TGLVector& a = cell.VertList[row[I]];
-            const TGLVector& b = cell.VertList[row[I + 1]];
-            const TGLVector& c = cell.VertList[row[I + 2]];
-            lumora::faceNormal(a.X, a.Y, a.Z, b.X, b.Y, b.Z, c.X, c.Y, c.Z, batch.normals[t]);
-        }
-    }
     const bool levelsReady = EnableSmoothColor;
-    if (levelsReady) {
-        for (int i = 0; i < batch.count; ++i) {
-            CellBatch::Cell& cell = batch.cells[i];
-            for (unsigned edges = static_cast<unsigned>(EdgeTable[cell.CubeIndex]); edges != 0;
-                 edges &= edges - 1) {
-                const int e = __builtin_ctz(edges);
-                cell.Level[e] = smoothColorLevel(cell.VertList[e]);
+    solveCellBatch(X, batch, levelsReady);
+    for (int t = 0; t < batch.triangleCount; ++t) {
+        FNormal[0] = batch.nx[t];
+        FNormal[1] = batch.ny[t];
+        FNormal[2] = batch.nz[t];
+        Out.setNormal();
+        for (int v = 0; v < 3; ++v) {
+            const int e = batch.corners[t][v];
+            const float vertex[3] = {batch.vx[e], batch.vy[e], batch.vz[e]};
+            if (EnableSmoothColor) {
+                const float level = levelsReady
+                                        ? batch.level[e]
+                                        : smoothColorLevel(TGLVector{vertex[0], vertex[1], vertex[2]});
+                Out.color3f(level, level, level);
             }
+            Out.texCoord2fv(vertex);
+            Out.vertex3fv(vertex);
         }
-    }
-    t = 0;
-    for (int i = 0; i < batch.count; ++i) {
-        const CellBatch::Cell& cell = batch.cells[i];
-        const int* row = TriangleTable[cell.CubeIndex];
-        for (int I = 0; row[I] != -1; I += 3, ++t) {
-            FNormal[0] = batch.normals[t][0];
-            FNormal[1] = batch.normals[t][1];
-            FNormal[2] = batch.normals[t][2];
-            Out.setNormal();
-            for (int v = 0; v < 3; ++v) {
-                const int e = row[I + v];
-                const TGLVector& vertex = cell.VertList[e];
-                if (EnableSmoothColor) {
-                    const float level = levelsReady ? cell.Level[e] : smoothColorLevel(vertex);
-                    Out.color3f(level, level, level);
-                }
-                Out.texCoord2fv(&vertex.X);
-                Out.vertex3fv(&vertex.X);
-            }
-            if (NumTriangles == INT_MAX)
-                lumora::runError(lumora::RunError::Overflow, "TrianglesCube");
-            ++NumTriangles;
-        }
+        if (NumTriangles == INT_MAX)
+            lumora::runError(lumora::RunError::Overflow, "TrianglesCube");
+        ++NumTriangles;
     }
     batch.count = 0;
 }
