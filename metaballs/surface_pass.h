@@ -37,7 +37,7 @@ void evaluateDirectField(SourceSpan B, int Quality);
 // face normal (and colour level), then the calls in order. The stages are loops over
 // independent lanes, so the divisions and square roots of many cells overlap instead of
 // waiting on one another; the calls and values are those of TrianglesCube, cell by cell.
-constexpr int kCellBatch = 64;
+constexpr int kCellBatch = 32;
 constexpr int kBatchEdges = kCellBatch * 12;
 constexpr int kBatchTriangles = kCellBatch * 5;
 
