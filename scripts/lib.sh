@@ -10,7 +10,7 @@ run_packages=(cmake g++ make pkg-config
   libx11-dev libxext-dev libxcursor-dev libxtst-dev libxft-dev
   libfreetype-dev libfontconfig-dev libpixman-1-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
-  xvfb xauth x11-utils openbox)
+  xvfb xauth x11-utils x11-xkb-utils openbox)
 # And what the test suite needs on top: clang with its libFuzzer runtime.
 test_packages=("${run_packages[@]}" clang libclang-rt-14-dev)
 

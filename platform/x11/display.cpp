@@ -43,8 +43,8 @@ void internAtoms(DisplayState& state)
 void probeExtensions(DisplayState& state)
 {
     Display* d = state.display;
-    int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
-    state.hasXkb = XkbQueryExtension(d, &opcode, &event, &error, &major, &minor);
+    int opcode = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    state.hasXkb = XkbQueryExtension(d, &opcode, &state.xkbEventBase, &error, &major, &minor);
     if (state.hasXkb) {
         Bool supported = False;
         XkbSetDetectableAutoRepeat(d, True, &supported);

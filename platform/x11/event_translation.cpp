@@ -282,10 +282,8 @@ void translateEvent(DisplayState& state, XEvent& event)
                     postInput(queued(window, WM_CLOSE, 0, 0, 0, 0));
             }
             break;
-        case MappingNotify:
-            XRefreshKeyboardMapping(&event.xmapping);
-            break;
         default:
+            keyboardEvent(state, event);
             break;
     }
 }

@@ -1,19 +1,24 @@
-// Keycodes to virtual-key codes. The table is built once from the server's
-// keyboard mapping by each key's unshifted keysym, so a key gives the same code
-// whatever Shift, Caps Lock or NumLock say: letters 'A'..'Z', main-row digits
-// '0'..'9', keypad digits VK_NUMPAD0..9.
+// Keycodes to virtual-key codes. A key gives the same code whatever Shift,
+// Caps Lock or NumLock say: letters 'A'..'Z', main-row digits '0'..'9', keypad
+// digits VK_NUMPAD0..9. With XKB the table comes from the keyboard description,
+// one table per layout group, and follows the server's keyboard: letters as the
+// active layout names them where it has Latin letters, else by their place on a
+// US keyboard; the main-row digit keys by their place on every layout. Without
+// XKB it comes from the core mapping's unshifted keysyms.
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <string_view>
+#include <utility>
 
 #include "platform/messages.h"
 #include "platform/x11/x11_platform.h"
 
 namespace platform::x11 {
 namespace {
-
-std::array<KeyInfo, 256> gKeyTable{};
 
 KeyInfo key(int virtualKey, bool extended = false)
 {
@@ -183,9 +188,153 @@ KeyInfo keyInfoForKeysyms(KeySym unshifted, KeySym shifted)
     }
 }
 
-void buildKeyTable(DisplayState& state)
+namespace {
+
+// The column of a main-block key name "A<row><two digits>" (0 for other names).
+int columnOf(const char (&name)[XkbKeyNameLength], char row)
 {
-    gKeyTable.fill(KeyInfo{});
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (name[0] != 'A' || name[1] != row || !digit(name[2]) || !digit(name[3]))
+        return 0;
+    return (name[2] - '0') * 10 + (name[3] - '0');
+}
+
+// The US letter at a key's place (rows AD, AC and AB).
+KeyInfo letterByPlace(const char (&name)[XkbKeyNameLength])
+{
+    static constexpr std::pair<char, std::string_view> kRows[] = {
+        {'D', "QWERTYUIOP"}, {'C', "ASDFGHJKL"}, {'B', "ZXCVBNM"}};
+    for (const auto& [row, letters] : kRows) {
+        const int column = columnOf(name, row);
+        if (column >= 1 && column <= static_cast<int>(letters.size()))
+            return key(letters[static_cast<std::size_t>(column - 1)]);
+    }
+    return KeyInfo{};
+}
+
+// AE01..AE09 are '1'..'9' and AE10 is '0'.
+KeyInfo digitByPlace(const char (&name)[XkbKeyNameLength])
+{
+    const int column = columnOf(name, 'E');
+    if (column < 1 || column > 10)
+        return KeyInfo{};
+    return key(column == 10 ? '0' : '0' + column);
+}
+
+int latinLetter(KeySym k)
+{
+    if (k >= XK_a && k <= XK_z)
+        return 'A' + static_cast<int>(k - XK_a);
+    if (k >= XK_A && k <= XK_Z)
+        return 'A' + static_cast<int>(k - XK_A);
+    return 0;
+}
+
+// The letter of a key's unshifted or shifted level (0 for none).
+int letterOf(const GroupKey& key)
+{
+    for (std::size_t level = 0; level < key.levels.size() && level < 2; ++level)
+        if (int letter = latinLetter(key.levels[level]))
+            return letter;
+    return 0;
+}
+
+KeySym levelOf(const GroupKey& key, std::size_t level)
+{
+    return level < key.levels.size() ? key.levels[level] : NoSymbol;
+}
+
+}  // namespace
+
+KeyTable keyTableForGroup(const std::vector<GroupKey>& keys)
+{
+    bool latin = false;
+    for (const GroupKey& k : keys) latin = latin || letterOf(k) != 0;
+    KeyTable table{};
+    for (const GroupKey& k : keys) {
+        if (k.keycode >= table.size())
+            continue;
+        KeyInfo info = digitByPlace(k.name);
+        if (info.virtualKey == 0 && latin) {
+            if (int letter = letterOf(k))
+                info = key(letter);
+        }
+        if (info.virtualKey == 0 && !latin)
+            info = letterByPlace(k.name);
+        if (info.virtualKey == 0)
+            info = keyInfoForKeysyms(levelOf(k, 0), levelOf(k, 1));
+        table[k.keycode] = info;
+    }
+    return table;
+}
+
+namespace {
+
+// One table per layout group; the active group's answers.
+std::array<KeyTable, XkbNumKbdGroups> gGroupTables{};
+int gActiveGroup = 0;
+
+// The group a key uses while `group` is active: keys with fewer groups wrap,
+// clamp or redirect as their description says.
+int effectiveGroup(XkbDescPtr desc, int keycode, int group)
+{
+    const int count = XkbKeyNumGroups(desc, keycode);
+    if (group < count)
+        return group;
+    const unsigned info = XkbKeyGroupInfo(desc, keycode);
+    switch (XkbOutOfRangeGroupInfo(info)) {
+        case XkbClampIntoRange:
+            return count - 1;
+        case XkbRedirectIntoRange: {
+            const int target = XkbOutOfRangeGroupNumber(info);
+            return target < count ? target : 0;
+        }
+        default:
+            return group % count;
+    }
+}
+
+bool buildFromXkb(DisplayState& state)
+{
+    XkbDescPtr desc = XkbGetMap(state.display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);
+    if (desc == nullptr)
+        return false;
+    const bool named = XkbGetNames(state.display, XkbKeyNamesMask, desc) == Success &&
+                       desc->names != nullptr && desc->names->keys != nullptr;
+    if (!named) {
+        XkbFreeKeyboard(desc, 0, True);
+        return false;
+    }
+    std::vector<GroupKey> keys;
+    for (int group = 0; group < XkbNumKbdGroups; ++group) {
+        keys.clear();
+        for (int code = desc->min_key_code; code <= desc->max_key_code; ++code) {
+            GroupKey k;
+            k.keycode = static_cast<unsigned>(code);
+            std::copy(std::begin(desc->names->keys[code].name), std::end(desc->names->keys[code].name),
+                      std::begin(k.name));
+            if (XkbKeyNumGroups(desc, code) > 0) {
+                const int g = effectiveGroup(desc, code, group);
+                const int width = XkbKeyGroupWidth(desc, code, g);
+                for (int level = 0; level < width; ++level)
+                    k.levels.push_back(XkbKeySymEntry(desc, code, level, g));
+            }
+            keys.push_back(std::move(k));
+        }
+        gGroupTables[static_cast<std::size_t>(group)] = keyTableForGroup(keys);
+    }
+    XkbFreeKeyboard(desc, 0, True);
+    XkbStateRec keyboardState{};
+    if (XkbGetState(state.display, XkbUseCoreKbd, &keyboardState) == Success)
+        gActiveGroup = keyboardState.group;
+    return true;
+}
+
+void buildFromCoreMapping(DisplayState& state)
+{
+    gGroupTables.fill(KeyTable{});
+    gActiveGroup = 0;
+    KeyTable& table = gGroupTables[0];
     int minCode = 0, maxCode = 0;
     XDisplayKeycodes(state.display, &minCode, &maxCode);
     if (minCode < 0)
@@ -203,16 +352,67 @@ void buildKeyTable(DisplayState& state)
         const KeySym* row = syms + static_cast<std::ptrdiff_t>(code - minCode) * perCode;
         const KeySym unshifted = perCode > 0 ? row[0] : NoSymbol;
         const KeySym shifted = perCode > 1 ? row[1] : NoSymbol;
-        gKeyTable[static_cast<std::size_t>(code)] = keyInfoForKeysyms(unshifted, shifted);
+        table[static_cast<std::size_t>(code)] = keyInfoForKeysyms(unshifted, shifted);
     }
     XFree(syms);
+    // The core mapping knows no groups: every group reads the same table.
+    std::fill(gGroupTables.begin() + 1, gGroupTables.end(), table);
+}
+
+void rebuildKeyTable(DisplayState& state)
+{
+    if (!state.hasXkb || !buildFromXkb(state))
+        buildFromCoreMapping(state);
+}
+
+}  // namespace
+
+void buildKeyTable(DisplayState& state)
+{
+    if (state.hasXkb) {
+        constexpr unsigned long kMapChanges = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+        XkbSelectEvents(state.display, XkbUseCoreKbd, kMapChanges, kMapChanges);
+        XkbSelectEventDetails(state.display, XkbUseCoreKbd, XkbStateNotify, XkbGroupStateMask,
+                              XkbGroupStateMask);
+    }
+    rebuildKeyTable(state);
+}
+
+void keyboardEvent(DisplayState& state, XEvent& event)
+{
+    if (event.type == MappingNotify) {
+        XRefreshKeyboardMapping(&event.xmapping);
+        if (event.xmapping.request != MappingPointer)
+            rebuildKeyTable(state);
+        return;
+    }
+    if (!state.hasXkb || event.type != state.xkbEventBase)
+        return;
+    auto& xkb = reinterpret_cast<XkbEvent&>(event);
+    switch (xkb.any.xkb_type) {
+        case XkbMapNotify:
+            XkbRefreshKeyboardMapping(&xkb.map);
+            rebuildKeyTable(state);
+            break;
+        case XkbNewKeyboardNotify:
+            rebuildKeyTable(state);
+            break;
+        case XkbStateNotify:
+            if ((xkb.state.changed & XkbGroupStateMask) != 0 && xkb.state.group >= 0 &&
+                xkb.state.group < XkbNumKbdGroups)
+                gActiveGroup = xkb.state.group;
+            break;
+        default:
+            break;
+    }
 }
 
 KeyInfo keyInfoForKeycode(unsigned keycode)
 {
-    if (keycode >= gKeyTable.size())
+    const KeyTable& table = gGroupTables[static_cast<std::size_t>(gActiveGroup)];
+    if (keycode >= table.size())
         return KeyInfo{};
-    return gKeyTable[keycode];
+    return table[keycode];
 }
 
 }  // namespace platform::x11

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -45,6 +46,7 @@ struct DisplayState {
     Atoms atoms;
     // Extensions, probed once; callers degrade when one is missing.
     bool hasXkb = false;
+    int xkbEventBase = 0;
     bool hasDetectableAutoRepeat = false;
     bool hasShape = false;
     int shapeEventBase = 0;
@@ -169,13 +171,28 @@ constexpr int kApplicationIconSize = 32;
 std::vector<std::uint32_t> applicationIconPixels(int size);
 
 // Keyboard: the virtual key of an unshifted keysym (0 for none), and the
-// keycode table built from the server's mapping once.
+// keycode table, built from the server's keyboard description and kept in step
+// with it by keyboardEvent.
 struct KeyInfo {
     std::uint8_t virtualKey = 0;
     bool extended = false;  // the extended bit of the key messages
 };
 KeyInfo keyInfoForKeysyms(KeySym unshifted, KeySym shifted);
+// One key of one layout group: its XKB name (AE01, AC01, ...; not
+// NUL-terminated) and its keysyms by shift level.
+struct GroupKey {
+    unsigned keycode = 0;
+    char name[4] = {};
+    std::vector<KeySym> levels;
+};
+using KeyTable = std::array<KeyInfo, 256>;
+// The codes of a layout group's keys: main-row digits by place, letters as the
+// group names them when it has Latin letters and by their US place when it has
+// none, every other key by its keysyms.
+KeyTable keyTableForGroup(const std::vector<GroupKey>& keys);
 void buildKeyTable(DisplayState& state);
+// Follows keyboard mapping, layout and group changes (other events are ignored).
+void keyboardEvent(DisplayState& state, XEvent& event);
 KeyInfo keyInfoForKeycode(unsigned keycode);
 
 // Message queue internals used by the event translation.

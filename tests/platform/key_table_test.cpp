@@ -1,6 +1,11 @@
-// Keysyms to virtual-key codes, from a table of cases. Pure: needs no display.
+// Keysyms and keyboard layouts to virtual-key codes, from tables of cases. Pure:
+// needs no display.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/messages.h"
 #include "platform/x11/x11_platform.h"
@@ -76,6 +81,100 @@ TEST(KeyTable, KeycodesOutsideTheTableHaveNoKey)
     EXPECT_EQ(x11::keyInfoForKeycode(256).virtualKey, 0);
     EXPECT_EQ(x11::keyInfoForKeycode(100000).virtualKey, 0);
     EXPECT_EQ(x11::keyInfoForKeycode(0xFFFFFFFFu).virtualKey, 0);
+}
+
+x11::GroupKey groupKey(unsigned keycode, const char* name, std::vector<KeySym> levels)
+{
+    x11::GroupKey key;
+    key.keycode = keycode;
+    std::memcpy(key.name, name, sizeof key.name);
+    key.levels = std::move(levels);
+    return key;
+}
+
+struct GroupKeyCase {
+    x11::GroupKey key;
+    int virtualKey;
+};
+
+struct LayoutCase {
+    const char* layout;
+    std::vector<GroupKeyCase> keys;
+};
+
+// A few keys of each layout group as the server describes them (keycodes of
+// the evdev rules), with the code each must get.
+const LayoutCase kLayouts[] = {
+    {"fr",
+     {
+         // Letters follow the layout, on whichever key they are.
+         {groupKey(24, "AD01", {XK_a, XK_A, XK_ae, XK_AE}), 'A'},
+         {groupKey(38, "AC01", {XK_q, XK_Q, XK_at, XK_Greek_OMEGA}), 'Q'},
+         {groupKey(52, "AB01", {XK_w, XK_W}), 'W'},
+         {groupKey(47, "AC10", {XK_m, XK_M}), 'M'},
+         // A letter place holding punctuation is that punctuation, not the US letter.
+         {groupKey(58, "AB07", {XK_comma, XK_question}), VK_OEM_COMMA},
+         // Main-row digits by place, though the digit is on the shifted level or absent.
+         {groupKey(10, "AE01", {XK_ampersand, XK_1}), '1'},
+         {groupKey(11, "AE02", {XK_eacute, XK_2, XK_asciitilde}), '2'},
+         {groupKey(19, "AE10", {XK_agrave, XK_0}), '0'},
+         {groupKey(9, "ESC\0", {XK_Escape}), VK_ESCAPE},
+     }},
+    {"ru",
+     {
+         // No Latin letters: the letter keys take their US places.
+         {groupKey(38, "AC01", {XK_Cyrillic_ef, XK_Cyrillic_EF}), 'A'},
+         {groupKey(40, "AC03", {XK_Cyrillic_ve, XK_Cyrillic_VE}), 'D'},
+         {groupKey(25, "AD02", {XK_Cyrillic_tse, XK_Cyrillic_TSE}), 'W'},
+         {groupKey(58, "AB07", {XK_Cyrillic_softsign, XK_Cyrillic_SOFTSIGN}), 'M'},
+         // Not a US letter place: no code from a Cyrillic keysym.
+         {groupKey(34, "AD11", {XK_Cyrillic_ha, XK_Cyrillic_HA}), 0},
+         {groupKey(60, "AB10", {XK_period, XK_comma}), VK_OEM_PERIOD},
+         {groupKey(17, "AE08", {XK_8, XK_asterisk}), '8'},
+         {groupKey(87, "KP1\0", {XK_KP_End, XK_KP_1}), VK_NUMPAD1},
+         {groupKey(113, "LEFT", {XK_Left}), VK_LEFT},
+     }},
+    {"gr",
+     {
+         // A US letter place holding punctuation still gives the letter.
+         {groupKey(24, "AD01", {XK_semicolon, XK_colon, XK_periodcentered}), 'Q'},
+         {groupKey(38, "AC01", {XK_Greek_alpha, XK_Greek_ALPHA}), 'A'},
+         {groupKey(27, "AD04", {XK_Greek_rho, XK_Greek_RHO}), 'R'},
+     }},
+    {"ara",
+     {
+         {groupKey(10, "AE01", {XK_1, XK_exclam, XK_Arabic_1}), '1'},
+         {groupKey(39, "AC02", {XK_Arabic_seen, XK_Arabic_kasratan}), 'S'},
+         {groupKey(67, "FK01", {XK_F1}), VK_F1},
+     }},
+};
+
+TEST(KeyTable, LayoutGroupsGiveLettersDigitsAndOtherKeysTheirCodes)
+{
+    for (const LayoutCase& layout : kLayouts) {
+        std::vector<x11::GroupKey> keys;
+        for (const GroupKeyCase& c : layout.keys) keys.push_back(c.key);
+        const x11::KeyTable table = x11::keyTableForGroup(keys);
+        for (const GroupKeyCase& c : layout.keys)
+            EXPECT_EQ(table[c.key.keycode].virtualKey, c.virtualKey)
+                << layout.layout << " " << std::string(c.key.name, sizeof c.key.name);
+    }
+}
+
+TEST(KeyTable, KeysWithoutLevelsOrOutsideTheTableAreSkipped)
+{
+    const x11::KeyTable table = x11::keyTableForGroup({
+        groupKey(24, "AD01", {}),
+        groupKey(300, "AE01", {XK_1}),
+        groupKey(10, "AE01", {}),
+    });
+    EXPECT_EQ(table[24].virtualKey, 'Q');
+    EXPECT_EQ(table[10].virtualKey, '1');
+    for (std::size_t code = 0; code < table.size(); ++code) {
+        if (code != 24 && code != 10) {
+            EXPECT_EQ(table[code].virtualKey, 0) << code;
+        }
+    }
 }
 
 }  // namespace
