@@ -1,14 +1,16 @@
 # Test helpers shared by every test directory.
 #
-# lumora_add_gtest(<name> SOURCES <src>... [LIBS <lib>...] [GUI] [WM] [LABELS <label>...]
-#                  [TIMEOUT <seconds>])
+# lumora_add_gtest(<name> SOURCES <src>... [LIBS <lib>...] [GUI] [WM] [SCREEN <WxHxD>]
+#                  [LABELS <label>...] [TIMEOUT <seconds>])
 #   Builds a GoogleTest binary and registers it with CTest as one test.
 #   GUI  runs it on a private Xvfb server with Mesa's software renderer (scripts/with-xvfb);
 #   WM   the same, with a window manager (openbox) running on that server.
+#   SCREEN  the size of that server's screen (scripts/with-xvfb's default otherwise).
 #   Labels: "unit" by default; GUI and WM tests get "gui". scripts/test runs "unit" and
 #   "gui" once more under the sanitizers, and "fuzz" in the fuzzing tree.
 #
-# lumora_add_script_test(<name> COMMAND <cmd>... [GUI] [WM] [LABELS ...] [TIMEOUT <s>])
+# lumora_add_script_test(<name> COMMAND <cmd>... [GUI] [WM] [SCREEN <WxHxD>] [LABELS ...]
+#                        [TIMEOUT <s>])
 #   Registers an arbitrary command (a script, a tool run) the same way.
 
 find_package(GTest REQUIRED)
@@ -16,19 +18,23 @@ include(GoogleTest)
 
 set(LUMORA_WITH_XVFB "${PROJECT_SOURCE_DIR}/scripts/with-xvfb")
 
-function(lumora_wrap_command out_var gui wm)
+function(lumora_wrap_command out_var gui wm screen)
   set(prefix)
+  set(size)
+  if(screen)
+    set(size --screen ${screen})
+  endif()
   if(wm)
-    set(prefix "${LUMORA_WITH_XVFB}" --wm --)
+    set(prefix "${LUMORA_WITH_XVFB}" --wm ${size} --)
   elseif(gui)
-    set(prefix "${LUMORA_WITH_XVFB}" --)
+    set(prefix "${LUMORA_WITH_XVFB}" ${size} --)
   endif()
   set(${out_var} ${prefix} PARENT_SCOPE)
 endfunction()
 
 function(lumora_register_test name)
-  cmake_parse_arguments(T "GUI;WM" "TIMEOUT" "COMMAND;LABELS" ${ARGN})
-  lumora_wrap_command(prefix "${T_GUI}" "${T_WM}")
+  cmake_parse_arguments(T "GUI;WM" "TIMEOUT;SCREEN" "COMMAND;LABELS" ${ARGN})
+  lumora_wrap_command(prefix "${T_GUI}" "${T_WM}" "${T_SCREEN}")
   add_test(NAME ${name} COMMAND ${prefix} ${T_COMMAND})
   set(labels ${T_LABELS})
   if(NOT labels)
@@ -49,7 +55,7 @@ function(lumora_register_test name)
 endfunction()
 
 function(lumora_add_gtest name)
-  cmake_parse_arguments(T "GUI;WM" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "GUI;WM" "TIMEOUT;SCREEN" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${T_LIBS})
   lumora_target_warnings(${name})
@@ -66,6 +72,9 @@ function(lumora_add_gtest name)
   endif()
   if(T_TIMEOUT)
     list(APPEND extra TIMEOUT ${T_TIMEOUT})
+  endif()
+  if(T_SCREEN)
+    list(APPEND extra SCREEN ${T_SCREEN})
   endif()
   lumora_register_test(${name} ${flags} COMMAND $<TARGET_FILE:${name}> ${extra})
 endfunction()

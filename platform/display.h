@@ -19,7 +19,8 @@ bool initialize();
 // The reason of the last failure to open the display ("" when none).
 std::string lastError();
 
-// Size of the primary screen in pixels (0 without a display).
+// Size of the primary monitor in pixels, the whole screen when the server
+// names no monitors (0 without a display).
 int screenWidth();
 int screenHeight();
 

@@ -3,6 +3,7 @@
 #include <GL/glx.h>
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
+#include <X11/extensions/Xrandr.h>
 #include <X11/extensions/Xrender.h>
 #include <X11/extensions/shape.h>
 
@@ -34,6 +35,8 @@ void internAtoms(DisplayState& state)
     a.netWmPid = XInternAtom(d, "_NET_WM_PID", False);
     a.netWmState = XInternAtom(d, "_NET_WM_STATE", False);
     a.netWmStateFullscreen = XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False);
+    a.netWmFullscreenMonitors = XInternAtom(d, "_NET_WM_FULLSCREEN_MONITORS", False);
+    a.netSupported = XInternAtom(d, "_NET_SUPPORTED", False);
     a.netWmWindowType = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
     a.netWmWindowTypeNormal = XInternAtom(d, "_NET_WM_WINDOW_TYPE_NORMAL", False);
     a.netSupportingWmCheck = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
@@ -55,6 +58,10 @@ void probeExtensions(DisplayState& state)
     state.hasRender = XRenderQueryExtension(d, &renderEvent, &renderError);
     int glxError = 0, glxEvent = 0;
     state.hasGlx = glXQueryExtension(d, &glxError, &glxEvent);
+    int randrEvent = 0, randrError = 0, randrMajor = 0, randrMinor = 0;
+    state.hasRandrMonitors = XRRQueryExtension(d, &randrEvent, &randrError) &&
+                             XRRQueryVersion(d, &randrMajor, &randrMinor) &&
+                             (randrMajor > 1 || (randrMajor == 1 && randrMinor >= 5));
 }
 
 // The window manager announces itself through a child of the root that names
@@ -80,6 +87,33 @@ void probeExtensions(DisplayState& state)
 }
 
 }  // namespace
+
+MonitorArea primaryMonitor(DisplayState& state)
+{
+    MonitorArea result;
+    result.area =
+        Rect{0, 0, DisplayWidth(state.display, state.screen), DisplayHeight(state.display, state.screen)};
+    if (!state.hasRandrMonitors)
+        return result;
+    int count = 0;
+    XRRMonitorInfo* monitors = XRRGetMonitors(state.display, state.root, True, &count);
+    if (monitors == nullptr)
+        return result;
+    int chosen = -1;
+    for (int i = 0; i < count && chosen < 0; ++i)
+        if (monitors[i].primary && monitors[i].width > 0 && monitors[i].height > 0)
+            chosen = i;
+    for (int i = 0; i < count && chosen < 0; ++i)
+        if (monitors[i].width > 0 && monitors[i].height > 0)
+            chosen = i;
+    if (chosen >= 0) {
+        const XRRMonitorInfo& m = monitors[chosen];
+        result.area = Rect{m.x, m.y, m.x + m.width, m.y + m.height};
+        result.index = chosen;
+    }
+    XRRFreeMonitors(monitors);
+    return result;
+}
 
 DisplayState* openedDisplayState()
 {
@@ -133,16 +167,24 @@ std::string lastError()
     return x11::gLastError;
 }
 
+// The primary monitor's size, as the screen metrics of a desktop with several
+// monitors give it.
 int screenWidth()
 {
     x11::DisplayState* s = displayState();
-    return s != nullptr ? DisplayWidth(s->display, s->screen) : 0;
+    if (s == nullptr)
+        return 0;
+    const Rect area = x11::primaryMonitor(*s).area;
+    return area.right - area.left;
 }
 
 int screenHeight()
 {
     x11::DisplayState* s = displayState();
-    return s != nullptr ? DisplayHeight(s->display, s->screen) : 0;
+    if (s == nullptr)
+        return 0;
+    const Rect area = x11::primaryMonitor(*s).area;
+    return area.bottom - area.top;
 }
 
 bool windowManagerRunning()

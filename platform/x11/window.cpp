@@ -120,9 +120,12 @@ WindowHandle createWindow(std::uint32_t exStyle, const char* className, const ch
     if ((child || parent != 0) && parentEntry == nullptr)
         return 0;
 
+    // Top-level windows open on the primary monitor, and one without a caption
+    // that covers it is full screen there.
+    const Rect monitor = x11::primaryMonitor(*s).area;
     if (x == CW_USEDEFAULT) {
-        x = 0;
-        y = 0;
+        x = child ? 0 : monitor.left;
+        y = child ? 0 : monitor.top;
     }
     if (width == CW_USEDEFAULT) {
         width = child ? 0 : 640;
@@ -130,16 +133,14 @@ WindowHandle createWindow(std::uint32_t exStyle, const char* className, const ch
     }
     width = std::max(width, 0);
     height = std::max(height, 0);
-    const int screenW = DisplayWidth(s->display, s->screen);
-    const int screenH = DisplayHeight(s->display, s->screen);
-    const bool fullScreen = !child && (style & WS_CAPTION) != WS_CAPTION && x <= 0 && y <= 0 &&
-                            static_cast<std::int64_t>(x) + width >= screenW &&
-                            static_cast<std::int64_t>(y) + height >= screenH;
+    const bool fullScreen = !child && (style & WS_CAPTION) != WS_CAPTION && x <= monitor.left &&
+                            y <= monitor.top && static_cast<std::int64_t>(x) + width >= monitor.right &&
+                            static_cast<std::int64_t>(y) + height >= monitor.bottom;
     if (fullScreen) {
-        x = 0;
-        y = 0;
-        width = screenW;
-        height = screenH;
+        x = monitor.left;
+        y = monitor.top;
+        width = monitor.right - monitor.left;
+        height = monitor.bottom - monitor.top;
     }
 
     XSetWindowAttributes attributes{};
@@ -305,6 +306,8 @@ bool showWindow(WindowHandle window, int command)
                 XMapRaised(s->display, entry->xwindow);
             else
                 XMapWindow(s->display, entry->xwindow);
+            if (entry->fullScreen && !wasVisible)
+                x11::requestFullScreenMonitor(*entry);
             if (topLevel && !wasVisible && !windowManagerRunning()) {
                 // Without a window manager nobody gives the new window the focus.
                 XSync(s->display, False);

@@ -51,7 +51,47 @@ void applyMotifHints(DisplayState& s, const WindowEntry& window)
                     PropModeReplace, reinterpret_cast<unsigned char*>(&hints), 5);
 }
 
+bool windowManagerSupports(DisplayState& s, Atom hint)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    ErrorTrap trap;
+    if (XGetWindowProperty(s.display, s.root, s.atoms.netSupported, 0, 4096, False, XA_ATOM, &type, &format,
+                           &count, &after, &data) == Success &&
+        data != nullptr) {
+        if (type == XA_ATOM && format == 32) {
+            const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+            found = std::find(atoms, atoms + count, hint) != atoms + count;
+        }
+        XFree(data);
+    }
+    return !trap.failed() && found;
+}
+
 }  // namespace
+
+void requestFullScreenMonitor(WindowEntry& window)
+{
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr || !windowManagerSupports(*s, s->atoms.netWmFullscreenMonitors))
+        return;
+    const MonitorArea monitor = primaryMonitor(*s);
+    if (monitor.index < 0)
+        return;
+    // Top, bottom, left and right edges all on the one monitor; source 1: an
+    // application.
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window.xwindow;
+    event.xclient.message_type = s->atoms.netWmFullscreenMonitors;
+    event.xclient.format = 32;
+    for (int edge = 0; edge < 4; ++edge) event.xclient.data.l[edge] = monitor.index;
+    event.xclient.data.l[4] = 1;
+    XSendEvent(s->display, s->root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
 
 void applyFixedSize(WindowEntry& window)
 {

@@ -28,6 +28,8 @@ struct Atoms {
     Atom netWmPid = 0;
     Atom netWmState = 0;
     Atom netWmStateFullscreen = 0;
+    Atom netWmFullscreenMonitors = 0;
+    Atom netSupported = 0;
     Atom netWmWindowType = 0;
     Atom netWmWindowTypeNormal = 0;
     Atom netSupportingWmCheck = 0;
@@ -51,9 +53,20 @@ struct DisplayState {
     bool hasShape = false;
     int shapeEventBase = 0;
     int shapeErrorBase = 0;
-    bool hasRender = false;  // needed for ARGB cursors
+    bool hasRender = false;         // needed for ARGB cursors
+    bool hasRandrMonitors = false;  // RandR 1.5, which lists the screen's monitors
     bool hasGlx = false;
 };
+
+// The monitor full-screen windows fill, in root coordinates: the primary one
+// (the first listed when none is primary), or the whole screen when RandR is
+// missing or lists none. `index` is its place in the server's monitor list, the
+// index window managers number monitors by; -1 for the whole screen.
+struct MonitorArea {
+    Rect area;
+    int index = -1;
+};
+MonitorArea primaryMonitor(DisplayState& state);
 
 // The open display, opening it on first use; null when that is impossible
 // (lastError() says why).
@@ -138,6 +151,9 @@ void applyTopLevelHints(WindowEntry& window, IconHandle icon, IconHandle smallIc
 void applyWindowIcon(WindowEntry& window, IconHandle icon, IconHandle smallIcon);
 void applyFixedSize(WindowEntry& window);
 void applyWindowTitle(WindowEntry& window);
+// Asks a window manager that can place full-screen windows on chosen monitors
+// to put a just-mapped full-screen window on the primary monitor.
+void requestFullScreenMonitor(WindowEntry& window);
 
 // Device contexts: a window's (getDC, kept until releaseDC) or one paint
 // cycle's (beginPaint to endPaint). Both draw on the window.
