@@ -122,7 +122,7 @@ WindowHandle createWindow(std::uint32_t exStyle, const char* className, const ch
 
     // Top-level windows open on the primary monitor, and one without a caption
     // that covers it is full screen there.
-    const Rect monitor = x11::primaryMonitor(*s).area;
+    const Rect monitor = child ? Rect{} : x11::primaryMonitor(*s).area;
     if (x == CW_USEDEFAULT) {
         x = child ? 0 : monitor.left;
         y = child ? 0 : monitor.top;
