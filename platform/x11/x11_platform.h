@@ -16,6 +16,7 @@
 #include "platform/gl_context.h"
 #include "platform/types.h"
 #include "platform/window.h"
+#include "platform/x11/error_trap.h"
 
 namespace platform::x11 {
 
@@ -69,28 +70,6 @@ DisplayState* displayState();
 // The display only if it is already open (never opens it).
 DisplayState* openedDisplayState();
 
-// Scoped trap for X protocol errors: while it lives, errors are recorded
-// instead of being reported. The destructor syncs and restores the previous
-// trap, so traps nest.
-class ErrorTrap {
-public:
-    ErrorTrap();
-    ~ErrorTrap();
-    ErrorTrap(const ErrorTrap&) = delete;
-    ErrorTrap& operator=(const ErrorTrap&) = delete;
-
-    // Syncs with the server and tells whether an error arrived since the trap
-    // was set.
-    bool failed();
-    int errorCode() const { return errorCode_; }
-    // XGetErrorText of the first recorded error ("" when none).
-    std::string errorText() const;
-
-private:
-    friend int recordError(Display*, XErrorEvent*);
-    ErrorTrap* previous_ = nullptr;
-    int errorCode_ = 0;
-};
 // Installs the error and I/O-error handlers (called once by the display).
 void installErrorHandlers();
 
