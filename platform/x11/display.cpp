@@ -129,6 +129,11 @@ std::string displayError()
     return gLastError;
 }
 
+void noteFailure(const std::string& reason)
+{
+    gLastError = reason;
+}
+
 int screenWidth()
 {
     return DisplayWidth(gState.display, gState.screen);

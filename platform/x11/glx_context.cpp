@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <unordered_map>
 
 #include "platform/x11/x11_platform.h"
@@ -159,6 +160,37 @@ void glWindowDestroyed(const WindowEntry& window)
     gCurrentWindow = 0;
 }
 
+const char* visualClassName(int visualClass)
+{
+    switch (visualClass) {
+        case StaticGray:
+            return "StaticGray";
+        case GrayScale:
+            return "GrayScale";
+        case StaticColor:
+            return "StaticColor";
+        case PseudoColor:
+            return "PseudoColor";
+        case TrueColor:
+            return "TrueColor";
+        default:
+            return "DirectColor";
+    }
+}
+
+// Why no format can draw on the windows of the display.
+std::string noFormatReason(const DisplayState& s, bool anyFormat)
+{
+    const std::string display = "the X display \"" + s.name + "\"";
+    const std::string visual =
+        std::to_string(s.depth) + "-bit " + visualClassName(s.visual->c_class) + " default visual";
+    if (!s.hasGlx)
+        return display + " has no GLX extension (its " + visual + ")";
+    if (!anyFormat)
+        return display + " offers no GLX configuration that draws to a window (its " + visual + ")";
+    return display + " offers no GLX configuration for its " + visual;
+}
+
 int choosePixelFormat(const PixelFormatDescriptor& request)
 {
     DisplayState* s = openedDisplayState();
@@ -176,6 +208,8 @@ int choosePixelFormat(const PixelFormatDescriptor& request)
             bestCost = c;
         }
     }
+    if (best == 0)
+        noteFailure(noFormatReason(*s, !all.empty()));
     return best;
 }
 
@@ -211,13 +245,16 @@ GLContextHandle createContext(const WindowEntry& window)
         ErrorTrap trap;
         context = glXCreateNewContext(s->display, format.config, GLX_RGBA_TYPE, nullptr, True);
         if (trap.failed()) {
+            noteFailure("cannot create a GLX context: " + trap.errorText());
             if (context != nullptr)
                 glXDestroyContext(s->display, context);
             return 0;
         }
     }
-    if (context == nullptr)
+    if (context == nullptr) {
+        noteFailure("cannot create a GLX context on the X display \"" + s->name + "\"");
         return 0;
+    }
     const GLContextHandle handle = gNextContext++;
     gContexts.emplace(handle, ContextEntry{context, window.pixelFormat});
     return handle;
@@ -239,8 +276,11 @@ bool makeCurrent(const WindowEntry* window, GLContextHandle context)
         return false;
     ErrorTrap trap;
     const bool made = glXMakeCurrent(s->display, xwindowOf(*window), it->second.context) == True;
-    if (!made || trap.failed())
+    if (!made || trap.failed()) {
+        noteFailure("cannot make the GLX context current" +
+                    (trap.failed() ? ": " + trap.errorText() : std::string()));
         return false;
+    }
     gCurrent = context;
     gCurrentWindow = window->handle;
     return true;

@@ -87,6 +87,7 @@ core::NativeWindow createNativeWindow(const WindowEntry& window, const WindowEnt
                                 static_cast<unsigned>(std::max(window.height, 1)), 0, s->depth, InputOutput,
                                 s->visual, mask, &attributes);
         if (trap.failed()) {
+            noteFailure("cannot create an X window: " + trap.errorText());
             if (xwindow != 0)
                 XDestroyWindow(s->display, xwindow);
             return 0;

@@ -123,6 +123,8 @@ WindowHandle windowAtScreenPoint(Point point);
 bool openDisplay();
 bool displayIsOpen();
 std::string displayError();
+// Keeps the reason of a failing call for lastError().
+void noteFailure(const std::string& reason);
 int screenWidth();
 int screenHeight();
 bool windowManagerRunning();
