@@ -197,20 +197,13 @@ void setSizeHints(const WindowEntry& window)
         native->record.fixedSize = (window.style & WS_THICKFRAME) == 0 && !window.fullScreen;
 }
 
-void setTopLevelHints(const WindowEntry& window, IconHandle icon, IconHandle smallIcon)
+void setTopLevelHints(const WindowEntry& window, IconHandle, IconHandle)
 {
     NativeRecord* native = recordOf(window);
     if (native == nullptr)
         return;
     setSizeHints(window);
     native->record.fullScreen = window.fullScreen;
-    native->record.iconCount = 0;
-    for (IconHandle handle : {icon, smallIcon}) {
-        const core::CursorImage* image = core::findCursor(handle);
-        if (handle != 0 && image != nullptr && !image->argb.empty() &&
-            !(handle == smallIcon && smallIcon == icon))
-            ++native->record.iconCount;
-    }
 }
 
 void setTitle(const WindowEntry& window)

@@ -33,7 +33,6 @@ struct WindowRecord {
     std::string title;
     bool fixedSize = false;   // the window manager would not let it be resized
     bool fullScreen = false;  // asked for the full-screen state
-    std::size_t iconCount = 0;
     bool shaped = false;
     std::vector<Rect> shape;
     int swaps = 0;

@@ -148,18 +148,6 @@ std::array<int, 12> cost(const PixelFormat& format, const PixelFormatDescriptor&
             excess};
 }
 
-}  // namespace
-
-void glWindowDestroyed(const WindowEntry& window)
-{
-    DisplayState* s = openedDisplayState();
-    if (s == nullptr || gCurrentWindow != window.handle || window.handle == 0)
-        return;
-    glXMakeCurrent(s->display, None, nullptr);
-    gCurrent = 0;
-    gCurrentWindow = 0;
-}
-
 const char* visualClassName(int visualClass)
 {
     switch (visualClass) {
@@ -189,6 +177,18 @@ std::string noFormatReason(const DisplayState& s, bool anyFormat)
     if (!anyFormat)
         return display + " offers no GLX configuration that draws to a window (its " + visual + ")";
     return display + " offers no GLX configuration for its " + visual;
+}
+
+}  // namespace
+
+void glWindowDestroyed(const WindowEntry& window)
+{
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr || gCurrentWindow != window.handle || window.handle == 0)
+        return;
+    glXMakeCurrent(s->display, None, nullptr);
+    gCurrent = 0;
+    gCurrentWindow = 0;
 }
 
 int choosePixelFormat(const PixelFormatDescriptor& request)
