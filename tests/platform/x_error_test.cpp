@@ -6,6 +6,8 @@
 
 #include "platform/display.h"
 #include "platform/message_queue.h"
+#include "platform/messages.h"
+#include "platform/window.h"
 #include "platform/x11/x11_platform.h"
 
 namespace {
@@ -93,6 +95,29 @@ TEST(XErrors, AnErrorRepeatedOutsideATrapIsSaidOnceAndThenOnlyCounted)
     for (char c : printed) lines += c == '\n' ? 1 : 0;
     EXPECT_EQ(lines, 3) << printed;  // the first, the 10th and the 100th
     EXPECT_NE(printed.find("100 times so far"), std::string::npos) << printed;
+}
+
+TEST(XErrors, ACallTheServerRefusesKeepsTheServersReasonInLastError)
+{
+    ASSERT_TRUE(initialize()) << lastError();
+    WindowClass cls;
+    cls.windowProc = defWindowProc;
+    cls.className = "XErrorTestClass";
+    ASSERT_NE(registerClass(cls), 0);
+    const WindowHandle parent =
+        createWindow(0, "XErrorTestClass", "parent", WS_POPUP, 0, 0, 50, 50, 0, 0, nullptr);
+    ASSERT_NE(parent, 0u);
+    // Another client destroys the parent; before the program hears of it, a child is asked for.
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    XDestroyWindow(other, x11::nativeWindow(parent));
+    XSync(other, False);
+    XCloseDisplay(other);
+    EXPECT_EQ(createWindow(0, "XErrorTestClass", "", WS_CHILD, 0, 0, 10, 10, parent, 1, nullptr), 0u);
+    EXPECT_NE(lastError().find("cannot create an X window: BadWindow"), std::string::npos) << lastError();
+    Message m;
+    while (peekMessage(&m, 0, 0, 0, PM_REMOVE)) dispatchMessage(&m);
+    EXPECT_FALSE(isWindow(parent)) << "the destroyed parent ends as a destroyed window";
 }
 
 TEST(XErrorsDeathTest, ALostConnectionEndsTheProgramWithAMessage)
