@@ -9,10 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
-#include "platform/display.h"
-#include "platform/messages.h"
 #include "platform/x11/x11_platform.h"
 
 namespace platform::x11 {
@@ -151,73 +148,35 @@ DisplayState* displayState()
     return &gState;
 }
 
-}  // namespace platform::x11
-
-namespace platform {
-
-using x11::displayState;
-
-bool initialize()
+bool openDisplay()
 {
     return displayState() != nullptr;
 }
 
-std::string lastError()
+bool displayIsOpen()
 {
-    return x11::gLastError;
+    return gState.display != nullptr;
 }
 
-// The primary monitor's size, as the screen metrics of a desktop with several
-// monitors give it.
-int screenWidth()
+std::string displayError()
 {
-    x11::DisplayState* s = displayState();
-    if (s == nullptr)
-        return 0;
-    const Rect area = x11::primaryMonitor(*s).area;
-    return area.right - area.left;
+    return gLastError;
 }
 
-int screenHeight()
+void noteFailure(const std::string& reason)
 {
-    x11::DisplayState* s = displayState();
-    if (s == nullptr)
-        return 0;
-    const Rect area = x11::primaryMonitor(*s).area;
-    return area.bottom - area.top;
+    gLastError = reason;
+}
+
+Rect primaryMonitorArea()
+{
+    return primaryMonitor(gState).area;
 }
 
 bool windowManagerRunning()
 {
-    x11::DisplayState* s = displayState();
-    if (s == nullptr)
-        return false;
-    ::Window check = x11::supportingWmWindow(*s, s->root);
-    return check != 0 && x11::supportingWmWindow(*s, check) == check;
+    ::Window check = supportingWmWindow(gState, gState.root);
+    return check != 0 && supportingWmWindow(gState, check) == check;
 }
 
-std::uint32_t tickCount()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const std::uint64_t ms =
-        static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
-    return static_cast<std::uint32_t>(ms);
-}
-
-ColorRef getSysColor(int index)
-{
-    switch (index) {
-        case COLOR_WINDOW:
-        case COLOR_BTNHIGHLIGHT:
-            return rgb(255, 255, 255);
-        case COLOR_BTNFACE:
-            return rgb(240, 240, 240);
-        case COLOR_BTNSHADOW:
-            return rgb(160, 160, 160);
-        default:
-            return rgb(0, 0, 0);
-    }
-}
-
-}  // namespace platform
+}  // namespace platform::x11
