@@ -5,36 +5,10 @@
 #include <vector>
 
 #include "platform/pixel_image.h"
+#include "platform/x11/channel_placement.h"
 #include "platform/x11/x11_platform.h"
 
 namespace platform {
-
-namespace {
-
-// Moves an 8-bit channel into the place the visual's mask gives it.
-struct ChannelPlacement {
-    explicit ChannelPlacement(unsigned long mask)
-    {
-        if (mask == 0)
-            return;
-        while ((mask >> shift & 1ul) == 0) ++shift;
-        unsigned long width = mask >> shift;
-        while (width > 1) {
-            width >>= 1;
-            ++bits;
-        }
-        ++bits;
-    }
-    unsigned long place(std::uint32_t channel) const
-    {
-        return bits >= 8 ? static_cast<unsigned long>(channel) << (shift + bits - 8)
-                         : static_cast<unsigned long>(channel >> (8 - bits)) << shift;
-    }
-    unsigned shift = 0;
-    unsigned bits = 0;
-};
-
-}  // namespace
 
 bool putPixels(DeviceContextHandle dc, std::int32_t x, std::int32_t y, std::int32_t width,
                std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch)
@@ -56,9 +30,9 @@ bool putPixels(DeviceContextHandle dc, std::int32_t x, std::int32_t y, std::int3
     std::vector<char> data(static_cast<std::size_t>(image->bytes_per_line) *
                            static_cast<std::size_t>(height));
     image->data = data.data();
-    const ChannelPlacement red(s->visual->red_mask);
-    const ChannelPlacement green(s->visual->green_mask);
-    const ChannelPlacement blue(s->visual->blue_mask);
+    const x11::ChannelPlacement red(s->visual->red_mask);
+    const x11::ChannelPlacement green(s->visual->green_mask);
+    const x11::ChannelPlacement blue(s->visual->blue_mask);
     const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
                         s->visual->red_mask == 0xFF0000 && s->visual->green_mask == 0xFF00 &&
                         s->visual->blue_mask == 0xFF;
@@ -73,7 +47,9 @@ bool putPixels(DeviceContextHandle dc, std::int32_t x, std::int32_t y, std::int3
         for (std::int32_t column = 0; column < width; ++column) {
             const std::uint32_t p = source[column];
             XPutPixel(image, column, row,
-                      red.place(p >> 16 & 0xFF) | green.place(p >> 8 & 0xFF) | blue.place(p & 0xFF));
+                      red.place(static_cast<std::uint8_t>(p >> 16)) |
+                          green.place(static_cast<std::uint8_t>(p >> 8)) |
+                          blue.place(static_cast<std::uint8_t>(p)));
         }
     }
     x11::ErrorTrap trap;
