@@ -20,17 +20,11 @@ namespace platform::x11 {
 struct Atoms {
     Atom wmProtocols = 0;
     Atom wmDeleteWindow = 0;
-    Atom utf8String = 0;
-    Atom netWmName = 0;
-    Atom netWmIconName = 0;
     Atom netWmIcon = 0;
     Atom netWmPid = 0;
     Atom netWmState = 0;
     Atom netWmStateFullscreen = 0;
-    Atom netWmWindowType = 0;
-    Atom netWmWindowTypeNormal = 0;
     Atom netSupportingWmCheck = 0;
-    Atom motifWmHints = 0;
 };
 
 // The open connection and what was learnt about the server at start-up.
