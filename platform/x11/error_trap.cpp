@@ -16,14 +16,14 @@ namespace {
 
 ErrorTrap* gCurrentTrap = nullptr;
 
+}  // namespace
+
 int connectionLost(Display* display)
 {
     std::fprintf(stderr, "lumora: lost the connection to the X display \"%s\"\n", DisplayString(display));
     std::fflush(stderr);
     _exit(1);
 }
-
-}  // namespace
 
 int recordError(Display* display, XErrorEvent* event)
 {

@@ -77,6 +77,8 @@ private:
 };
 // Installs the error and I/O-error handlers (called once by the display).
 void installErrorHandlers();
+// The I/O error handler: says the connection is lost and ends the process with exit code 1.
+int connectionLost(Display* display);
 
 struct WindowClassEntry {
     WindowClass info;
