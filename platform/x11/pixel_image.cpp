@@ -4,24 +4,18 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/pixel_image.h"
 #include "platform/x11/channel_placement.h"
 #include "platform/x11/x11_platform.h"
 
-namespace platform {
+namespace platform::x11 {
 
-bool putPixels(DeviceContextHandle dc, std::int32_t x, std::int32_t y, std::int32_t width,
+bool putPixels(const WindowEntry& window, std::int32_t x, std::int32_t y, std::int32_t width,
                std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch)
 {
-    const x11::DeviceContext* context = x11::findDeviceContext(dc);
-    if (context == nullptr || width < 0 || height < 0 || pitch < width || pixels == nullptr)
+    DisplayState* s = openedDisplayState();
+    const ::Window xwindow = xwindowOf(window);
+    if (s == nullptr)
         return false;
-    x11::DisplayState* s = x11::displayState();
-    const ::Window xwindow = x11::nativeWindow(context->window);
-    if (s == nullptr || xwindow == 0)
-        return false;
-    if (width == 0 || height == 0)
-        return true;
 
     XImage* image = XCreateImage(s->display, s->visual, static_cast<unsigned>(s->depth), ZPixmap, 0, nullptr,
                                  static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
@@ -30,9 +24,9 @@ bool putPixels(DeviceContextHandle dc, std::int32_t x, std::int32_t y, std::int3
     std::vector<char> data(static_cast<std::size_t>(image->bytes_per_line) *
                            static_cast<std::size_t>(height));
     image->data = data.data();
-    const x11::ChannelPlacement red(s->visual->red_mask);
-    const x11::ChannelPlacement green(s->visual->green_mask);
-    const x11::ChannelPlacement blue(s->visual->blue_mask);
+    const ChannelPlacement red(s->visual->red_mask);
+    const ChannelPlacement green(s->visual->green_mask);
+    const ChannelPlacement blue(s->visual->blue_mask);
     const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
                         s->visual->red_mask == 0xFF0000 && s->visual->green_mask == 0xFF00 &&
                         s->visual->blue_mask == 0xFF;
@@ -52,7 +46,7 @@ bool putPixels(DeviceContextHandle dc, std::int32_t x, std::int32_t y, std::int3
                           blue.place(static_cast<std::uint8_t>(p)));
         }
     }
-    x11::ErrorTrap trap;
+    ErrorTrap trap;
     GC gc = XCreateGC(s->display, xwindow, 0, nullptr);
     XPutImage(s->display, xwindow, gc, image, 0, 0, x, y, static_cast<unsigned>(width),
               static_cast<unsigned>(height));
@@ -62,4 +56,4 @@ bool putPixels(DeviceContextHandle dc, std::int32_t x, std::int32_t y, std::int3
     return !trap.failed();
 }
 
-}  // namespace platform
+}  // namespace platform::x11

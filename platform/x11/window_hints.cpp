@@ -34,12 +34,12 @@ void applyMotifHints(const DisplayState& s, const WindowEntry& window)
         if ((window.style & WS_THICKFRAME) != 0)
             hints.decorations |= kDecorResize;
     }
-    setMotifWmHints(s.display, window.xwindow, hints);
+    setMotifWmHints(s.display, xwindowOf(window), hints);
 }
 
 }  // namespace
 
-void applyFixedSize(WindowEntry& window)
+void applyFixedSize(const WindowEntry& window)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
@@ -58,20 +58,20 @@ void applyFixedSize(WindowEntry& window)
         hints->min_width = hints->max_width = std::max(window.width, 1);
         hints->min_height = hints->max_height = std::max(window.height, 1);
     }
-    XSetWMNormalHints(s->display, window.xwindow, hints);
+    XSetWMNormalHints(s->display, xwindowOf(window), hints);
     XFree(hints);
 }
 
-void applyWindowTitle(WindowEntry& window)
+void applyWindowTitle(const WindowEntry& window)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
         return;
-    setWindowTitle(s->display, window.xwindow, window.title);
+    setWindowTitle(s->display, xwindowOf(window), window.title);
     XFlush(s->display);
 }
 
-void applyWindowIcon(WindowEntry& window, IconHandle icon, IconHandle smallIcon)
+void applyWindowIcon(const WindowEntry& window, IconHandle icon, IconHandle smallIcon)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
@@ -89,14 +89,14 @@ void applyWindowIcon(WindowEntry& window, IconHandle icon, IconHandle smallIcon)
         for (std::uint32_t pixel : image->argb) data.push_back(pixel);
     }
     if (data.empty()) {
-        XDeleteProperty(s->display, window.xwindow, s->atoms.netWmIcon);
+        XDeleteProperty(s->display, xwindowOf(window), s->atoms.netWmIcon);
         return;
     }
-    XChangeProperty(s->display, window.xwindow, s->atoms.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
+    XChangeProperty(s->display, xwindowOf(window), s->atoms.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(data.data()), static_cast<int>(data.size()));
 }
 
-void applyTopLevelHints(WindowEntry& window, IconHandle icon, IconHandle smallIcon)
+void applyTopLevelHints(const WindowEntry& window, IconHandle icon, IconHandle smallIcon)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
@@ -111,7 +111,7 @@ void applyTopLevelHints(WindowEntry& window, IconHandle icon, IconHandle smallIc
             resourceName = "lumora";
         classHint->res_name = const_cast<char*>(resourceName.c_str());
         classHint->res_class = const_cast<char*>(window.classKey.c_str());
-        XSetClassHint(d, window.xwindow, classHint);
+        XSetClassHint(d, xwindowOf(window), classHint);
         XFree(classHint);
     }
 
@@ -120,24 +120,24 @@ void applyTopLevelHints(WindowEntry& window, IconHandle icon, IconHandle smallIc
         wmHints->flags = InputHint | StateHint;
         wmHints->input = True;
         wmHints->initial_state = (window.style & WS_MINIMIZE) != 0 ? IconicState : NormalState;
-        XSetWMHints(d, window.xwindow, wmHints);
+        XSetWMHints(d, xwindowOf(window), wmHints);
         XFree(wmHints);
     }
 
     Atom protocols[] = {s->atoms.wmDeleteWindow};
-    XSetWMProtocols(d, window.xwindow, protocols, 1);
+    XSetWMProtocols(d, xwindowOf(window), protocols, 1);
 
     long pid = static_cast<long>(getpid());
-    XChangeProperty(d, window.xwindow, s->atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
+    XChangeProperty(d, xwindowOf(window), s->atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&pid), 1);
-    setWindowType(d, window.xwindow, "_NET_WM_WINDOW_TYPE_NORMAL");
+    setWindowType(d, xwindowOf(window), "_NET_WM_WINDOW_TYPE_NORMAL");
 
     applyFixedSize(window);
     applyMotifHints(*s, window);
     if (window.fullScreen) {
         // Set before the first map, so the window manager maps it full screen.
         Atom state = s->atoms.netWmStateFullscreen;
-        XChangeProperty(d, window.xwindow, s->atoms.netWmState, XA_ATOM, 32, PropModeReplace,
+        XChangeProperty(d, xwindowOf(window), s->atoms.netWmState, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(&state), 1);
     }
     applyWindowIcon(window, icon, smallIcon);

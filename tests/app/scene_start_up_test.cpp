@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/x11/error_trap.h"
 #include "tests/app/scene_session.h"
 
 namespace {
@@ -171,7 +172,7 @@ public:
         saved_ = XGetFontPath(display_, &savedCount_);
         std::string path = directory_.path();
         char* entries[] = {path.data()};
-        ts::ScopedErrorTrap trap(display_);
+        platform::x11::ErrorTrap trap(display_);
         XSetFontPath(display_, entries, 1);
         ok_ = !trap.failed();
     }
