@@ -111,8 +111,10 @@ void OpenGL_Draw()
 
 int MetaballScene()
 {
+    // Only a Yes takes the whole screen: a box that could not be shown (it says why on stderr)
+    // or that went away unanswered gives the window.
     FullScreen = platform::messageBox("Settare lo schermo intero?  ", "Video!",
-                                      platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDNO;
+                                      platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES;
     OGLWindowSetting(ARROW, "", GENERIC, "");
     CreateOGLWindow("Creazione di metaball", 800, 600, 32, FullScreen);
     OpenGL_Init(100, 0, 0, 0, 0);

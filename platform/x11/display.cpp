@@ -25,19 +25,13 @@ void internAtoms(DisplayState& state)
     Atoms& a = state.atoms;
     a.wmProtocols = XInternAtom(d, "WM_PROTOCOLS", False);
     a.wmDeleteWindow = XInternAtom(d, "WM_DELETE_WINDOW", False);
-    a.utf8String = XInternAtom(d, "UTF8_STRING", False);
-    a.netWmName = XInternAtom(d, "_NET_WM_NAME", False);
-    a.netWmIconName = XInternAtom(d, "_NET_WM_ICON_NAME", False);
     a.netWmIcon = XInternAtom(d, "_NET_WM_ICON", False);
     a.netWmPid = XInternAtom(d, "_NET_WM_PID", False);
     a.netWmState = XInternAtom(d, "_NET_WM_STATE", False);
     a.netWmStateFullscreen = XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False);
     a.netWmFullscreenMonitors = XInternAtom(d, "_NET_WM_FULLSCREEN_MONITORS", False);
     a.netSupported = XInternAtom(d, "_NET_SUPPORTED", False);
-    a.netWmWindowType = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
-    a.netWmWindowTypeNormal = XInternAtom(d, "_NET_WM_WINDOW_TYPE_NORMAL", False);
     a.netSupportingWmCheck = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
-    a.motifWmHints = XInternAtom(d, "_MOTIF_WM_HINTS", False);
 }
 
 void probeExtensions(DisplayState& state)

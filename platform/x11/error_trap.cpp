@@ -57,14 +57,14 @@ void report(Display* display, const XErrorEvent& event)
                      event.request_code, event.minor_code, seen->count);
 }
 
+}  // namespace
+
 int connectionLost(Display* display)
 {
     std::fprintf(stderr, "lumora: lost the connection to the X display \"%s\"\n", DisplayString(display));
     std::fflush(stderr);
     _exit(1);
 }
-
-}  // namespace
 
 std::string errorText(Display* display, int errorCode)
 {

@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/x11/channel_placement.h"
 #include "platform/x11/x11_platform.h"
 
 namespace platform::x11 {
@@ -35,16 +36,6 @@ WindowHandle gCurrentWindow = 0;
 std::uint8_t clampBits(int bits)
 {
     return static_cast<std::uint8_t>(std::clamp(bits, 0, 255));
-}
-
-int maskShift(unsigned long mask)
-{
-    int shift = 0;
-    while (mask != 0 && (mask & 1u) == 0) {
-        mask >>= 1;
-        ++shift;
-    }
-    return shift;
 }
 
 const std::vector<PixelFormat>& formats(DisplayState& s)
@@ -81,9 +72,9 @@ const std::vector<PixelFormat>& formats(DisplayState& s)
         d.cRedBits = clampBits(attribute(GLX_RED_SIZE));
         d.cGreenBits = clampBits(attribute(GLX_GREEN_SIZE));
         d.cBlueBits = clampBits(attribute(GLX_BLUE_SIZE));
-        d.cRedShift = clampBits(maskShift(visual->red_mask));
-        d.cGreenShift = clampBits(maskShift(visual->green_mask));
-        d.cBlueShift = clampBits(maskShift(visual->blue_mask));
+        d.cRedShift = clampBits(static_cast<int>(ChannelPlacement(visual->red_mask).shift));
+        d.cGreenShift = clampBits(static_cast<int>(ChannelPlacement(visual->green_mask).shift));
+        d.cBlueShift = clampBits(static_cast<int>(ChannelPlacement(visual->blue_mask).shift));
         d.cColorBits = clampBits(d.cRedBits + d.cGreenBits + d.cBlueBits);
         d.cAlphaBits = clampBits(attribute(GLX_ALPHA_SIZE));
         d.cAccumRedBits = clampBits(attribute(GLX_ACCUM_RED_SIZE));

@@ -1,24 +1,29 @@
-// The modal message box over X11, drawn with Xft.
+// The modal message box over X11, written with Xft (or a core font where there is none).
 //
-// It runs in stages: the connection and the font, the layout, the window, the
+// It runs in stages: the connection and the fonts, the layout, the window, the
 // event loop, and a shutdown that always runs (the destructor). It keeps its
 // own display connection, so it works before and after the program's windows
 // and leaves the program's connection and event queue alone.
 #include "platform/message_box.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrender.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/font/text_conversion.h"
+#include "platform/x11/dialog_font.h"
 #include "platform/x11/error_trap.h"
+#include "platform/x11/window_properties.h"
+#include "platform/x11/x11_platform.h"
 
 namespace platform {
 namespace {
@@ -54,109 +59,25 @@ constexpr std::uint32_t kColourValues[kColourCount] = {
     0xFFFFFF, 0xF0F0F0, 0x000000, 0xE1E1E1, 0xADADAD, 0xE5F1FB, 0xCCE4F7, 0x0078D7, 0x1F5FBF, 0xFFFFFF,
 };
 
-// Windows-1252 code points of the bytes 0x80..0x9F (0xFFFD where it has none).
-constexpr char32_t kCp1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
-};
-
-void appendUtf8(std::string& out, char32_t c)
+// The text as lines of code points; control characters other than line breaks and tabs are
+// dropped.
+std::vector<std::u32string> splitLines(const char* text)
 {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// Length of the well-formed UTF-8 sequence at s (of n bytes), or 0 when there is none.
-std::size_t utf8SequenceLength(const unsigned char* s, std::size_t n)
-{
-    const unsigned char b = s[0];
-    std::size_t length = 0;
-    char32_t c = 0;
-    char32_t minimum = 0;
-    if (b >= 0xC2 && b <= 0xDF) {
-        length = 2;
-        c = b & 0x1F;
-        minimum = 0x80;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        length = 3;
-        c = b & 0x0F;
-        minimum = 0x800;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        length = 4;
-        c = b & 0x07;
-        minimum = 0x10000;
-    } else {
-        return 0;
-    }
-    if (length > n) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((s[i] & 0xC0) != 0x80) {
-            return 0;
-        }
-        c = (c << 6) | (s[i] & 0x3F);
-    }
-    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        return 0;
-    }
-    return length;
-}
-
-// The text as lines of valid UTF-8: bytes that do not form UTF-8 are taken as Windows-1252,
-// so a message written in the system's 8-bit code page still reads right; control
-// characters other than line breaks and tabs are dropped.
-std::vector<std::string> splitLines(const char* text)
-{
-    std::vector<std::string> lines(1);
-    if (text == nullptr) {
-        return lines;
-    }
-    const auto* s = reinterpret_cast<const unsigned char*>(text);
-    std::size_t n = 0;
-    while (s[n] != 0) {
-        ++n;
-    }
-    for (std::size_t i = 0; i < n;) {
-        const unsigned char b = s[i];
-        if (b == '\n') {
+    std::vector<std::u32string> lines(1);
+    for (const char32_t c : decodeText(text)) {
+        if (c == U'\n') {
             lines.emplace_back();
-            ++i;
-        } else if (b == '\t') {
-            lines.back() += "    ";
-            ++i;
-        } else if (b < 0x20 || b == 0x7F) {
-            ++i;
-        } else if (b < 0x80) {
-            lines.back() += static_cast<char>(b);
-            ++i;
-        } else if (const std::size_t length = utf8SequenceLength(s + i, n - i); length != 0) {
-            lines.back().append(reinterpret_cast<const char*>(s + i), length);
-            i += length;
-        } else {
-            appendUtf8(lines.back(), b < 0xA0 ? kCp1252High[b - 0x80] : static_cast<char32_t>(b));
-            ++i;
+        } else if (c == U'\t') {
+            lines.back() += U"    ";
+        } else if (c >= 0x20 && (c < 0x7F || c > 0x9F)) {
+            lines.back() += c;
         }
     }
     return lines;
 }
 
 struct Button {
-    const char* label;
+    std::u32string label;
     int answer;
     int x = 0;
     int y = 0;
@@ -170,15 +91,15 @@ class MessageBoxDialog {
 public:
     MessageBoxDialog(const char* text, const char* caption, unsigned type)
         : lines_(splitLines(text)),
-          caption_(splitLines(caption != nullptr ? caption : "Error").front()),
+          caption_(toUtf8(splitLines(caption != nullptr ? caption : "Error").front())),
           question_((type & 0xF0) == MB_ICONQUESTION),
           yesNo_((type & 0x0F) == MB_YESNO)
     {
         if (yesNo_) {
-            buttons_.push_back({"S\xC3\xAC", IDYES});
-            buttons_.push_back({"No", IDNO});
+            buttons_.push_back({U"S\u00EC", IDYES});
+            buttons_.push_back({U"No", IDNO});
         } else {
-            buttons_.push_back({"OK", IDOK});
+            buttons_.push_back({U"OK", IDOK});
         }
     }
 
@@ -186,16 +107,19 @@ public:
     MessageBoxDialog(const MessageBoxDialog&) = delete;
     MessageBoxDialog& operator=(const MessageBoxDialog&) = delete;
 
+    // The answer, or 0 (said on stderr) when the box cannot be shown.
     int run()
     {
-        if (!init()) {
-            return 0;
+        if (init()) {
+            layout();
+            if (createWindow()) {
+                return loop();
+            }
         }
-        layout();
-        if (!createWindow()) {
-            return 0;
-        }
-        return loop();
+        std::fprintf(stderr, "lumora: cannot show the message box \"%s\": %s\n", caption_.c_str(),
+                     failure_.c_str());
+        std::fflush(stderr);
+        return 0;
     }
 
 private:
@@ -217,17 +141,19 @@ private:
     void redraw();
     void drawButton(std::size_t index);
     void fill(Colour colour, int x, int y, int width, int height);
-    int textWidth(XftFont* font, const std::string& text) const;
 
     // Input.
-    std::vector<std::string> lines_;
+    std::vector<std::u32string> lines_;
     std::string caption_;
     bool question_;
     bool yesNo_;
     std::vector<Button> buttons_;
 
+    std::string failure_;
+
     // Stage "init".
     Display* display_ = nullptr;
+    XIOErrorHandler previousIoHandler_ = nullptr;
     // While the box runs, errors of its own connection are ignored: a request may race with
     // the window being unmapped or destroyed from outside (setting the focus then fails with
     // BadMatch, drawing with BadDrawable), and the box notices that through its events.
@@ -235,8 +161,8 @@ private:
     int screen_ = 0;
     Visual* visual_ = nullptr;
     Colormap colormap_ = 0;
-    XftFont* font_ = nullptr;
-    XftFont* iconFont_ = nullptr;
+    std::optional<x11::DialogFont> font_;
+    std::optional<x11::DialogFont> iconFont_;
     XftColor colours_[kColourCount] = {};
     int allocatedColours_ = 0;
 
@@ -254,7 +180,6 @@ private:
     Window window_ = 0;
     Pixmap buffer_ = 0;
     GC gc_ = nullptr;
-    XftDraw* draw_ = nullptr;
     Atom wmProtocols_ = 0;
     Atom wmDeleteWindow_ = 0;
 
@@ -271,48 +196,54 @@ bool MessageBoxDialog::init()
 {
     display_ = XOpenDisplay(nullptr);
     if (display_ == nullptr) {
+        const char* name = std::getenv("DISPLAY");
+        failure_ = name == nullptr || *name == '\0'
+                       ? std::string("DISPLAY is not set")
+                       : std::string("cannot open the X display \"") + name + "\"";
         return false;
     }
+    // A lost server ends the process with the program's own message, not Xlib's.
+    previousIoHandler_ = XSetIOErrorHandler(x11::connectionLost);
     errorGuard_.emplace(display_);
+    // Render's record of this connection must be made before Xft's: the records are torn
+    // down in the reverse order when the connection closes, and Xft frees its glyph sets
+    // through Render then. The other way round Render makes its record anew for the closing
+    // connection, and a later connection at the same address finds it with stale request
+    // codes (XRenderQueryFormats, and so Xcursor, then fail with BadRequest).
+    int renderEvent = 0, renderError = 0;
+    XRenderQueryExtension(display_, &renderEvent, &renderError);
     screen_ = DefaultScreen(display_);
     visual_ = DefaultVisual(display_, screen_);
     colormap_ = DefaultColormap(display_, screen_);
-    font_ = XftFontOpen(display_, screen_, XFT_FAMILY, XftTypeString, "sans-serif", XFT_PIXEL_SIZE,
-                        XftTypeDouble, kTextPixelSize, nullptr);
-    iconFont_ =
-        XftFontOpen(display_, screen_, XFT_FAMILY, XftTypeString, "sans-serif", XFT_WEIGHT, XftTypeInteger,
-                    XFT_WEIGHT_BOLD, XFT_PIXEL_SIZE, XftTypeDouble, kIconPixelSize, nullptr);
-    if (font_ == nullptr || iconFont_ == nullptr) {
+    font_.emplace(display_, screen_, visual_, colormap_);
+    iconFont_.emplace(display_, screen_, visual_, colormap_);
+    if (!font_->open(kTextPixelSize, false) || !iconFont_->open(kIconPixelSize, true)) {
+        failure_ = "no font to write it with";
         return false;
     }
     for (const std::uint32_t value : kColourValues) {
-        XRenderColor colour{};
+        XColor colour{};
         colour.red = static_cast<unsigned short>(((value >> 16) & 0xFF) * 257);
         colour.green = static_cast<unsigned short>(((value >> 8) & 0xFF) * 257);
         colour.blue = static_cast<unsigned short>((value & 0xFF) * 257);
-        colour.alpha = 0xFFFF;
-        if (!XftColorAllocValue(display_, visual_, colormap_, &colour, &colours_[allocatedColours_])) {
+        colour.flags = DoRed | DoGreen | DoBlue;
+        if (!XAllocColor(display_, colormap_, &colour)) {
+            failure_ = "no colour left to draw it with";
             return false;
         }
-        ++allocatedColours_;
+        XftColor& allocated = colours_[allocatedColours_++];
+        allocated.pixel = colour.pixel;
+        allocated.color = {colour.red, colour.green, colour.blue, 0xFFFF};
     }
     return true;
 }
 
-int MessageBoxDialog::textWidth(XftFont* font, const std::string& text) const
-{
-    XGlyphInfo extents{};
-    XftTextExtentsUtf8(display_, font, reinterpret_cast<const FcChar8*>(text.data()),
-                       static_cast<int>(text.size()), &extents);
-    return extents.xOff;
-}
-
 void MessageBoxDialog::layout()
 {
-    lineHeight_ = font_->ascent + font_->descent;
+    lineHeight_ = font_->ascent() + font_->descent();
     int textWidthMax = 0;
-    for (const std::string& line : lines_) {
-        textWidthMax = std::max(textWidthMax, textWidth(font_, line));
+    for (const std::u32string& line : lines_) {
+        textWidthMax = std::max(textWidthMax, font_->advance(line));
     }
     const int textHeight = lineHeight_ * static_cast<int>(lines_.size());
     const int iconWidth = question_ ? kIconSize + kIconGap : 0;
@@ -321,7 +252,7 @@ void MessageBoxDialog::layout()
 
     int buttonsWidth = 0;
     for (Button& button : buttons_) {
-        button.width = std::max(kButtonMinWidth, textWidth(font_, button.label) + 2 * kButtonPadding);
+        button.width = std::max(kButtonMinWidth, font_->advance(button.label) + 2 * kButtonPadding);
         button.height = kButtonHeight;
         buttonsWidth += button.width;
     }
@@ -366,6 +297,7 @@ bool MessageBoxDialog::createWindow()
                             static_cast<unsigned>(height_), 0, DefaultDepth(display_, screen_), InputOutput,
                             visual_, CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &attributes);
     if (window_ == 0) {
+        failure_ = "cannot create its window";
         return false;
     }
 
@@ -377,6 +309,7 @@ bool MessageBoxDialog::createWindow()
         XFree(sizeHints);
         XFree(wmHints);
         XFree(classHint);
+        failure_ = "out of memory";
         return false;
     }
     sizeHints->flags = PPosition | USPosition | PMinSize | PMaxSize | PWinGravity;
@@ -385,48 +318,40 @@ bool MessageBoxDialog::createWindow()
     sizeHints->min_width = sizeHints->max_width = width_;
     sizeHints->min_height = sizeHints->max_height = height_;
     sizeHints->win_gravity = CenterGravity;
+    XSetWMNormalHints(display_, window_, sizeHints);
     wmHints->flags = InputHint | StateHint;
     wmHints->input = True;
     wmHints->initial_state = NormalState;
+    XSetWMHints(display_, window_, wmHints);
     char resourceName[] = "message-box";
     char resourceClass[] = "Lumora";
     classHint->res_name = resourceName;
     classHint->res_class = resourceClass;
-    Xutf8SetWMProperties(display_, window_, caption_.c_str(), caption_.c_str(), nullptr, 0, sizeHints,
-                         wmHints, classHint);
+    XSetClassHint(display_, window_, classHint);
     XFree(sizeHints);
     XFree(wmHints);
     XFree(classHint);
 
-    const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
-    for (const char* name : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"}) {
-        XChangeProperty(display_, window_, XInternAtom(display_, name, False), utf8, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(caption_.data()),
-                        static_cast<int>(caption_.size()));
-    }
-    const Atom dialog = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-    XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(&dialog), 1);
+    x11::setWindowTitle(display_, window_, caption_);
+    x11::setWindowType(display_, window_, "_NET_WM_WINDOW_TYPE_DIALOG");
     wmProtocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
     wmDeleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display_, window_, &wmDeleteWindow_, 1);
 
     // A window manager may move the box; it offers no resizing, minimising or maximising, and
-    // no close box for a question, which closing could not answer.
-    constexpr long kMwmHintsFunctions = 1L << 0;
-    constexpr long kMwmFunctionMove = 1L << 2;
-    constexpr long kMwmFunctionClose = 1L << 5;
-    const long motifHints[5] = {kMwmHintsFunctions,
-                                yesNo_ ? kMwmFunctionMove : kMwmFunctionMove | kMwmFunctionClose, 0, 0, 0};
-    const Atom motifAtom = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
-    XChangeProperty(display_, window_, motifAtom, motifAtom, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(motifHints), 5);
+    // for a question no close button, as closing could not answer it.
+    using namespace x11::motif;
+    x11::MotifWmHints motif;
+    motif.flags = kHintsFunctions | kHintsDecorations;
+    motif.functions = yesNo_ ? kFunctionMove : kFunctionMove | kFunctionClose;
+    motif.decorations = yesNo_ ? kDecorBorder | kDecorTitle : kDecorBorder | kDecorTitle | kDecorMenu;
+    x11::setMotifWmHints(display_, window_, motif);
 
     buffer_ = XCreatePixmap(display_, window_, static_cast<unsigned>(width_), static_cast<unsigned>(height_),
                             static_cast<unsigned>(DefaultDepth(display_, screen_)));
     gc_ = XCreateGC(display_, buffer_, 0, nullptr);
-    draw_ = XftDrawCreate(display_, buffer_, visual_, colormap_);
-    if (gc_ == nullptr || draw_ == nullptr) {
+    if (gc_ == nullptr) {
+        failure_ = "cannot create its graphics context";
         return false;
     }
     redraw();
@@ -604,11 +529,9 @@ void MessageBoxDialog::drawButton(std::size_t index)
     const int border = focused ? 2 : 1;
     fill(highlighted ? kFocusBorder : kButtonBorder, b.x, b.y, b.width, b.height);
     fill(face, b.x + border, b.y + border, b.width - 2 * border, b.height - 2 * border);
-    const int labelWidth = textWidth(font_, b.label);
-    const int baseline = b.y + (b.height - (font_->ascent + font_->descent)) / 2 + font_->ascent;
-    const std::string label = b.label;
-    XftDrawStringUtf8(draw_, &colours_[kText], font_, b.x + (b.width - labelWidth) / 2, baseline,
-                      reinterpret_cast<const FcChar8*>(label.data()), static_cast<int>(label.size()));
+    const int labelWidth = font_->advance(b.label);
+    const int baseline = b.y + (b.height - (font_->ascent() + font_->descent())) / 2 + font_->ascent();
+    font_->draw(buffer_, gc_, colours_[kText], b.x + (b.width - labelWidth) / 2, baseline, b.label);
 }
 
 void MessageBoxDialog::redraw()
@@ -619,19 +542,16 @@ void MessageBoxDialog::redraw()
     if (question_) {
         XSetForeground(display_, gc_, colours_[kIconFill].pixel);
         XFillArc(display_, buffer_, gc_, iconX_, iconY_, kIconSize, kIconSize, 0, 360 * 64);
-        static const std::string mark = "?";
-        XGlyphInfo extents{};
-        XftTextExtentsUtf8(display_, iconFont_, reinterpret_cast<const FcChar8*>(mark.data()), 1, &extents);
-        const int markX = iconX_ + (kIconSize - extents.width) / 2 + extents.x;
-        const int markY = iconY_ + (kIconSize - extents.height) / 2 + extents.y;
-        XftDrawStringUtf8(draw_, &colours_[kIconMark], iconFont_, markX, markY,
-                          reinterpret_cast<const FcChar8*>(mark.data()), 1);
+        const std::u32string mark = U"?";
+        const x11::DialogFont::Ink ink = iconFont_->ink(mark);
+        const int markX = iconX_ + (kIconSize - ink.width) / 2 + ink.x;
+        const int markY = iconY_ + (kIconSize - ink.height) / 2 + ink.y;
+        iconFont_->draw(buffer_, gc_, colours_[kIconMark], markX, markY, mark);
     }
 
-    int baseline = textY_ + font_->ascent;
-    for (const std::string& line : lines_) {
-        XftDrawStringUtf8(draw_, &colours_[kText], font_, textX_, baseline,
-                          reinterpret_cast<const FcChar8*>(line.data()), static_cast<int>(line.size()));
+    int baseline = textY_ + font_->ascent();
+    for (const std::u32string& line : lines_) {
+        font_->draw(buffer_, gc_, colours_[kText], textX_, baseline, line);
         baseline += lineHeight_;
     }
 
@@ -650,9 +570,8 @@ void MessageBoxDialog::shutdown()
     if (display_ == nullptr) {
         return;
     }
-    if (draw_ != nullptr) {
-        XftDrawDestroy(draw_);
-    }
+    iconFont_.reset();
+    font_.reset();
     if (gc_ != nullptr) {
         XFreeGC(display_, gc_);
     }
@@ -663,18 +582,13 @@ void MessageBoxDialog::shutdown()
         XDestroyWindow(display_, window_);
     }
     for (int i = 0; i < allocatedColours_; ++i) {
-        XftColorFree(display_, visual_, colormap_, &colours_[i]);
-    }
-    if (iconFont_ != nullptr) {
-        XftFontClose(display_, iconFont_);
-    }
-    if (font_ != nullptr) {
-        XftFontClose(display_, font_);
+        XFreeColors(display_, colormap_, &colours_[i].pixel, 1, 0);
     }
     // The window must be gone from the screen before the program goes on to open its own.
     XSync(display_, False);
     errorGuard_.reset();
     XCloseDisplay(display_);
+    XSetIOErrorHandler(previousIoHandler_);
     display_ = nullptr;
 }
 

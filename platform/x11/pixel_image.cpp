@@ -4,36 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/x11/channel_placement.h"
 #include "platform/x11/x11_platform.h"
 
 namespace platform::x11 {
-
-namespace {
-
-// Moves an 8-bit channel into the place the visual's mask gives it.
-struct ChannelPlacement {
-    explicit ChannelPlacement(unsigned long mask)
-    {
-        if (mask == 0)
-            return;
-        while ((mask >> shift & 1ul) == 0) ++shift;
-        unsigned long width = mask >> shift;
-        while (width > 1) {
-            width >>= 1;
-            ++bits;
-        }
-        ++bits;
-    }
-    unsigned long place(std::uint32_t channel) const
-    {
-        return bits >= 8 ? static_cast<unsigned long>(channel) << (shift + bits - 8)
-                         : static_cast<unsigned long>(channel >> (8 - bits)) << shift;
-    }
-    unsigned shift = 0;
-    unsigned bits = 0;
-};
-
-}  // namespace
 
 bool putPixels(const WindowEntry& window, std::int32_t x, std::int32_t y, std::int32_t width,
                std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch)
@@ -67,7 +41,9 @@ bool putPixels(const WindowEntry& window, std::int32_t x, std::int32_t y, std::i
         for (std::int32_t column = 0; column < width; ++column) {
             const std::uint32_t p = source[column];
             XPutPixel(image, column, row,
-                      red.place(p >> 16 & 0xFF) | green.place(p >> 8 & 0xFF) | blue.place(p & 0xFF));
+                      red.place(static_cast<std::uint8_t>(p >> 16)) |
+                          green.place(static_cast<std::uint8_t>(p >> 8)) |
+                          blue.place(static_cast<std::uint8_t>(p)));
         }
     }
     ErrorTrap trap;

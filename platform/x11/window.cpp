@@ -3,25 +3,10 @@
 
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "platform/x11/channel_placement.h"
 #include "platform/x11/x11_platform.h"
 
 namespace platform::x11 {
-namespace {
-
-int channel(unsigned long mask, std::uint8_t value)
-{
-    if (mask == 0)
-        return 0;
-    int shift = 0;
-    while (((mask >> shift) & 1u) == 0) ++shift;
-    int bits = 0;
-    while (((mask >> (shift + bits)) & 1u) != 0) ++bits;
-    const unsigned long scaled = bits >= 8 ? static_cast<unsigned long>(value) << (bits - 8)
-                                           : static_cast<unsigned long>(value) >> (8 - bits);
-    return static_cast<int>((scaled << shift) & mask);
-}
-
-}  // namespace
 
 unsigned long pixelForColor(DisplayState& state, ColorRef color)
 {
@@ -30,8 +15,8 @@ unsigned long pixelForColor(DisplayState& state, ColorRef color)
     const auto b = static_cast<std::uint8_t>((color >> 16) & 0xFF);
     Visual* v = state.visual;
     if (v->c_class == TrueColor || v->c_class == DirectColor)
-        return static_cast<unsigned long>(channel(v->red_mask, r) | channel(v->green_mask, g) |
-                                          channel(v->blue_mask, b));
+        return ChannelPlacement(v->red_mask).place(r) | ChannelPlacement(v->green_mask).place(g) |
+               ChannelPlacement(v->blue_mask).place(b);
     XColor xc{};
     xc.red = static_cast<unsigned short>(r * 257);
     xc.green = static_cast<unsigned short>(g * 257);

@@ -7,30 +7,17 @@
 #include <cerrno>
 
 #include "platform/messages.h"
+#include "platform/x11/window_properties.h"
 #include "platform/x11/x11_platform.h"
 
 namespace platform::x11 {
 namespace {
 
-// The Motif hints most window managers read for decorations and functions.
-struct MotifHints {
-    unsigned long flags;
-    unsigned long functions;
-    unsigned long decorations;
-    long inputMode;
-    unsigned long status;
-};
-constexpr unsigned long kMotifFunctions = 1;
-constexpr unsigned long kMotifDecorations = 2;
-constexpr unsigned long kFunctionResize = 2, kFunctionMove = 4, kFunctionMinimize = 8, kFunctionMaximize = 16,
-                        kFunctionClose = 32;
-constexpr unsigned long kDecorBorder = 2, kDecorResize = 4, kDecorTitle = 8, kDecorMenu = 16,
-                        kDecorMinimize = 32, kDecorMaximize = 64;
-
-void applyMotifHints(DisplayState& s, const WindowEntry& window)
+void applyMotifHints(const DisplayState& s, const WindowEntry& window)
 {
-    MotifHints hints{};
-    hints.flags = kMotifFunctions | kMotifDecorations;
+    using namespace motif;
+    MotifWmHints hints;
+    hints.flags = kHintsFunctions | kHintsDecorations;
     hints.functions = kFunctionMove | kFunctionClose;
     if ((window.style & WS_MINIMIZEBOX) != 0)
         hints.functions |= kFunctionMinimize;
@@ -47,8 +34,7 @@ void applyMotifHints(DisplayState& s, const WindowEntry& window)
         if ((window.style & WS_THICKFRAME) != 0)
             hints.decorations |= kDecorResize;
     }
-    XChangeProperty(s.display, xwindowOf(window), s.atoms.motifWmHints, s.atoms.motifWmHints, 32,
-                    PropModeReplace, reinterpret_cast<unsigned char*>(&hints), 5);
+    setMotifWmHints(s.display, xwindowOf(window), hints);
 }
 
 bool windowManagerSupports(DisplayState& s, Atom hint)
@@ -121,19 +107,7 @@ void applyWindowTitle(const WindowEntry& window)
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
         return;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(window.title.c_str());
-    const int length = static_cast<int>(window.title.size());
-    XChangeProperty(s->display, xwindowOf(window), s->atoms.netWmName, s->atoms.utf8String, 8,
-                    PropModeReplace, bytes, length);
-    XChangeProperty(s->display, xwindowOf(window), s->atoms.netWmIconName, s->atoms.utf8String, 8,
-                    PropModeReplace, bytes, length);
-    char* list[] = {const_cast<char*>(window.title.c_str())};
-    XTextProperty text{};
-    if (Xutf8TextListToTextProperty(s->display, list, 1, XStdICCTextStyle, &text) >= Success) {
-        XSetWMName(s->display, xwindowOf(window), &text);
-        XSetWMIconName(s->display, xwindowOf(window), &text);
-        XFree(text.value);
-    }
+    setWindowTitle(s->display, xwindowOf(window), window.title);
     XFlush(s->display);
 }
 
@@ -196,9 +170,7 @@ void applyTopLevelHints(const WindowEntry& window, IconHandle icon, IconHandle s
     long pid = static_cast<long>(getpid());
     XChangeProperty(d, xwindowOf(window), s->atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&pid), 1);
-    Atom type = s->atoms.netWmWindowTypeNormal;
-    XChangeProperty(d, xwindowOf(window), s->atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&type), 1);
+    setWindowType(d, xwindowOf(window), "_NET_WM_WINDOW_TYPE_NORMAL");
 
     applyFixedSize(window);
     applyMotifHints(*s, window);

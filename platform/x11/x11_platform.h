@@ -32,19 +32,13 @@ using core::WindowEntry;
 struct Atoms {
     Atom wmProtocols = 0;
     Atom wmDeleteWindow = 0;
-    Atom utf8String = 0;
-    Atom netWmName = 0;
-    Atom netWmIconName = 0;
     Atom netWmIcon = 0;
     Atom netWmPid = 0;
     Atom netWmState = 0;
     Atom netWmStateFullscreen = 0;
     Atom netWmFullscreenMonitors = 0;
     Atom netSupported = 0;
-    Atom netWmWindowType = 0;
-    Atom netWmWindowTypeNormal = 0;
     Atom netSupportingWmCheck = 0;
-    Atom motifWmHints = 0;
 };
 
 // The open connection and what was learnt about the server at start-up.
@@ -87,6 +81,8 @@ DisplayState* openedDisplayState();
 
 // Installs the error and I/O-error handlers (called once by the display).
 void installErrorHandlers();
+// The I/O error handler: says the connection is lost and ends the process with exit code 1.
+int connectionLost(Display* display);
 
 // The X window of an entry, and our window of an X window (0 when unknown).
 inline ::Window xwindowOf(const WindowEntry& window)

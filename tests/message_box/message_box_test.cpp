@@ -6,11 +6,17 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "platform/message_box.h"
+#include "platform/x11/window_properties.h"
 #include "tests/support/testing_support.h"
 
 namespace ts = testing_support;
@@ -25,12 +31,18 @@ constexpr unsigned kYesNoQuestion = platform::MB_YESNO | platform::MB_ICONQUESTI
 // A box shown by a child process, and what the test can see of it.
 class ShownBox {
 public:
-    ShownBox(Display* display, std::string text, std::string caption, unsigned type)
+    // `environment` is set in the child before the box is shown.
+    ShownBox(Display* display, std::string text, std::string caption, unsigned type,
+             std::map<std::string, std::string> environment = {})
         : display_(display), caption_(std::move(caption))
     {
-        started_ = child_.startFunction([text = std::move(text), caption = caption_, type] {
-            return platform::messageBox(text.c_str(), caption.c_str(), type);
-        });
+        started_ = child_.startFunction(
+            [text = std::move(text), caption = caption_, type, environment = std::move(environment)] {
+                for (const auto& [name, value] : environment) {
+                    setenv(name.c_str(), value.c_str(), 1);
+                }
+                return platform::messageBox(text.c_str(), caption.c_str(), type);
+            });
     }
 
     // Waits until the box is on the screen, painted and holding the keyboard focus.
@@ -99,6 +111,9 @@ public:
 
     // The child has not answered yet.
     bool stillOpen() { return child_.running(); }
+
+    // How the child ended, with what it wrote.
+    ts::ProcessResult end(std::chrono::milliseconds timeout = 10s) { return child_.wait(timeout); }
 
     // The box's answer (its exit code), -1 when it did not end in time.
     int answer(std::chrono::milliseconds timeout = 10s)
@@ -455,6 +470,182 @@ TEST_F(MessageBoxTest, NonUtf8TextIsReadAsWindows1252)
     EXPECT_EQ(ts::differenceCount(shown, expected), 0);
 }
 
+TEST_F(MessageBoxTest, TheBytesWindows1252LeavesUndefinedAreControlCharactersAndShowNothing)
+{
+    // Windows reads 0x81, 0x8D, 0x8F, 0x90 and 0x9D as the C1 controls of the same number, as the
+    // text lists do; like other control characters they are not drawn.
+    ShownBox undefined(display(),
+                       "ab\x81\x8D\x8F\x90\x9D"
+                       "cd",
+                       "Bytes", platform::MB_OK);
+    undefined.expectButtons(1);
+    ASSERT_TRUE(undefined.appear());
+    const ts::Image shown = undefined.picture();
+    ASSERT_TRUE(input_.keyTap(XK_Return));
+    EXPECT_EQ(undefined.answer(), platform::IDOK);
+
+    ShownBox plain(display(), "abcd", "Bytes", platform::MB_OK);
+    plain.expectButtons(1);
+    ASSERT_TRUE(plain.appear());
+    const ts::Image expected = plain.picture();
+    ASSERT_TRUE(input_.keyTap(XK_Return));
+    EXPECT_EQ(plain.answer(), platform::IDOK);
+    EXPECT_EQ(ts::differenceCount(shown, expected), 0)
+        << ts::saveArtifact(shown, "message_box_undefined_bytes");
+}
+
+// _MOTIF_WM_HINTS as a window manager reads it.
+std::optional<platform::x11::MotifWmHints> motifHints(Display* display, Window window)
+{
+    const Atom atom = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::optional<platform::x11::MotifWmHints> hints;
+    if (XGetWindowProperty(display, window, atom, 0, 5, False, atom, &type, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr) {
+        if (type == atom && format == 32 && count == 5) {
+            const auto* values = reinterpret_cast<const unsigned long*>(data);
+            hints.emplace();
+            hints->flags = values[0];
+            hints->functions = values[1];
+            hints->decorations = values[2];
+        }
+        XFree(data);
+    }
+    return hints;
+}
+
+TEST_F(MessageBoxTest, TheQuestionOffersNoCloseButtonWhileANoticeDoes)
+{
+    using namespace platform::x11::motif;
+    struct HintsCase {
+        const char* name;
+        unsigned type;
+        unsigned long functions;
+        unsigned long decorations;
+    };
+    const HintsCase cases[] = {
+        {"Yes/No", kYesNoQuestion, kFunctionMove, kDecorBorder | kDecorTitle},
+        {"OK", platform::MB_OK, kFunctionMove | kFunctionClose, kDecorBorder | kDecorTitle | kDecorMenu},
+    };
+    for (const HintsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownBox box(display(), kQuestion, kQuestionCaption, c.type);
+        box.expectButtons(c.type == platform::MB_OK ? 1 : 2);
+        ASSERT_TRUE(box.appear());
+        const std::optional<platform::x11::MotifWmHints> hints = motifHints(display(), box.window());
+        ASSERT_TRUE(hints) << "no Motif hints";
+        // Both fields are read: left out, either means "everything".
+        EXPECT_EQ(hints->flags, kHintsFunctions | kHintsDecorations);
+        EXPECT_EQ(hints->functions, c.functions) << "neither resizing, minimising nor maximising";
+        EXPECT_EQ(hints->decorations, c.decorations);
+        EXPECT_EQ(ts::netWmWindowType(display(), box.window()),
+                  std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"});
+        ASSERT_TRUE(input_.keyTap(XK_Return));
+        EXPECT_EQ(box.answer(), c.type == platform::MB_OK ? platform::IDOK : platform::IDYES);
+    }
+}
+
+// A fontconfig configuration without a single font: Xft finds none.
+constexpr const char* kNoFontsConfig = LUMORA_NO_FONTS_CONF;
+
+TEST_F(MessageBoxTest, WithoutAnyXftFontTheBoxWritesWithACoreFont)
+{
+    ShownBox box(display(), kQuestion, kQuestionCaption, kYesNoQuestion,
+                 {{"FONTCONFIG_FILE", kNoFontsConfig}});
+    ASSERT_TRUE(box.appear());
+    const ts::Image image = box.picture();
+    ts::saveArtifact(image, "message_box_core_font");
+    const std::vector<ts::Rect> buttons = box.findButtons();
+    ASSERT_EQ(buttons.size(), 2u);
+    const std::optional<ts::Rect> area = box.geometry();
+    ASSERT_TRUE(area);
+    const ts::Rect body{0, 0, image.width(), buttons[0].y - area->y - 12};
+    EXPECT_GT(ts::countPixels(image, body, ts::darkerThan(80)), 100) << "no text";
+    const auto blue = [](ts::Rgb c) { return c.b > 150 && c.r < 100 && c.b > c.g + 40; };
+    EXPECT_TRUE(ts::boundingBox(image, body, blue)) << "no question icon";
+    for (const ts::Rect& button : buttons) {
+        EXPECT_GT(ts::countPixels(ts::grabRect(display(), button), ts::darkerThan(80)), 10) << "no label";
+    }
+    ASSERT_TRUE(input_.click(buttons[1].center().x, buttons[1].center().y));
+    const ts::ProcessResult result = box.end();
+    EXPECT_TRUE(result.exitedWith(platform::IDNO)) << result.err;
+    EXPECT_EQ(result.err, "");
+}
+
+// An X server of the test's own, which it can take away from under a client.
+class DisposableServer {
+public:
+    bool start()
+    {
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            server_ = std::make_unique<ts::ChildProcess>();
+            name_ = ":" + std::to_string(300 + (static_cast<int>(getpid()) * 7 + attempt * 97 + 51) % 600);
+            const std::vector<std::string> arguments{name_, "-nolisten", "tcp", "-screen", "0", "800x600x24"};
+            if (!server_->start("Xvfb", ts::ProcessOptions{arguments, {}})) {
+                return false;
+            }
+            // A display number in use makes the server give up at once; then try another.
+            if (ts::waitUntil([&] { return !server_->running() || connect(); }) && connection_) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    const std::string& name() const { return name_; }
+    Display* display() const { return connection_->display(); }
+
+    // Ends the server; the test's own connection is closed first, as Xlib would end the test
+    // on its loss.
+    void kill()
+    {
+        connection_.reset();
+        server_->kill(SIGKILL);
+        server_->wait();
+    }
+
+private:
+    bool connect()
+    {
+        auto connection = std::make_unique<ts::XConnection>(name_.c_str());
+        if (!connection->ok()) {
+            return false;
+        }
+        connection_ = std::move(connection);
+        return true;
+    }
+
+    std::unique_ptr<ts::ChildProcess> server_;
+    std::unique_ptr<ts::XConnection> connection_;
+    std::string name_;
+};
+
+TEST(MessageBoxLostServerTest, LosingTheServerUnderTheBoxEndsWithTheProgramsMessage)
+{
+    DisposableServer server;
+    ASSERT_TRUE(server.start()) << "could not start an X server of the test's own";
+    ts::ChildProcess child;
+    ASSERT_TRUE(child.startFunction([name = server.name()] {
+        setenv("DISPLAY", name.c_str(), 1);
+        return platform::messageBox(kQuestion, kQuestionCaption, kYesNoQuestion);
+    }));
+    const std::optional<Window> box = ts::findWindowByTitle(server.display(), kQuestionCaption, 10s);
+    ASSERT_TRUE(box) << "the box did not appear";
+    ASSERT_TRUE(ts::waitUntil([&] { return ts::isViewable(server.display(), *box); }));
+    server.kill();
+    const ts::ProcessResult result = child.wait(10s);
+    EXPECT_TRUE(result.exitedWith(1))
+        << "exit " << result.exitCode << ", signal " << result.signal << ", " << result.err;
+    EXPECT_NE(result.err.find("lumora: lost the connection to the X display \"" + server.name() + "\""),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.err.find("XIO"), std::string::npos) << "Xlib's own message: " << result.err;
+}
+
 TEST(MessageBoxWithoutDisplayTest, AnswersZeroAtOnce)
 {
     for (const char* display : {static_cast<const char*>(nullptr), ":97"}) {
@@ -470,6 +661,8 @@ TEST(MessageBoxWithoutDisplayTest, AnswersZeroAtOnce)
         }));
         const ts::ProcessResult result = child.wait(5s);
         EXPECT_TRUE(result.exitedWith(0)) << result.err;
+        EXPECT_NE(result.err.find("lumora: cannot show the message box \"Video!\": "), std::string::npos)
+            << result.err;
     }
 }
 
