@@ -9,11 +9,11 @@
 #include "metaballs/LUMO_MetaBalls.h"
 #include "metaballs/call_recorder.h"
 #include "metaballs/null_receiver.h"
-#include "scene_sources.h"
+#include "app/scene_sources.h"
 
 namespace {
 
-using engine_test::SceneSources;
+using metaball_scene::SceneSources;
 using metaballs::CallRecorder;
 using metaballs::GlCall;
 
