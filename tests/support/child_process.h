@@ -16,6 +16,8 @@ struct ProcessOptions {
     std::vector<std::string> arguments;
     // Changes to the test's own environment: a value sets the variable, nullopt removes it.
     std::map<std::string, std::optional<std::string>> environment;
+    // False: the child writes to this process's own standard output and error instead.
+    bool captureOutput = true;
 };
 
 struct ProcessResult {
@@ -32,7 +34,8 @@ struct ProcessResult {
     bool exitedWith(int code) const { return started && !timedOut && signal == 0 && exitCode == code; }
 };
 
-// A child process whose standard output and error are captured; stdin reads /dev/null.
+// A child process whose standard output and error are captured (unless the options say
+// otherwise); stdin reads /dev/null.
 // The destructor kills and reaps a child that is still running.
 class ChildProcess {
 public:
@@ -62,6 +65,7 @@ public:
 
 private:
     bool openPipes();
+    void closeChildEnds();
     void closePipes();
     void drain(int timeoutMs);
     bool reap(bool block);
