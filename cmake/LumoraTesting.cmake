@@ -6,7 +6,7 @@
 #   GUI  runs it on a private Xvfb server with Mesa's software renderer (scripts/with-xvfb);
 #   WM   the same, with a window manager (openbox) running on that server.
 #   Labels: "unit" by default; GUI and WM tests get "gui". scripts/test runs "unit" and
-#   "gui" once more under the sanitizers, and "fuzz" in the fuzzing tree.
+#   "gui" once more under the sanitizers, "soak" only there, and "fuzz" in the fuzzing tree.
 #
 # lumora_add_script_test(<name> COMMAND <cmd>... [GUI] [WM] [LABELS ...] [TIMEOUT <s>])
 #   Registers an arbitrary command (a script, a tool run) the same way.
