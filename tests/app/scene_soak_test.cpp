@@ -91,30 +91,31 @@ public:
     {
     }
 
-    void act()
+    // One action; the result is how many messages it queues at most (a key and its
+    // character, a button, one move for a run of moves, which the queue merges).
+    int act()
     {
         switch (pick(0, 9)) {
             case 0:
             case 1:
             case 2:
-                tapKey();
-                break;
+                return tapKey();
             case 3:
                 digit();
-                break;
+                return 3;
             case 4:
                 toggleHeldKey();
-                break;
+                return 2;
             case 5:
             case 6:
                 drag();
-                break;
+                return 4;
             case 7:
                 dragWithBothButtons();
-                break;
+                return 6;
             default:
                 motionBurst();
-                break;
+                return 1;
         }
     }
 
@@ -137,13 +138,13 @@ public:
         while (turnX_ != 0 || turnY_ != 0) {
             const int dx = step(turnX_);
             const int dy = step(turnY_);
-            input_.drag(c.x, c.y, c.x + dx, c.y + dy, testing_support::kLeftButton, 4);
+            input_.drag(c.x, c.y, c.x + dx, c.y + dy, testing_support::kLeftButton, 1);
             turnX_ += dx;
             turnY_ += dy;
         }
         while (depth_ != 0) {
             const int dy = step(depth_);
-            input_.drag(c.x, c.y, c.x, c.y + dy, testing_support::kRightButton, 4);
+            input_.drag(c.x, c.y, c.x, c.y + dy, testing_support::kRightButton, 1);
             depth_ += dy;
         }
     }
@@ -163,9 +164,11 @@ private:
         return keys[pick(0, static_cast<int>(std::size(keys)) - 1)];
     }
 
-    void tapKey()
+    int tapKey()
     {
-        input_.keyTap(anyKey(), pick(0, 3) == 0 ? testing_support::kShift : testing_support::kNoModifier);
+        const bool shifted = pick(0, 3) == 0;
+        input_.keyTap(anyKey(), shifted ? testing_support::kShift : testing_support::kNoModifier);
+        return shifted ? 5 : 3;
     }
 
     void digit() { input_.keyTap(static_cast<KeySym>(XK_1 + pick(0, 7))); }
@@ -269,11 +272,12 @@ TEST(SceneSoak, KeepsDrawingAndHoldsNothingMoreAfterAMinuteOfRandomInput)
     long actions = 0;
     const auto end = std::chrono::steady_clock::now() + seconds;
     while (std::chrono::steady_clock::now() < end) {
-        input.act();
+        const int queued = input.act();
         ++actions;
-        // In step with the drawing, so the input never runs far ahead of the frames; and a
-        // program that stops drawing shows here.
-        ASSERT_TRUE(frames.waitForFrames(1, 60s))
+        // In step with the drawing: a frame takes one message, so waiting for as many frames
+        // as the action queued keeps the input from running ahead of the program. A program
+        // that stops drawing shows here.
+        ASSERT_TRUE(frames.waitForFrames(queued, 60s))
             << "no frame drawn after " << actions << " actions, seed " << seed;
         ASSERT_TRUE(session.process().running()) << "the program ended after " << actions << " actions";
     }
@@ -281,13 +285,12 @@ TEST(SceneSoak, KeepsDrawingAndHoldsNothingMoreAfterAMinuteOfRandomInput)
     std::printf("%ld random actions in %lld s, seed %u, %ld frames seen\n", actions,
                 static_cast<long long>(seconds.count()), seed, frames.frames());
 
-    // Still drawing what it is told: with the view dragged back, R and 4 (the sources and
-    // the grid as they started) bring the start's picture back, up to the rounding of the
-    // view's sums. Each frame takes one message, so that picture comes once the frames have
-    // worked through what the soak queued.
-    input.undoViewChanges();
+    // Still drawing what it is told: R and 4 (the sources and the grid as they started; first,
+    // so the frames that follow are quick) and the view dragged back bring the start's picture
+    // back, up to the rounding of the view's sums.
     session.input().keyTap(XK_r);
     session.input().keyTap(XK_4);
+    input.undoViewChanges();
     const long tolerance = long(start.width()) * start.height() / 100;
     testing_support::Image last;
     const bool back = testing_support::waitUntil(
