@@ -33,21 +33,24 @@ long environmentNumber(const char* name, long fallback)
     return value != nullptr && *value != '\0' ? std::strtol(value, nullptr, 10) : fallback;
 }
 
-// The process's open file descriptors by kind ("socket", "pipe", "/dev/null", ...).
+// The process's open file descriptors ("fd 3 socket", "fd 0 /dev/null", ...), as counts of one.
 Counts openFiles(pid_t pid)
 {
-    Counts kinds;
+    Counts files;
     std::error_code error;
     for (const auto& entry :
          std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
         std::string target = std::filesystem::read_symlink(entry.path(), error).string();
-        // "socket:[1234]" and "pipe:[1234]": the kind, not the inode, is what must stay.
-        const auto bracket = target.find(":[");
-        if (bracket != std::string::npos)
-            target.resize(bracket);
-        ++kinds[target];
+        // "socket:[1234]": the kind, not the inode; and a file removed meanwhile is still the
+        // one the descriptor holds.
+        for (const char* tail : {":[", " (deleted)"}) {
+            const auto found = target.find(tail);
+            if (found != std::string::npos)
+                target.resize(found);
+        }
+        ++files["fd " + entry.path().filename().string() + " " + target];
     }
-    return kinds;
+    return files;
 }
 
 // The X resources, by type, of the connection that made the window.
