@@ -77,7 +77,7 @@ void runPasses(benchmark::State& state, Receiver& out, bool clearBetween)
     const metaball_scene::SceneSources scene;
     TGLMetaBall ball{};
     ball.InitMetaBall(quality);
-    SmoothColorOn();                // as the scene draws
+    SmoothColorOn();               // as the scene draws
     ball.Draw(scene.span(), out);  // warm the grid (and the recorder's storage)
     DivisionFloor floor(quality);
     const double floorSeconds = floor.bestSeconds();

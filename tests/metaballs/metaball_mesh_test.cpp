@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "app/scene_sources.h"
 #include "metaballs/LUMO_MetaBalls.h"
 #include "metaballs/call_recorder.h"
-#include "app/scene_sources.h"
 
 namespace {
 

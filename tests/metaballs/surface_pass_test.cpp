@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "app/scene_sources.h"
 #include "metaballs/LUMO_MetaBalls.h"
 #include "metaballs/call_recorder.h"
 #include "metaballs/null_receiver.h"
-#include "app/scene_sources.h"
 
 namespace {
 
