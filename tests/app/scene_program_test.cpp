@@ -63,16 +63,6 @@ double meanXOfNewlyCovered(const Image& before, const Image& after)
     return count ? sum / count : -1;
 }
 
-// A dialog's picture once it is drawn: more than its background, and no longer changing.
-testing_support::SettleOptions drawnDialog()
-{
-    testing_support::SettleOptions options;
-    options.ready = [](const Image& image) {
-        return testing_support::countPixels(image, testing_support::notNear(image.pixel(0, 0), 8)) > 100;
-    };
-    return options;
-}
-
 // Keeps the pointer off a dialog, so no button shows hovered in its picture.
 void movePointerAway(SceneSession& session)
 {
@@ -93,7 +83,8 @@ Image referenceQuestion(SceneSession& session)
     const auto window = testing_support::findWindowByTitle(session.x().display(), "Video!", 30s);
     if (!window)
         return {};
-    Image picture = testing_support::settledPicture(session.x().display(), *window, drawnDialog());
+    Image picture =
+        testing_support::settledPicture(session.x().display(), *window, testing_support::paintedOnce());
     if (const auto area = testing_support::clientGeometry(session.x().display(), *window)) {
         session.input().moveTo(area->center().x, area->center().y);
         session.input().keyTap(XK_Return);
@@ -134,7 +125,8 @@ TEST_F(SceneProgramTest, AsksFirstThenNoGivesTheWindowedSceneAndEscEndsIt)
     EXPECT_EQ(testing_support::windowTitle(session_.x().display(), *question), "Video!");
     EXPECT_TRUE(testing_support::windowsWithTitle(session_.x().display(), scene_test::kSceneTitle).empty())
         << "the question comes before any window";
-    const Image asked = testing_support::settledPicture(session_.x().display(), *question, drawnDialog());
+    const Image asked =
+        testing_support::settledPicture(session_.x().display(), *question, testing_support::paintedOnce());
     save(asked, "scene-question");
 
     const auto scene = session_.answer(*question, false);

@@ -46,12 +46,7 @@ std::optional<Window> SceneSession::waitForQuestion()
     if (!question || !testing_support::waitUntil(
                          [&] { return testing_support::isViewable(x_.display(), *question); }, 30s))
         return std::nullopt;
-    // Drawn: more than its background shows, and the picture has stopped changing.
-    testing_support::SettleOptions drawn;
-    drawn.ready = [](const Image& image) {
-        return testing_support::countPixels(image, testing_support::notNear(image.pixel(0, 0), 8)) > 100;
-    };
-    testing_support::settledPicture(x_.display(), *question, drawn);
+    testing_support::settledPicture(x_.display(), *question, testing_support::paintedOnce());
     return question;
 }
 

@@ -39,12 +39,13 @@ Image settledPicture(Display* display, Window window, const SettleOptions& optio
     return last;
 }
 
-Image settledPictureAfterChange(Display* display, Window window, const Image& before,
-                                const SettleOptions& options)
+SettleOptions paintedOnce()
 {
-    waitUntil([&] { return differenceCount(grabWindow(display, window), before) > 0; }, options.timeout,
-              std::chrono::milliseconds(5));
-    return settledPicture(display, window, options);
+    SettleOptions options;
+    options.ready = [](const Image& image) {
+        return countPixels(image, notNear(image.pixel(0, 0), 8)) > 100;
+    };
+    return options;
 }
 
 }  // namespace testing_support

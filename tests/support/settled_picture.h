@@ -27,8 +27,8 @@ struct SettleOptions {
 // grabs in a row are ready and equal to the one before. At the timeout, the last grab.
 Image settledPicture(Display* display, Window window, const SettleOptions& options = {});
 
-// The first settled picture that differs from `before`; at the timeout, the last settled one.
-Image settledPictureAfterChange(Display* display, Window window, const Image& before,
-                                const SettleOptions& options = {});
+// For a window painted once, such as a dialog: ready when more than its background (the colour
+// of its top-left pixel) shows.
+SettleOptions paintedOnce();
 
 }  // namespace testing_support

@@ -130,13 +130,8 @@ bool Tour::run()
     const auto question = shownWindow(kQuestionTitle);
     if (!question)
         return fail("the start-up question did not appear");
-    // The box is drawn once it shows: its picture stops changing and holds more than its background.
-    testing_support::SettleOptions drawn;
-    drawn.ready = [](const Image& image) {
-        return testing_support::countPixels(image, testing_support::notNear(image.pixel(0, 0), 8)) > 100;
-    };
-    if (!save(testing_support::settledPicture(x_.display(), *question, drawn), "01-question.png",
-              "the start-up question"))
+    if (!save(testing_support::settledPicture(x_.display(), *question, testing_support::paintedOnce()),
+              "01-question.png", "the start-up question"))
         return false;
     // Without a window manager the keyboard follows the pointer. The first button, "Sì", has
     // the focus: Tab moves it to "No", Enter takes it.
