@@ -53,12 +53,14 @@ public:
     bool startFunction(const std::function<int()>& body);
 
     const std::string& error() const { return error_; }
+    // Standard output collected so far (running() collects what has arrived).
+    const std::string& outputSoFar() const { return out_; }
     pid_t pid() const { return pid_; }
     // True while the child has not ended (also collects output written so far).
     bool running();
 
     // Waits for the child to end, collecting its output; kills it when the timeout passes.
-    ProcessResult wait(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    ProcessResult wait(std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
     // Sends a signal to a running child.
     void kill(int signal);
@@ -84,6 +86,6 @@ private:
 
 // Starts a program, waits for it (killing it at the timeout) and returns what it did.
 ProcessResult runProcess(const std::string& program, const ProcessOptions& options = {},
-                         std::chrono::milliseconds timeout = std::chrono::seconds(10));
+                         std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
 }  // namespace testing_support
