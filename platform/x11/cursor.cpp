@@ -1,21 +1,15 @@
-// Cursors and icons: system cursors from the cursor theme (or the core cursor
-// font), Xcursor files, and pictures made from ARGB pixels.
+// Native cursors: system cursors from the cursor theme (or the core cursor
+// font), Xcursor files, and X cursors of pictures made from ARGB pixels.
 #include <X11/Xcursor/Xcursor.h>
 #include <X11/cursorfont.h>
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "platform/cursor.h"
 #include "platform/x11/x11_platform.h"
 
 namespace platform::x11 {
 namespace {
-
-std::unordered_map<CursorHandle, CursorImage> gCursors;
-std::unordered_map<int, CursorHandle> gSystemCursors;
-CursorHandle gNextCursor = 1;
-CursorHandle gApplicationIcon = 0;
 
 struct SystemCursor {
     int id;
@@ -43,83 +37,50 @@ constexpr SystemCursor kSystemCursors[] = {
     {IDC_HELP, {"help", "question_arrow", nullptr}, XC_question_arrow},
 };
 
-CursorHandle addImage(CursorImage image)
-{
-    const CursorHandle handle = gNextCursor++;
-    gCursors.emplace(handle, std::move(image));
-    return handle;
-}
-
-bool validPicture(int width, int height, const std::uint32_t* argb)
-{
-    // Large enough for any icon or cursor, small enough that the pixel count
-    // cannot overflow.
-    constexpr int kMaxSide = 1024;
-    return argb != nullptr && width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
-}
-
-CursorImage pictureFrom(int width, int height, int hotX, int hotY, const std::uint32_t* argb)
-{
-    CursorImage image;
-    image.width = width;
-    image.height = height;
-    image.hotX = hotX;
-    image.hotY = hotY;
-    image.argb.assign(argb, argb + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    return image;
-}
-
 }  // namespace
-
-CursorImage* findCursor(CursorHandle cursor)
-{
-    auto it = gCursors.find(cursor);
-    return it != gCursors.end() ? &it->second : nullptr;
-}
 
 ::Cursor nativeCursor(CursorHandle cursor)
 {
-    CursorImage* image = findCursor(cursor);
-    DisplayState* s = displayState();
-    if (image == nullptr || s == nullptr)
+    return static_cast<::Cursor>(core::nativeCursor(cursor));
+}
+
+core::NativeCursor cursorFromPicture(const CursorImage& image)
+{
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr || !s->hasRender)
         return 0;
-    if (image->cursor != 0 || image->argb.empty() || !s->hasRender)
-        return image->cursor;
-    XcursorImage* xc = XcursorImageCreate(image->width, image->height);
+    XcursorImage* xc = XcursorImageCreate(image.width, image.height);
     if (xc == nullptr)
         return 0;
-    xc->xhot = static_cast<XcursorDim>(image->hotX);
-    xc->yhot = static_cast<XcursorDim>(image->hotY);
+    xc->xhot = static_cast<XcursorDim>(image.hotX);
+    xc->yhot = static_cast<XcursorDim>(image.hotY);
     // Xcursor wants premultiplied alpha.
-    for (std::size_t i = 0; i < image->argb.size(); ++i) {
-        const std::uint32_t p = image->argb[i];
+    for (std::size_t i = 0; i < image.argb.size(); ++i) {
+        const std::uint32_t p = image.argb[i];
         const std::uint32_t a = p >> 24;
         const std::uint32_t r = ((p >> 16) & 0xFF) * a / 255;
         const std::uint32_t g = ((p >> 8) & 0xFF) * a / 255;
         const std::uint32_t b = (p & 0xFF) * a / 255;
         xc->pixels[i] = (a << 24) | (r << 16) | (g << 8) | b;
     }
-    image->cursor = XcursorImageLoadCursor(s->display, xc);
+    const ::Cursor cursor = XcursorImageLoadCursor(s->display, xc);
     XcursorImageDestroy(xc);
-    return image->cursor;
+    return cursor;
 }
 
-}  // namespace platform::x11
-
-namespace platform {
-
-using x11::CursorImage;
-
-CursorHandle loadSystemCursor(int id)
+void freeCursor(core::NativeCursor cursor)
 {
-    auto cached = x11::gSystemCursors.find(id);
-    if (cached != x11::gSystemCursors.end())
-        return cached->second;
-    const x11::SystemCursor* kind = nullptr;
-    for (const x11::SystemCursor& candidate : x11::kSystemCursors)
+    if (DisplayState* s = openedDisplayState())
+        XFreeCursor(s->display, static_cast<::Cursor>(cursor));
+}
+
+core::NativeCursor systemCursor(int id)
+{
+    const SystemCursor* kind = nullptr;
+    for (const SystemCursor& candidate : kSystemCursors)
         if (candidate.id == id)
             kind = &candidate;
-    x11::DisplayState* s = x11::displayState();
+    DisplayState* s = openedDisplayState();
     if (kind == nullptr || s == nullptr)
         return 0;
     ::Cursor cursor = 0;
@@ -128,21 +89,14 @@ CursorHandle loadSystemCursor(int id)
             cursor = XcursorLibraryLoadCursor(s->display, name);
     if (cursor == 0)
         cursor = XCreateFontCursor(s->display, kind->coreShape);
-    if (cursor == 0)
-        return 0;
-    CursorImage image;
-    image.cursor = cursor;
-    image.shared = true;
-    const CursorHandle handle = x11::addImage(std::move(image));
-    x11::gSystemCursors.emplace(id, handle);
-    return handle;
+    return static_cast<core::NativeCursor>(cursor);
 }
 
-CursorHandle loadCursorFromFile(const char* path)
+bool loadCursorFile(const char* path, CursorImage* out)
 {
-    x11::DisplayState* s = x11::displayState();
-    if (path == nullptr || s == nullptr)
-        return 0;
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr)
+        return false;
     // The largest picture of the file, so it also serves as an icon.
     XcursorImages* images = XcursorFilenameLoadAllImages(path);
     if (images == nullptr)
@@ -151,7 +105,7 @@ CursorHandle loadCursorFromFile(const char* path)
     for (int i = 0; i < images->nimage; ++i)
         if (best == nullptr || images->images[i]->size > best->size)
             best = images->images[i];
-    CursorHandle handle = 0;
+    bool loaded = false;
     if (best != nullptr && best->width > 0 && best->height > 0 && best->width <= 1024 &&
         best->height <= 1024) {
         const int width = static_cast<int>(best->width);
@@ -170,78 +124,16 @@ CursorHandle loadCursorFromFile(const char* path)
             const std::uint32_t b = std::min<std::uint32_t>(255, (p & 0xFF) * 255 / a);
             argb[i] = (a << 24) | (r << 16) | (g << 8) | b;
         }
-        CursorImage image =
-            x11::pictureFrom(width, height, static_cast<int>(std::min(best->xhot, best->width - 1)),
-                             static_cast<int>(std::min(best->yhot, best->height - 1)), argb.data());
-        image.cursor = s->hasRender ? XcursorImagesLoadCursor(s->display, images) : 0;
-        handle = x11::addImage(std::move(image));
+        out->width = width;
+        out->height = height;
+        out->hotX = static_cast<int>(std::min(best->xhot, best->width - 1));
+        out->hotY = static_cast<int>(std::min(best->yhot, best->height - 1));
+        out->argb = std::move(argb);
+        out->cursor = s->hasRender ? XcursorImagesLoadCursor(s->display, images) : 0;
+        loaded = true;
     }
     XcursorImagesDestroy(images);
-    return handle;
+    return loaded;
 }
 
-CursorHandle createCursorFromPixels(int width, int height, int hotX, int hotY, const std::uint32_t* argb)
-{
-    if (!x11::validPicture(width, height, argb) || hotX < 0 || hotY < 0 || hotX >= width || hotY >= height)
-        return 0;
-    return x11::addImage(x11::pictureFrom(width, height, hotX, hotY, argb));
-}
-
-IconHandle createIconFromPixels(int width, int height, const std::uint32_t* argb)
-{
-    if (!x11::validPicture(width, height, argb))
-        return 0;
-    return x11::addImage(x11::pictureFrom(width, height, width / 2, height / 2, argb));
-}
-
-IconHandle systemApplicationIcon()
-{
-    if (x11::gApplicationIcon == 0) {
-        const std::vector<std::uint32_t> pixels = x11::applicationIconPixels(x11::kApplicationIconSize);
-        CursorImage image =
-            x11::pictureFrom(x11::kApplicationIconSize, x11::kApplicationIconSize,
-                             x11::kApplicationIconSize / 2, x11::kApplicationIconSize / 2, pixels.data());
-        image.shared = true;
-        x11::gApplicationIcon = x11::addImage(std::move(image));
-    }
-    return x11::gApplicationIcon;
-}
-
-IconHandle loadSystemIcon(int id)
-{
-    return id == IDI_APPLICATION ? systemApplicationIcon() : 0;
-}
-
-bool destroyCursor(CursorHandle cursor)
-{
-    CursorImage* image = x11::findCursor(cursor);
-    if (image == nullptr)
-        return false;
-    if (image->shared)
-        return true;
-    if (image->cursor != 0) {
-        if (x11::DisplayState* s = x11::openedDisplayState())
-            XFreeCursor(s->display, image->cursor);
-    }
-    x11::gCursors.erase(cursor);
-    return true;
-}
-
-bool destroyIcon(IconHandle icon)
-{
-    return destroyCursor(icon);
-}
-
-bool getCursorSize(CursorHandle cursor, int* width, int* height)
-{
-    CursorImage* image = x11::findCursor(cursor);
-    if (image == nullptr)
-        return false;
-    if (width != nullptr)
-        *width = image->width;
-    if (height != nullptr)
-        *height = image->height;
-    return true;
-}
-
-}  // namespace platform
+}  // namespace platform::x11

@@ -47,13 +47,13 @@ void applyMotifHints(DisplayState& s, const WindowEntry& window)
         if ((window.style & WS_THICKFRAME) != 0)
             hints.decorations |= kDecorResize;
     }
-    XChangeProperty(s.display, window.xwindow, s.atoms.motifWmHints, s.atoms.motifWmHints, 32,
+    XChangeProperty(s.display, xwindowOf(window), s.atoms.motifWmHints, s.atoms.motifWmHints, 32,
                     PropModeReplace, reinterpret_cast<unsigned char*>(&hints), 5);
 }
 
 }  // namespace
 
-void applyFixedSize(WindowEntry& window)
+void applyFixedSize(const WindowEntry& window)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
@@ -72,32 +72,32 @@ void applyFixedSize(WindowEntry& window)
         hints->min_width = hints->max_width = std::max(window.width, 1);
         hints->min_height = hints->max_height = std::max(window.height, 1);
     }
-    XSetWMNormalHints(s->display, window.xwindow, hints);
+    XSetWMNormalHints(s->display, xwindowOf(window), hints);
     XFree(hints);
 }
 
-void applyWindowTitle(WindowEntry& window)
+void applyWindowTitle(const WindowEntry& window)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
         return;
     const auto* bytes = reinterpret_cast<const unsigned char*>(window.title.c_str());
     const int length = static_cast<int>(window.title.size());
-    XChangeProperty(s->display, window.xwindow, s->atoms.netWmName, s->atoms.utf8String, 8, PropModeReplace,
-                    bytes, length);
-    XChangeProperty(s->display, window.xwindow, s->atoms.netWmIconName, s->atoms.utf8String, 8,
+    XChangeProperty(s->display, xwindowOf(window), s->atoms.netWmName, s->atoms.utf8String, 8,
+                    PropModeReplace, bytes, length);
+    XChangeProperty(s->display, xwindowOf(window), s->atoms.netWmIconName, s->atoms.utf8String, 8,
                     PropModeReplace, bytes, length);
     char* list[] = {const_cast<char*>(window.title.c_str())};
     XTextProperty text{};
     if (Xutf8TextListToTextProperty(s->display, list, 1, XStdICCTextStyle, &text) >= Success) {
-        XSetWMName(s->display, window.xwindow, &text);
-        XSetWMIconName(s->display, window.xwindow, &text);
+        XSetWMName(s->display, xwindowOf(window), &text);
+        XSetWMIconName(s->display, xwindowOf(window), &text);
         XFree(text.value);
     }
     XFlush(s->display);
 }
 
-void applyWindowIcon(WindowEntry& window, IconHandle icon, IconHandle smallIcon)
+void applyWindowIcon(const WindowEntry& window, IconHandle icon, IconHandle smallIcon)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
@@ -115,14 +115,14 @@ void applyWindowIcon(WindowEntry& window, IconHandle icon, IconHandle smallIcon)
         for (std::uint32_t pixel : image->argb) data.push_back(pixel);
     }
     if (data.empty()) {
-        XDeleteProperty(s->display, window.xwindow, s->atoms.netWmIcon);
+        XDeleteProperty(s->display, xwindowOf(window), s->atoms.netWmIcon);
         return;
     }
-    XChangeProperty(s->display, window.xwindow, s->atoms.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
+    XChangeProperty(s->display, xwindowOf(window), s->atoms.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(data.data()), static_cast<int>(data.size()));
 }
 
-void applyTopLevelHints(WindowEntry& window, IconHandle icon, IconHandle smallIcon)
+void applyTopLevelHints(const WindowEntry& window, IconHandle icon, IconHandle smallIcon)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
@@ -137,7 +137,7 @@ void applyTopLevelHints(WindowEntry& window, IconHandle icon, IconHandle smallIc
             resourceName = "lumora";
         classHint->res_name = const_cast<char*>(resourceName.c_str());
         classHint->res_class = const_cast<char*>(window.classKey.c_str());
-        XSetClassHint(d, window.xwindow, classHint);
+        XSetClassHint(d, xwindowOf(window), classHint);
         XFree(classHint);
     }
 
@@ -146,18 +146,18 @@ void applyTopLevelHints(WindowEntry& window, IconHandle icon, IconHandle smallIc
         wmHints->flags = InputHint | StateHint;
         wmHints->input = True;
         wmHints->initial_state = (window.style & WS_MINIMIZE) != 0 ? IconicState : NormalState;
-        XSetWMHints(d, window.xwindow, wmHints);
+        XSetWMHints(d, xwindowOf(window), wmHints);
         XFree(wmHints);
     }
 
     Atom protocols[] = {s->atoms.wmDeleteWindow};
-    XSetWMProtocols(d, window.xwindow, protocols, 1);
+    XSetWMProtocols(d, xwindowOf(window), protocols, 1);
 
     long pid = static_cast<long>(getpid());
-    XChangeProperty(d, window.xwindow, s->atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
+    XChangeProperty(d, xwindowOf(window), s->atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&pid), 1);
     Atom type = s->atoms.netWmWindowTypeNormal;
-    XChangeProperty(d, window.xwindow, s->atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
+    XChangeProperty(d, xwindowOf(window), s->atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&type), 1);
 
     applyFixedSize(window);
@@ -165,7 +165,7 @@ void applyTopLevelHints(WindowEntry& window, IconHandle icon, IconHandle smallIc
     if (window.fullScreen) {
         // Set before the first map, so the window manager maps it full screen.
         Atom state = s->atoms.netWmStateFullscreen;
-        XChangeProperty(d, window.xwindow, s->atoms.netWmState, XA_ATOM, 32, PropModeReplace,
+        XChangeProperty(d, xwindowOf(window), s->atoms.netWmState, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(&state), 1);
     }
     applyWindowIcon(window, icon, smallIcon);

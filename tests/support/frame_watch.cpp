@@ -3,8 +3,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 
+#include "platform/x11/error_trap.h"
 #include "tests/support/wait.h"
-#include "tests/support/x_error_trap.h"
 
 namespace testing_support {
 
@@ -30,7 +30,7 @@ FrameWatch::FrameWatch(Display* display, Window window) : display_(display)
     if (display_ == nullptr || !XDamageQueryExtension(display_, &eventBase_, &errorBase)) {
         return;
     }
-    ScopedErrorTrap trap(display_);
+    platform::x11::ErrorTrap trap(display_);
     // One notification, then none until the damage is taken away again: the count follows the
     // reads, never the number of requests a frame is drawn with.
     const Damage damage = XDamageCreate(display_, window, XDamageReportNonEmpty);
@@ -42,7 +42,7 @@ FrameWatch::FrameWatch(Display* display, Window window) : display_(display)
 FrameWatch::~FrameWatch()
 {
     if (damage_ != 0) {
-        ScopedErrorTrap trap(display_);
+        platform::x11::ErrorTrap trap(display_);
         XDamageDestroy(display_, damage_);
     }
 }
@@ -61,7 +61,7 @@ long FrameWatch::frames()
     }
     if (drawn) {
         ++frames_;
-        ScopedErrorTrap trap(display_);
+        platform::x11::ErrorTrap trap(display_);
         XDamageSubtract(display_, damage_, None, None);
     }
     return frames_;

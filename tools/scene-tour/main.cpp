@@ -19,6 +19,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/x11/error_trap.h"
 #include "tests/support/testing_support.h"
 
 namespace {
@@ -197,6 +198,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "scene-tour: cannot open the X display\n");
         return 1;
     }
+    // Windows may vanish while the tour looks at them; their errors are expected and ignored.
+    platform::x11::ErrorTrap ignoredErrors(x.display());
     testing_support::ChildProcess program;
     testing_support::ProcessOptions run;
     run.captureOutput = false;
