@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "app/scene_sources.h"
 #include "framework/Lumora.h"
 #include "metaballs/LUMO_Collision.h"
 #include "platform/gl_context.h"
@@ -14,15 +15,7 @@ namespace {
 
 constexpr double kStep = 0.025;
 
-TGLVector startPosition(int source)
-{
-    switch (source) {
-    case 0: return GLVector(0, 0.2, 0);
-    case 1: return GLVector(-0.5, 0, 0);
-    case 2: return GLVector(0.5, 0, 0);
-    default: return GLVector(0, 0.6, 0);
-    }
-}
+using metaball_scene::kStartSources;
 
 // The set-up's and the frame's hooks for textures, mouse and keyboard work of their own;
 // this scene has none (its keys are read in OpenGL_Draw itself).
@@ -49,15 +42,24 @@ void moveSource(TGLVector (*op)(const TGLVector&, const TGLVector&), TGLVector o
 std::int32_t SelectQuality(std::int32_t Num)
 {
     switch (Num) {
-    case 0: return MB_MINQUALITY;
-    case 1: return MB_VERYLOWQUALITY;
-    case 2: return MB_LOWQUALITY;
-    case 3: return MB_BASEQUALITY;
-    case 4: return MB_MEDIUMQUALITY;
-    case 5: return MB_HIGHQUALITY;
-    case 6: return MB_VERYHIGHQUALITY;
-    case 7: return MB_MAXQUALITY;
-    default: return Num;
+        case 0:
+            return MB_MINQUALITY;
+        case 1:
+            return MB_VERYLOWQUALITY;
+        case 2:
+            return MB_LOWQUALITY;
+        case 3:
+            return MB_BASEQUALITY;
+        case 4:
+            return MB_MEDIUMQUALITY;
+        case 5:
+            return MB_HIGHQUALITY;
+        case 6:
+            return MB_VERYHIGHQUALITY;
+        case 7:
+            return MB_MAXQUALITY;
+        default:
+            return Num;
     }
 }
 
@@ -66,10 +68,8 @@ void OpenGL_CreateList()
     OpenGL_Texture();
     InitText(0, 0, 0, 0);
     Ball.InitMetaBall(MB_BASEQUALITY);
-    Balls[0] = Ball.AddMetaBall(startPosition(0), 0.15f);
-    Balls[1] = Ball.AddMetaBall(startPosition(1), 0.3f);
-    Balls[2] = Ball.AddMetaBall(startPosition(2), 0.2f);
-    Balls[3] = Ball.AddMetaBall(startPosition(3), 0.2f);
+    for (int i = 0; i < 4; ++i)
+        Balls[i] = Ball.AddMetaBall(kStartSources[i].position(), kStartSources[i].radius);
 }
 
 void OpenGL_Draw()
@@ -98,8 +98,7 @@ void OpenGL_Draw()
     if (SetGLKey('S'))
         moveSource(VecSub, GLVector(0, kStep, 0));
     if (SetGLKey('R')) {
-        for (int i = 0; i < 4; ++i)
-            Ball.SetPos(Balls[i], startPosition(i));
+        for (int i = 0; i < 4; ++i) Ball.SetPos(Balls[i], kStartSources[i].position());
         Ball.InitMetaBall(SelectQuality(4));
     }
     SmoothColorOff();
@@ -115,18 +114,37 @@ int MetaballScene()
     // or that went away unanswered gives the window.
     FullScreen = platform::messageBox("Settare lo schermo intero?  ", "Video!",
                                       platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES;
-    OGLWindowSetting(ARROW, "", GENERIC, "");
-    CreateOGLWindow("Creazione di metaball", 800, 600, 32, FullScreen);
-    OpenGL_Init(100, 0, 0, 0, 0);
-    SetGLRefractive();
-    SetGLLight(GL_LIGHT0, 0, 0, 0, 0.1f);
-    OpenGL_CreateList();
+    metaball_scene::openScene("Creazione di metaball", 800, 600, FullScreen);
     do {
-        glClear(GL_COLOR_BUFFER_BIT);
-        SetGLMsg();
-        OpenGL_Draw();
-        platform::swapBuffers(dcWindow);
+        metaball_scene::drawFrame();
     } while (Active);
     DeleteOGLWindow();
     return 0;
 }
+
+namespace metaball_scene {
+
+void setUpView()
+{
+    OpenGL_Init(100, 0, 0, 0, 0);
+    SetGLRefractive();
+    SetGLLight(GL_LIGHT0, 0, 0, 0, 0.1f);
+}
+
+void openScene(const char* title, int width, int height, bool fullScreen)
+{
+    OGLWindowSetting(ARROW, "", GENERIC, "");
+    CreateOGLWindow(title, width, height, 32, fullScreen);
+    setUpView();
+    OpenGL_CreateList();
+}
+
+void drawFrame()
+{
+    glClear(GL_COLOR_BUFFER_BIT);
+    SetGLMsg();
+    OpenGL_Draw();
+    platform::swapBuffers(dcWindow);
+}
+
+}  // namespace metaball_scene

@@ -29,3 +29,18 @@ void OpenGL_Draw();
 // The whole program: the full-screen question, the window, the set-up, the frame loop while
 // the window is active, and the teardown. Returns the process's exit code.
 int MetaballScene();
+
+// The program's steps, for the benchmarks and tests that run the scene in a window of their own.
+namespace metaball_scene {
+
+// The view, the material and the light, once the window's context is current.
+void setUpView();
+
+// The window as the program opens it (arrow cursor, system icon; the given client size, or the
+// whole screen), then setUpView and OpenGL_CreateList.
+void openScene(const char* title, int width, int height, bool fullScreen);
+
+// One turn of the program's loop: clear, one waiting message, OpenGL_Draw, the buffer swap.
+void drawFrame();
+
+}  // namespace metaball_scene

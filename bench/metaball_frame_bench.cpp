@@ -28,12 +28,24 @@ void replay(const std::vector<metaballs::RecordedCall>& calls)
     using metaballs::GlCall;
     for (const metaballs::RecordedCall& c : calls) {
         switch (c.call) {
-        case GlCall::Begin: glBegin(static_cast<GLenum>(c.args[0])); break;
-        case GlCall::End: glEnd(); break;
-        case GlCall::Normal3f: glNormal3f(c.args[0], c.args[1], c.args[2]); break;
-        case GlCall::Color3f: glColor3f(c.args[0], c.args[1], c.args[2]); break;
-        case GlCall::TexCoord2fv: glTexCoord2fv(c.args); break;
-        case GlCall::Vertex3fv: glVertex3fv(c.args); break;
+            case GlCall::Begin:
+                glBegin(static_cast<GLenum>(c.args[0]));
+                break;
+            case GlCall::End:
+                glEnd();
+                break;
+            case GlCall::Normal3f:
+                glNormal3f(c.args[0], c.args[1], c.args[2]);
+                break;
+            case GlCall::Color3f:
+                glColor3f(c.args[0], c.args[1], c.args[2]);
+                break;
+            case GlCall::TexCoord2fv:
+                glTexCoord2fv(c.args);
+                break;
+            case GlCall::Vertex3fv:
+                glVertex3fv(c.args);
+                break;
         }
     }
 }
@@ -59,19 +71,15 @@ void floorFrame(const std::vector<metaballs::RecordedCall>& surface)
 
 void reportFrames(benchmark::State& state)
 {
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["triangles"] = NumTriangles;
 }
 
 void Frame(benchmark::State& state)
 {
     Ball.InitMetaBall(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        glClear(GL_COLOR_BUFFER_BIT);
-        SetGLMsg();
-        OpenGL_Draw();
-        platform::swapBuffers(dcWindow);
-    }
+    for (auto _ : state) metaball_scene::drawFrame();
     reportFrames(state);
 }
 
@@ -82,8 +90,7 @@ void FrameFloor(benchmark::State& state)
     SmoothColorOn();
     Ball.Draw({Balls[0], Balls[1], Balls[2], Balls[3]}, recorder);
     SmoothColorOff();
-    for (auto _ : state)
-        floorFrame(recorder.calls());
+    for (auto _ : state) floorFrame(recorder.calls());
     reportFrames(state);
 }
 
@@ -91,7 +98,10 @@ void registerBenchmarks()
 {
     for (int quality : kQualities) {
         // The drawing runs partly on the renderer's own threads: wall-clock time is what counts.
-        benchmark::RegisterBenchmark("Frame", Frame)->Arg(quality)->UseRealTime()->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("Frame", Frame)
+            ->Arg(quality)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("FrameFloor", FrameFloor)
             ->Arg(quality)
             ->UseRealTime()
@@ -108,12 +118,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "metaball-frame-bench needs an X display (run it under scripts/with-xvfb)\n");
         return 1;
     }
-    OGLWindowSetting(ARROW, "", GENERIC, "");
-    CreateOGLWindow("metaball-frame-bench", 800, 600, 32, false);
-    OpenGL_Init(100, 0, 0, 0, 0);
-    SetGLRefractive();
-    SetGLLight(GL_LIGHT0, 0, 0, 0, 0.1f);
-    OpenGL_CreateList();
+    metaball_scene::openScene("metaball-frame-bench", 800, 600, false);
     registerBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

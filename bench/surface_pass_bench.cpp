@@ -13,24 +13,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/scene_sources.h"
 #include "metaballs/LUMO_MetaBalls.h"
 #include "metaballs/call_recorder.h"
 #include "metaballs/null_receiver.h"
 
 namespace {
-
-struct Scene {
-    Scene()
-        : spheres{std::make_unique<TMetaSphere>(GLVector(0, 0.2, 0), 0.15f),
-                  std::make_unique<TMetaSphere>(GLVector(-0.5, 0, 0), 0.3f),
-                  std::make_unique<TMetaSphere>(GLVector(0.5, 0, 0), 0.2f),
-                  std::make_unique<TMetaSphere>(GLVector(0, 0.6, 0), 0.2f)},
-          sources{spheres[0].get(), spheres[1].get(), spheres[2].get(), spheres[3].get()}
-    {
-    }
-    std::unique_ptr<TMetaSphere> spheres[4];
-    TMetaBall* sources[4];
-};
 
 constexpr int kSources = 4;
 
@@ -86,11 +74,11 @@ template <class Receiver>
 void runPasses(benchmark::State& state, Receiver& out, bool clearBetween)
 {
     const int quality = static_cast<int>(state.range(0));
-    Scene scene;
+    const metaball_scene::SceneSources scene;
     TGLMetaBall ball{};
     ball.InitMetaBall(quality);
-    SmoothColorOn();                // as the scene draws
-    ball.Draw(scene.sources, out);  // warm the grid (and the recorder's storage)
+    SmoothColorOn();               // as the scene draws
+    ball.Draw(scene.span(), out);  // warm the grid (and the recorder's storage)
     DivisionFloor floor(quality);
     const double floorSeconds = floor.bestSeconds();
 
@@ -100,7 +88,7 @@ void runPasses(benchmark::State& state, Receiver& out, bool clearBetween)
             if (clearBetween)
                 out.clear();
         }
-        ball.Draw(scene.sources, out);
+        ball.Draw(scene.span(), out);
         benchmark::DoNotOptimize(NumTriangles);
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;

@@ -1,10 +1,6 @@
 # Installs the libraries and their headers as the CMake package "Lumora":
 #   find_package(Lumora) gives Lumora::metaballs and Lumora::framework.
-# lumora_install_headers(<dir> <header>...) installs headers under include/<dir>/,
-# so installed code includes them exactly as the project does ("framework/Lumora.h").
-function(lumora_install_headers dir)
-  install(FILES ${ARGN} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${dir})
-endfunction()
+# Each library joins the package through lumora_add_library(... EXPORT ...) (LumoraLibrary.cmake).
 
 # lumora_install_package() writes the package files; call it once, after every target exists.
 function(lumora_install_package)

@@ -7,7 +7,7 @@
 #   WM   the same, with a window manager (openbox) running on that server.
 #   SCREEN  the size of that server's screen (scripts/with-xvfb's default otherwise).
 #   Labels: "unit" by default; GUI and WM tests get "gui". scripts/test runs "unit" and
-#   "gui" once more under the sanitizers, and "fuzz" in the fuzzing tree.
+#   "gui" once more under the sanitizers, "soak" only there, and "fuzz" in the fuzzing tree.
 #
 # lumora_add_script_test(<name> COMMAND <cmd>... [GUI] [WM] [SCREEN <WxHxD>] [LABELS ...]
 #                        [TIMEOUT <s>])

@@ -13,12 +13,14 @@
 
 namespace {
 
-void hold(char key) { SetKey[static_cast<unsigned char>(key)] = lumora::kKeyDown; }
+void hold(char key)
+{
+    SetKey[static_cast<unsigned char>(key)] = lumora::kKeyDown;
+}
 
 void releaseAll()
 {
-    for (std::int32_t& entry : SetKey)
-        entry = lumora::kKeyUp;
+    for (std::int32_t& entry : SetKey) entry = lumora::kKeyUp;
 }
 
 void expectAt(const TMetaSphere* source, TGLVector expected, float tolerance = 0)
@@ -46,9 +48,7 @@ protected:
             return;
         Width = 160;
         Height = 120;
-        OpenGL_Init(100, 0, 0, 0, 0);
-        SetGLRefractive();
-        SetGLLight(GL_LIGHT0, 0, 0, 0, 0.1f);
+        metaball_scene::setUpView();
         // The sources live for the whole run, as in the program: create them once.
         if (Balls[0] == nullptr) {
             OpenGL_CreateList();
@@ -85,8 +85,7 @@ TEST(SceneQuality, DigitIndexGivesTheQualityConstants)
     const std::int32_t expected[] = {10, 20, 32, 40, 50, 64, 85, 100};
     for (std::int32_t num = 0; num < 8; ++num)
         EXPECT_EQ(SelectQuality(num), expected[num]) << "index " << num;
-    for (std::int32_t other : {-1, 8, 9, 1000})
-        EXPECT_EQ(SelectQuality(other), other);
+    for (std::int32_t other : {-1, 8, 9, 1000}) EXPECT_EQ(SelectQuality(other), other);
 }
 
 TEST_F(SceneFrameTest, SetUpBuildsTheGridAtFortyAndTheFourSources)
@@ -101,8 +100,7 @@ TEST_F(SceneFrameTest, SetUpBuildsTheGridAtFortyAndTheFourSources)
 TEST_F(SceneFrameTest, TwentyFramesOfAMoveTheSmallSourceHalfAUnitLeft)
 {
     hold('A');
-    for (int frame = 0; frame < 20; ++frame)
-        OpenGL_Draw();
+    for (int frame = 0; frame < 20; ++frame) OpenGL_Draw();
     expectAt(Balls[0], GLVector(-0.5, 0.2, 0), 1e-6f);
     expectAt(Balls[1], GLVector(-0.5, 0, 0));
 }
@@ -112,33 +110,32 @@ struct MoveCase {
     TGLVector expected;  // source 1 after one frame
 };
 
-std::ostream& operator<<(std::ostream& out, const MoveCase& c) { return out << "keys " << c.keys; }
+std::ostream& operator<<(std::ostream& out, const MoveCase& c)
+{
+    return out << "keys " << c.keys;
+}
 
 class SceneMoveTest : public SceneFrameTest, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(SceneMoveTest, KeysOfOneFrameAllActInOrder)
 {
     const MoveCase c = GetParam();
-    for (const char* k = c.keys; *k; ++k)
-        hold(*k);
+    for (const char* k = c.keys; *k; ++k) hold(*k);
     OpenGL_Draw();
     expectAt(Balls[0], c.expected, 1e-7f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, SceneMoveTest,
-                         ::testing::Values(MoveCase{"D", GLVector(0.025, 0.2, 0)},
-                                           MoveCase{"W", GLVector(0, 0.225, 0)},
-                                           MoveCase{"S", GLVector(0, 0.175, 0)},
-                                           MoveCase{"AD", GLVector(0, 0.2, 0)},
-                                           MoveCase{"DR", GLVector(0, 0.2, 0)},
-                                           MoveCase{"a", GLVector(0, 0.2, 0)}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SceneMoveTest,
+    ::testing::Values(MoveCase{"D", GLVector(0.025, 0.2, 0)}, MoveCase{"W", GLVector(0, 0.225, 0)},
+                      MoveCase{"S", GLVector(0, 0.175, 0)}, MoveCase{"AD", GLVector(0, 0.2, 0)},
+                      MoveCase{"DR", GLVector(0, 0.2, 0)}, MoveCase{"a", GLVector(0, 0.2, 0)}));
 
 TEST_F(SceneFrameTest, RResetsEverySourceAndSetsQualityFifty)
 {
     hold('D');
     hold('W');
-    for (int frame = 0; frame < 5; ++frame)
-        OpenGL_Draw();
+    for (int frame = 0; frame < 5; ++frame) OpenGL_Draw();
     Ball.SetPos(Balls[3], GLVector(0.9, 0.9, 0.9));
     releaseAll();
     hold('R');

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <thread>
 
 #include "platform/message_box.h"
 #include "tests/app/scene_session.h"
@@ -74,23 +73,23 @@ void movePointerAway(SceneSession& session)
 // process of the test, pictured, and answered.
 Image referenceQuestion(SceneSession& session)
 {
+    movePointerAway(session);
     testing_support::ChildProcess box;
     if (!box.startFunction([] {
             return platform::messageBox("Settare lo schermo intero?  ", "Video!",
                                         platform::MB_YESNO | platform::MB_ICONQUESTION);
         }))
         return {};
-    const auto window = testing_support::findWindowByTitle(session.x().display(), "Video!");
+    const auto window = testing_support::findWindowByTitle(session.x().display(), "Video!", 30s);
     if (!window)
         return {};
-    movePointerAway(session);
-    std::this_thread::sleep_for(300ms);
-    Image picture = testing_support::grabWindow(session.x().display(), *window);
+    Image picture =
+        testing_support::settledPicture(session.x().display(), *window, testing_support::paintedOnce());
     if (const auto area = testing_support::clientGeometry(session.x().display(), *window)) {
         session.input().moveTo(area->center().x, area->center().y);
         session.input().keyTap(XK_Return);
     }
-    box.wait(5s);
+    box.wait(30s);
     return picture;
 }
 
@@ -126,9 +125,8 @@ TEST_F(SceneProgramTest, AsksFirstThenNoGivesTheWindowedSceneAndEscEndsIt)
     EXPECT_EQ(testing_support::windowTitle(session_.x().display(), *question), "Video!");
     EXPECT_TRUE(testing_support::windowsWithTitle(session_.x().display(), scene_test::kSceneTitle).empty())
         << "the question comes before any window";
-    movePointerAway(session_);
-    std::this_thread::sleep_for(300ms);
-    const Image asked = testing_support::grabWindow(session_.x().display(), *question);
+    const Image asked =
+        testing_support::settledPicture(session_.x().display(), *question, testing_support::paintedOnce());
     save(asked, "scene-question");
 
     const auto scene = session_.answer(*question, false);
@@ -174,9 +172,10 @@ TEST_F(SceneProgramTest, AMovesTheSmallSourceLeftAndRBringsItBack)
 {
     openWindowed();
     save(first_, "scene-before-a");
-    // Each short press is handled in one frame while the key is down: one step per press.
-    for (int i = 0; i < 8; ++i)
-        session_.holdKey(XK_a, 30ms);
+    // A key acts in every frame while it is down, so a key held for a time moves the source
+    // as far as the frame rate makes it. A press and release sent together are down for
+    // exactly the frames of two messages (the key and its character): two steps per press.
+    for (int i = 0; i < 4; ++i) session_.input().keyTap(XK_a);
     const Image moved = session_.pictureAfterChange(first_);
     save(moved, "scene-after-a");
     ASSERT_GT(silhouetteDifference(first_, moved), 200) << "holding A changes the picture";
@@ -186,7 +185,7 @@ TEST_F(SceneProgramTest, AMovesTheSmallSourceLeftAndRBringsItBack)
     ASSERT_GE(removed, 0);
     EXPECT_LT(added, removed) << "the surface grows on the left and shrinks on the right";
 
-    session_.holdKey(XK_r, 30ms);
+    session_.input().keyTap(XK_r);
     const Image reset = session_.pictureAfterChange(moved);
     save(reset, "scene-after-r");
     EXPECT_LT(silhouetteDifference(first_, reset) * 4, silhouetteDifference(first_, moved))
@@ -197,24 +196,25 @@ TEST_F(SceneProgramTest, AMovesTheSmallSourceLeftAndRBringsItBack)
 TEST_F(SceneProgramTest, DigitsChangeTheGridResolution)
 {
     openWindowed();
-    session_.holdKey(XK_1, 30ms);
+    session_.input().keyTap(XK_1);
     const Image coarse = session_.pictureAfterChange(first_);
     save(coarse, "scene-quality-10");
-    session_.holdKey(XK_8, 30ms);
+    session_.input().keyTap(XK_8);
     const Image fine = session_.pictureAfterChange(coarse);
     save(fine, "scene-quality-100");
-    session_.holdKey(XK_4, 30ms);
+    session_.input().keyTap(XK_4);
     const Image base = session_.pictureAfterChange(fine);
 
     const long area = first_.width() * first_.height();
-    EXPECT_GT(testing_support::differenceCount(first_, coarse, 8), area / 200) << "10 cells per axis look coarser";
+    EXPECT_GT(testing_support::differenceCount(first_, coarse, 8), area / 200)
+        << "10 cells per axis look coarser";
     EXPECT_GT(testing_support::differenceCount(coarse, fine, 8), area / 200);
     EXPECT_EQ(testing_support::differenceCount(first_, base, 0), 0) << "4 gives the start quality back";
 
-    session_.holdKey(XK_9, 30ms);
-    session_.holdKey(XK_0, 30ms);
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(testing_support::differenceCount(base, session_.settledPicture(), 0), 0) << "9 and 0 do nothing";
+    session_.input().keyTap(XK_9);
+    session_.input().keyTap(XK_0);
+    EXPECT_EQ(testing_support::differenceCount(base, session_.settledPicture(), 0), 0)
+        << "9 and 0 do nothing";
     expectCleanExit();
 }
 
@@ -255,7 +255,6 @@ TEST_F(SceneProgramTest, QuickDragsThereAndBackLeaveTheViewAsItWas)
         session_.input().drag(c.x, c.y, c.x + 90, c.y, testing_support::kLeftButton, 30);
         session_.input().drag(c.x + 90, c.y, c.x, c.y, testing_support::kLeftButton, 30);
     }
-    std::this_thread::sleep_for(300ms);
     const Image after = session_.settledPicture();
     save(after, "scene-after-quick-drags");
     EXPECT_EQ(testing_support::differenceCount(first_, after), 0);

@@ -2,14 +2,30 @@
 
 #include <X11/keysym.h>
 
-#include <thread>
-
 namespace scene_test {
 
 using namespace std::chrono_literals;
 using testing_support::Image;
 
-testing_support::PixelPredicate surfacePixel() { return testing_support::brighterThan(24); }
+testing_support::PixelPredicate surfacePixel()
+{
+    return testing_support::brighterThan(24);
+}
+
+namespace {
+
+// The scene clears to black: until most of the window is black only the window's
+// background shows, not a frame.
+bool showsAFrame(const Image& image)
+{
+    return !image.empty() && testing_support::countPixels(image, testing_support::near({0, 0, 0})) * 4 >
+                                 long(image.width()) * image.height();
+}
+
+// More frames than the messages one test step queues (a drag's moves merge in the queue).
+constexpr long kFramesForQueuedInput = 16;
+
+}  // namespace
 
 SceneSession::SceneSession() : input_(x_.display())
 {
@@ -17,6 +33,8 @@ SceneSession::SceneSession() : input_(x_.display())
         problem_ = "no X display with XTest";
         return;
     }
+    // Off the dialog: a button under the pointer would show hovered.
+    input_.moveTo(x_.screenWidth() - 1, x_.screenHeight() - 1);
     started_ = process_.start(METABALL_SCENE_PATH);
     if (!started_)
         problem_ = "cannot start " METABALL_SCENE_PATH ": " + process_.error();
@@ -24,7 +42,12 @@ SceneSession::SceneSession() : input_(x_.display())
 
 std::optional<Window> SceneSession::waitForQuestion()
 {
-    return testing_support::findWindowByTitle(x_.display(), kQuestionTitle, 10s);
+    const auto question = testing_support::findWindowByTitle(x_.display(), kQuestionTitle, 30s);
+    if (!question || !testing_support::waitUntil(
+                         [&] { return testing_support::isViewable(x_.display(), *question); }, 30s))
+        return std::nullopt;
+    testing_support::settledPicture(x_.display(), *question, testing_support::paintedOnce());
+    return question;
 }
 
 std::optional<Window> SceneSession::answer(Window question, bool fullScreen)
@@ -32,19 +55,20 @@ std::optional<Window> SceneSession::answer(Window question, bool fullScreen)
     const auto area = testing_support::clientGeometry(x_.display(), question);
     if (!area)
         return std::nullopt;
-    // Without a window manager the keyboard follows the pointer.
+    // Without a window manager the keyboard follows the pointer (the server has moved it
+    // when moveTo returns).
     const testing_support::Point c = area->center();
     input_.moveTo(c.x, c.y);
-    std::this_thread::sleep_for(100ms);
     // The first button, "Sì", has the focus; Tab moves it to "No".
     if (!fullScreen)
         input_.keyTap(XK_Tab);
     input_.keyTap(XK_Return);
-    const auto scene = testing_support::findWindowByTitle(x_.display(), kSceneTitle, 10s);
+    const auto scene = testing_support::findWindowByTitle(x_.display(), kSceneTitle, 30s);
     if (!scene)
         return std::nullopt;
     scene_ = *scene;
-    testing_support::waitUntil([&] { return testing_support::isViewable(x_.display(), scene_); }, 5s);
+    frames_ = std::make_unique<testing_support::FrameWatch>(x_.display(), scene_);
+    testing_support::waitUntil([&] { return testing_support::isViewable(x_.display(), scene_); }, 30s);
     const testing_support::Point middle = sceneCenter();
     input_.moveTo(middle.x, middle.y);
     return scene_;
@@ -56,54 +80,32 @@ testing_support::Point SceneSession::sceneCenter()
     return area ? area->center() : testing_support::Point{};
 }
 
-namespace {
-
-// The scene clears to black: until most of the window is black only the window's
-// background shows, not a frame.
-bool showsAFrame(const Image& image)
-{
-    return !image.empty() &&
-           testing_support::countPixels(image, testing_support::near({0, 0, 0})) * 4 > long(image.width()) * image.height();
-}
-
-}  // namespace
-
 Image SceneSession::settledPicture()
 {
-    Image last = testing_support::grabWindow(x_.display(), scene_);
-    int agreeing = 0;
-    testing_support::waitUntil(
-        [&] {
-            std::this_thread::sleep_for(100ms);
-            Image next = testing_support::grabWindow(x_.display(), scene_);
-            const bool same = showsAFrame(next) && testing_support::differenceCount(next, last) == 0;
-            agreeing = same ? agreeing + 1 : 0;
-            last = std::move(next);
-            return agreeing >= 3;
-        },
-        15s, 0ms);
-    return last;
+    if (!frames_)
+        return {};
+    frames_->waitForFrames(kFramesForQueuedInput);
+    testing_support::SettleOptions options;
+    options.ready = showsAFrame;
+    options.frames = frames_.get();
+    return testing_support::settledPicture(x_.display(), scene_, options);
 }
 
 Image SceneSession::pictureAfterChange(const Image& before)
 {
     testing_support::waitUntil(
-        [&] { return testing_support::differenceCount(testing_support::grabWindow(x_.display(), scene_), before) > 0; },
-        10s, 20ms);
+        [&] {
+            return testing_support::differenceCount(testing_support::grabWindow(x_.display(), scene_),
+                                                    before) > 0;
+        },
+        30s, 5ms);
     return settledPicture();
-}
-
-void SceneSession::holdKey(KeySym key, std::chrono::milliseconds time)
-{
-    input_.keyPress(key);
-    std::this_thread::sleep_for(time);
-    input_.keyRelease(key);
 }
 
 testing_support::ProcessResult SceneSession::quitWithEscape()
 {
     input_.keyTap(XK_Escape);
-    return process_.wait(10s);
+    return process_.wait(30s);
 }
 
 }  // namespace scene_test

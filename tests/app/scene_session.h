@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,7 +19,8 @@ testing_support::PixelPredicate surfacePixel();
 
 class SceneSession {
 public:
-    // Starts the program (its path comes from the build) on the test's display.
+    // Starts the program (its path comes from the build) on the test's display, with the
+    // pointer parked in the screen's corner, off every window.
     SceneSession();
 
     bool started() const { return started_; }
@@ -27,22 +29,20 @@ public:
     testing_support::XTestInput& input() { return input_; }
     testing_support::ChildProcess& process() { return process_; }
 
-    // Waits for the start-up question.
+    // Waits for the start-up question to show and be drawn.
     std::optional<Window> waitForQuestion();
     // Answers it (with the keyboard, as a person at the dialog would) and waits for the
     // scene window to show; the pointer is left in the middle of the scene.
     std::optional<Window> answer(Window question, bool fullScreen);
 
     Window scene() const { return scene_; }
-    // The scene's client area as the screen shows it, once a frame shows and the picture has
-    // settled (grabs over 300 ms agree), so every input's effect has been drawn.
+    // The scene's client area as the screen shows it once every input given so far has been
+    // drawn: the program has drawn enough frames to take in what the input queued (each frame
+    // takes one message), and the picture has stayed the same over several frames since.
     testing_support::Image settledPicture();
-    // The first settled picture that differs from `before` (or, after 10 s, the settled one).
+    // The first settled picture that differs from `before` (or, after 30 s, the settled one).
     testing_support::Image pictureAfterChange(const testing_support::Image& before);
     testing_support::Point sceneCenter();
-
-    // Holds a key for the given time, then releases it.
-    void holdKey(KeySym key, std::chrono::milliseconds time);
 
     // Esc, then the exit of the process.
     testing_support::ProcessResult quitWithEscape();
@@ -51,6 +51,7 @@ private:
     testing_support::XConnection x_;
     testing_support::XTestInput input_;
     testing_support::ChildProcess process_;
+    std::unique_ptr<testing_support::FrameWatch> frames_;
     bool started_ = false;
     std::string problem_;
     Window scene_ = None;

@@ -22,7 +22,7 @@ TEST(SceneUnderWindowManager, ClosingTheWindowEndsTheProgramWithExitCodeZero)
     EXPECT_GT(testing_support::countPixels(picture, scene_test::surfacePixel()), 1000);
 
     testing_support::requestCloseThroughWindowManager(session.x().display(), *scene);
-    const testing_support::ProcessResult result = session.process().wait(10s);
+    const testing_support::ProcessResult result = session.process().wait(30s);
     EXPECT_TRUE(result.exitedWith(0)) << "exit " << result.exitCode << " signal " << result.signal << "\n"
                                       << result.err;
 }

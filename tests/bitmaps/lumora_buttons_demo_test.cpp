@@ -56,9 +56,13 @@ TEST(LumoraButtonsDemo, ClicksOnTheButtonsPrintTheirCommands)
     input.click(roundCorner.x, roundCorner.y);
     input.click(star.x, star.y);
     input.moveTo(client->x + 5, client->y + 5);
-    testing_support::waitUntil([] { return false; }, std::chrono::milliseconds(500));
+    // Esc once both clicks have been answered.
+    EXPECT_TRUE(testing_support::waitUntil([&] {
+        demo.running();
+        return demo.outputSoFar().find("command 102\n") != std::string::npos;
+    })) << demo.outputSoFar();
     input.keyTap(XK_Escape);
-    const testing_support::ProcessResult result = demo.wait(std::chrono::seconds(10));
+    const testing_support::ProcessResult result = demo.wait();
     EXPECT_TRUE(result.exitedWith(0)) << result.err;
     EXPECT_EQ(result.out, "command 101\ncommand 102\n");
 }

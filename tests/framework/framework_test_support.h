@@ -25,7 +25,7 @@ inline void resetInputState()
 
 // Calls SetGLMsg, one message at a time, until `done` holds or the timeout passes.
 template <typename Predicate>
-bool pumpUntil(Predicate&& done, std::chrono::milliseconds timeout = std::chrono::seconds(5))
+bool pumpUntil(Predicate&& done, std::chrono::milliseconds timeout = std::chrono::seconds(30))
 {
     return testing_support::waitUntil(
         [&] {

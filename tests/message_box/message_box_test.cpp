@@ -51,7 +51,7 @@ public:
         if (!started_) {
             return ::testing::AssertionFailure() << "cannot start the child: " << child_.error();
         }
-        const std::optional<Window> found = ts::findWindowByTitle(display_, caption_, 10s);
+        const std::optional<Window> found = ts::findWindowByTitle(display_, caption_, 30s);
         if (!found) {
             return ::testing::AssertionFailure() << "no window titled \"" << caption_ << "\"";
         }
@@ -116,7 +116,7 @@ public:
     ts::ProcessResult end(std::chrono::milliseconds timeout = 10s) { return child_.wait(timeout); }
 
     // The box's answer (its exit code), -1 when it did not end in time.
-    int answer(std::chrono::milliseconds timeout = 10s)
+    int answer(std::chrono::milliseconds timeout = 30s)
     {
         const ts::ProcessResult result = child_.wait(timeout);
         return result.signal == 0 && !result.timedOut ? result.exitCode : -1;
@@ -659,7 +659,7 @@ TEST(MessageBoxWithoutDisplayTest, AnswersZeroAtOnce)
             }
             return platform::messageBox(kQuestion, kQuestionCaption, kYesNoQuestion);
         }));
-        const ts::ProcessResult result = child.wait(5s);
+        const ts::ProcessResult result = child.wait(30s);
         EXPECT_TRUE(result.exitedWith(0)) << result.err;
         EXPECT_NE(result.err.find("lumora: cannot show the message box \"Video!\": "), std::string::npos)
             << result.err;

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "app/scene_sources.h"
 #include "metaballs/LUMO_MetaBalls.h"
 #include "metaballs/call_recorder.h"
-#include "scene_sources.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ struct SentTriangle {
 
 std::vector<SentTriangle> recordScene(int quality)
 {
-    const engine_test::SceneSources scene;
+    const metaball_scene::SceneSources scene;
     TGLMetaBall ball{};
     ball.InitMetaBall(quality);
     CallRecorder recorder;

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/scene_sources.h"
 #include "metaballs/LUMO_MetaBalls.h"
 #include "metaballs/null_receiver.h"
 #include "tests/support/allocation_counter.h"
@@ -12,17 +13,15 @@ namespace {
 
 TEST(PassAllocation, APassAllocatesNothing)
 {
-    TMetaSphere a(GLVector(0, 0.2, 0), 0.15f), b(GLVector(-0.5, 0, 0), 0.3f), c(GLVector(0.5, 0, 0), 0.2f),
-        d(GLVector(0, 0.6, 0), 0.2f);
-    TMetaBall* sources[] = {&a, &b, &c, &d};
+    const metaball_scene::SceneSources scene;
     TGLMetaBall ball{};
     metaballs::NullReceiver none;
     SmoothColorOn();
     for (int quality : {MB_MINQUALITY, MB_BASEQUALITY, MB_MAXQUALITY}) {
         ball.InitMetaBall(quality);
         const long before = testing_support::allocationCount();
-        ball.Draw(sources, none);
-        ball.Draw(sources, none);
+        ball.Draw(scene.span(), none);
+        ball.Draw(scene.span(), none);
         EXPECT_EQ(testing_support::allocationCount(), before) << "quality " << quality;
         EXPECT_GT(NumTriangles, 0);
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scene_sources.h"
 #include "metaballs/LUMO_MetaBalls.h"
 #include "metaballs/call_recorder.h"
 #include "reference_surface_pass.h"
@@ -39,10 +40,11 @@ public:
 
 std::vector<SourceSet> sourceSets()
 {
+    SourceSet scene{"scene", {}, {10, 20, 32, 40, 50, 64, 85, 100}};
+    for (const metaball_scene::SourceStart& source : metaball_scene::kStartSources)
+        scene.spheres.push_back({source.x, source.y, source.z, source.radius});
     std::vector<SourceSet> sets = {
-        {"scene",
-         {{0, 0.2, 0, 0.15f}, {-0.5, 0, 0, 0.3f}, {0.5, 0, 0, 0.2f}, {0, 0.6, 0, 0.2f}},
-         {10, 20, 32, 40, 50, 64, 85, 100}},
+        scene,
         {"none", {}},
         {"one sphere", {{0, 0, 0, 0.5f}}},
         {"on grid points",

@@ -6,14 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "app/scene_sources.h"
 #include "metaballs/LUMO_MetaBalls.h"
 #include "metaballs/call_recorder.h"
 #include "metaballs/null_receiver.h"
-#include "scene_sources.h"
 
 namespace {
 
-using engine_test::SceneSources;
+using metaball_scene::SceneSources;
 using metaballs::CallRecorder;
 using metaballs::GlCall;
 

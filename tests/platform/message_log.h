@@ -45,7 +45,7 @@ platform::WindowHandle createLoggingWindow(const char* title, int width, int hei
 // Takes and dispatches messages until the predicate holds or the time is up;
 // returns the predicate's last answer.
 bool pumpUntil(const std::function<bool()>& predicate,
-               std::chrono::milliseconds timeout = std::chrono::seconds(5));
+               std::chrono::milliseconds timeout = std::chrono::seconds(30));
 // Dispatches what is waiting now (bounded).
 void pumpPending();
 

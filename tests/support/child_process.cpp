@@ -86,6 +86,16 @@ bool ChildProcess::openPipes()
     return true;
 }
 
+void ChildProcess::closeChildEnds()
+{
+    for (int* fd : {&childOut_, &childErr_}) {
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
+    }
+}
+
 void ChildProcess::closePipes()
 {
     for (int* fd : {&outFd_, &errFd_, &childOut_, &childErr_}) {
@@ -102,7 +112,7 @@ bool ChildProcess::start(const std::string& program, const ProcessOptions& optio
         error_ = "a child is already running";
         return false;
     }
-    if (!openPipes()) {
+    if (options.captureOutput && !openPipes()) {
         return false;
     }
     std::vector<std::string> argvStrings{program};
@@ -114,14 +124,14 @@ bool ChildProcess::start(const std::string& program, const ProcessOptions& optio
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, childOut_, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, childErr_, STDERR_FILENO);
+    if (options.captureOutput) {
+        posix_spawn_file_actions_adddup2(&actions, childOut_, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, childErr_, STDERR_FILENO);
+    }
     pid_t pid = -1;
     const int result = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    ::close(childOut_);
-    ::close(childErr_);
-    childOut_ = childErr_ = -1;
+    closeChildEnds();
     if (result != 0) {
         error_ = "cannot start " + program + ": " + std::strerror(result);
         closePipes();
@@ -169,9 +179,7 @@ bool ChildProcess::startFunction(const std::function<int()>& body)
         std::fflush(nullptr);
         _exit(code);
     }
-    ::close(childOut_);
-    ::close(childErr_);
-    childOut_ = childErr_ = -1;
+    closeChildEnds();
     pid_ = pid;
     ended_ = false;
     return true;

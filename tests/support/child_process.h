@@ -16,6 +16,8 @@ struct ProcessOptions {
     std::vector<std::string> arguments;
     // Changes to the test's own environment: a value sets the variable, nullopt removes it.
     std::map<std::string, std::optional<std::string>> environment;
+    // False: the child writes to this process's own standard output and error instead.
+    bool captureOutput = true;
 };
 
 struct ProcessResult {
@@ -32,7 +34,8 @@ struct ProcessResult {
     bool exitedWith(int code) const { return started && !timedOut && signal == 0 && exitCode == code; }
 };
 
-// A child process whose standard output and error are captured; stdin reads /dev/null.
+// A child process whose standard output and error are captured (unless the options say
+// otherwise); stdin reads /dev/null.
 // The destructor kills and reaps a child that is still running.
 class ChildProcess {
 public:
@@ -50,18 +53,21 @@ public:
     bool startFunction(const std::function<int()>& body);
 
     const std::string& error() const { return error_; }
+    // Standard output collected so far (running() collects what has arrived).
+    const std::string& outputSoFar() const { return out_; }
     pid_t pid() const { return pid_; }
     // True while the child has not ended (also collects output written so far).
     bool running();
 
     // Waits for the child to end, collecting its output; kills it when the timeout passes.
-    ProcessResult wait(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    ProcessResult wait(std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
     // Sends a signal to a running child.
     void kill(int signal);
 
 private:
     bool openPipes();
+    void closeChildEnds();
     void closePipes();
     void drain(int timeoutMs);
     bool reap(bool block);
@@ -80,6 +86,6 @@ private:
 
 // Starts a program, waits for it (killing it at the timeout) and returns what it did.
 ProcessResult runProcess(const std::string& program, const ProcessOptions& options = {},
-                         std::chrono::milliseconds timeout = std::chrono::seconds(10));
+                         std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
 }  // namespace testing_support

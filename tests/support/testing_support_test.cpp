@@ -235,6 +235,38 @@ TEST_F(XServerTest, CloseRequestsReachTheClientAsDeleteWindow)
     }
 }
 
+// Another client draws; the watch counts its drawings as they are read, and never more than
+// were made. The drawable is a pixmap, which nothing else (a window manager, exposures) draws.
+TEST_F(XServerTest, FrameWatchCountsDrawingsAndNeverRunsAhead)
+{
+    ts::XConnection painter;
+    ASSERT_TRUE(painter.ok());
+    const Pixmap target = XCreatePixmap(painter.display(), painter.root(), 16, 16,
+                                        static_cast<unsigned>(DefaultDepth(painter.display(), 0)));
+    const GC gc = XCreateGC(painter.display(), target, 0, nullptr);
+    XSync(painter.display(), False);
+    const auto draw = [&] {
+        XFillRectangle(painter.display(), target, gc, 0, 0, 8, 8);
+        XSync(painter.display(), False);
+    };
+    {
+        ts::FrameWatch watch(x_.display(), target);
+        ASSERT_TRUE(watch.ok());
+        EXPECT_EQ(watch.frames(), 0) << "nothing drawn, nothing counted";
+        for (int i = 0; i < 5; ++i) {
+            draw();
+            EXPECT_TRUE(watch.waitForFrames(i, 1, 5s)) << "drawing " << i;
+        }
+        EXPECT_EQ(watch.frames(), 5);
+        for (int i = 0; i < 5; ++i) draw();
+        EXPECT_EQ(watch.frames(), 6) << "drawings between two reads count once";
+        EXPECT_EQ(watch.frames(), 6);
+    }
+    XFreeGC(painter.display(), gc);
+    XFreePixmap(painter.display(), target);
+    XSync(painter.display(), False);
+}
+
 TEST(ImageTest, MeasuresFindTheDrawnShape)
 {
     ts::Image image(40, 30, {255, 255, 255});

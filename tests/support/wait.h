@@ -8,7 +8,7 @@ namespace testing_support {
 // Polls `predicate` until it holds or the timeout passes; the result is the predicate's last
 // answer, so a test can assert on it directly. The predicate always runs at least once.
 template <typename Predicate>
-bool waitUntil(Predicate&& predicate, std::chrono::milliseconds timeout = std::chrono::seconds(5),
+bool waitUntil(Predicate&& predicate, std::chrono::milliseconds timeout = std::chrono::seconds(30),
                std::chrono::milliseconds interval = std::chrono::milliseconds(10))
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;

@@ -18,7 +18,7 @@ std::string windowTitle(Display* display, Window window);
 // Walks the whole window tree (a window manager reparents clients into frames) for a window
 // whose title equals `title`, polling until it appears or the timeout passes.
 std::optional<Window> findWindowByTitle(Display* display, const std::string& title,
-                                        std::chrono::milliseconds timeout = std::chrono::seconds(5));
+                                        std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
 // Every window in the tree with that title, found in one walk, without waiting.
 std::vector<Window> windowsWithTitle(Display* display, const std::string& title);

@@ -32,7 +32,7 @@ public:
     // Returns once a running window manager handles new windows (true at once without one).
     // NOTE: openbox announces itself before it is ready and may drop a map request made in
     // that gap, leaving the window unmapped for good; a probe window is mapped until it shows.
-    bool waitForWindowManager(std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+    bool waitForWindowManager(std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
 
 private:
     Display* display_ = nullptr;

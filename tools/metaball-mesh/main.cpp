@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scene_sources.h"
 #include "mesh_collector.h"
 #include "mesh_options.h"
 #include "mesh_writers.h"
@@ -53,10 +54,8 @@ int main(int argc, char** argv)
 
     std::vector<metaball_mesh::SphereOption> chosen = options->spheres;
     if (chosen.empty()) {
-        chosen = {{GLVector(0, 0.2, 0), 0.15f},
-                  {GLVector(-0.5, 0, 0), 0.3f},
-                  {GLVector(0.5, 0, 0), 0.2f},
-                  {GLVector(0, 0.6, 0), 0.2f}};
+        for (const metaball_scene::SourceStart& source : metaball_scene::kStartSources)
+            chosen.push_back({source.position(), source.radius});
     }
     TGLMetaBall ball{};
     std::vector<std::unique_ptr<TMetaSphere>> spheres;

@@ -2,7 +2,7 @@
 // would, saving what the screen shows at each step as PNG pictures:
 //   1. the start-up question, answered No;
 //   2. the scene animating in its 800 x 600 window;
-//   3. after holding A (the small source moves to the left);
+//   3. after a few presses of A (the small source moves to the left);
 //   4. after a left drag (the view turns);
 //   5. after a right drag (the view moves farther away);
 // then Esc ends the program. Meant for a machine without a screen (scripts/run calls it
@@ -12,24 +12,20 @@
 //
 // Exit code 0 when every step worked and the program ended with exit code 0.
 #include <X11/keysym.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
-#include <thread>
 
-#include "tools/scene-tour/child_process.h"
-#include "tools/scene-tour/png_writer.h"
-#include "tools/scene-tour/x_driver.h"
+#include "platform/x11/error_trap.h"
+#include "tests/support/testing_support.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using scene_tour::ChildProcess;
-using scene_tour::ScreenRect;
-using scene_tour::XDriver;
+using testing_support::Image;
 
 constexpr const char* kQuestionTitle = "Video!";
 constexpr const char* kSceneTitle = "Creazione di metaball";
@@ -53,10 +49,26 @@ bool parseArguments(int argc, char** argv, Options& options)
     return !options.program.empty() && !options.output.empty();
 }
 
+std::string endDescription(const testing_support::ProcessResult& result)
+{
+    if (result.timedOut)
+        return "still running, killed";
+    if (result.signal != 0)
+        return "signal " + std::to_string(result.signal);
+    return "exit code " + std::to_string(result.exitCode);
+}
+
+// The scene clears to black; before its first frame only the window's background shows.
+bool showsAFrame(const Image& image)
+{
+    return testing_support::countPixels(image, testing_support::near({0, 0, 0})) * 4 >
+           long(image.width()) * image.height();
+}
+
 class Tour {
 public:
-    Tour(XDriver& x, ChildProcess& program, std::string output)
-        : x_(x), program_(program), output_(std::move(output))
+    Tour(testing_support::XConnection& x, testing_support::ChildProcess& program, std::string output)
+        : x_(x), input_(x.display()), program_(program), output_(std::move(output))
     {
     }
 
@@ -68,113 +80,105 @@ private:
         std::fprintf(stderr, "scene-tour: %s\n", what.c_str());
         return false;
     }
-    bool save(ScreenRect area, const std::string& name, const char* caption);
-    // Waits until the scene shows a frame and the picture stops changing, so the picture
-    // holds every input given so far.
-    void settle(ScreenRect area);
-    bool answerNo(Window question);
+    bool save(const Image& picture, const std::string& name, const char* caption);
+    std::optional<Window> shownWindow(const char* title);
+    // What the scene shows once every input given so far has been drawn: the picture is the
+    // same over several frames drawn after it.
+    Image settled(Window scene, testing_support::FrameWatch& frames);
     bool stillRunning(const char* step)
     {
-        return program_.running() || fail(std::string("the program ended ") + step + " (" +
-                                          program_.endDescription() + ")");
+        return program_.running() || fail(std::string("the program ended ") + step);
     }
 
-    XDriver& x_;
-    ChildProcess& program_;
+    testing_support::XConnection& x_;
+    testing_support::XTestInput input_;
+    testing_support::ChildProcess& program_;
     std::string output_;
 };
 
-bool Tour::save(ScreenRect area, const std::string& name, const char* caption)
+bool Tour::save(const Image& picture, const std::string& name, const char* caption)
 {
     const std::string path = output_ + "/" + name;
-    if (!scene_tour::writePng(x_.grab(area), path))
+    if (!testing_support::savePng(picture, path))
         return fail("cannot write " + path);
     std::printf("  %-22s %s\n", name.c_str(), caption);
     return true;
 }
 
-// The scene clears to black; before its first frame only the window's background shows.
-bool showsAFrame(const scene_tour::RgbImage& image)
+std::optional<Window> Tour::shownWindow(const char* title)
 {
-    size_t black = 0;
-    for (size_t i = 0; i + 2 < image.rgb.size(); i += 3)
-        black += image.rgb[i] == 0 && image.rgb[i + 1] == 0 && image.rgb[i + 2] == 0;
-    return black * 4 > image.rgb.size() / 3;
+    const auto window = testing_support::findWindowByTitle(x_.display(), title, 30s);
+    if (!window ||
+        !testing_support::waitUntil([&] { return testing_support::isViewable(x_.display(), *window); }, 30s))
+        return std::nullopt;
+    return window;
 }
 
-void Tour::settle(ScreenRect area)
+Image Tour::settled(Window scene, testing_support::FrameWatch& frames)
 {
-    const auto deadline = std::chrono::steady_clock::now() + 15s;
-    scene_tour::RgbImage last = x_.grab(area);
-    int agreeing = 0;
-    while (agreeing < 3 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(100ms);
-        scene_tour::RgbImage next = x_.grab(area);
-        agreeing = showsAFrame(next) && next.rgb == last.rgb ? agreeing + 1 : 0;
-        last = std::move(next);
-    }
-}
-
-// The first button, "Sì", has the focus: Tab moves it to "No", Enter takes it.
-bool Tour::answerNo(Window question)
-{
-    const auto area = x_.area(question);
-    if (!area)
-        return fail("the question vanished");
-    x_.moveTo(area->x + area->width / 2, area->y + area->height / 2);
-    std::this_thread::sleep_for(100ms);
-    return (x_.tap(XK_Tab) && x_.tap(XK_Return)) || fail("no keys for Tab and Enter");
+    // Each frame takes one waiting message: a few frames bring in what the input queued.
+    frames.waitForFrames(4);
+    testing_support::SettleOptions options;
+    options.ready = showsAFrame;
+    options.frames = &frames;
+    return testing_support::settledPicture(x_.display(), scene, options);
 }
 
 bool Tour::run()
 {
-    const auto question = x_.findWindow(kQuestionTitle, 10s);
+    if (!input_.available())
+        return fail("the X server has no XTest extension");
+    const auto question = shownWindow(kQuestionTitle);
     if (!question)
         return fail("the start-up question did not appear");
-    std::this_thread::sleep_for(300ms);
-    const auto questionArea = x_.area(*question);
-    if (!questionArea || !save(*questionArea, "01-question.png", "the start-up question"))
+    if (!save(testing_support::settledPicture(x_.display(), *question, testing_support::paintedOnce()),
+              "01-question.png", "the start-up question"))
         return false;
-    if (!answerNo(*question))
-        return false;
+    // Without a window manager the keyboard follows the pointer. The first button, "Sì", has
+    // the focus: Tab moves it to "No", Enter takes it.
+    const auto questionArea = testing_support::clientGeometry(x_.display(), *question);
+    if (!questionArea)
+        return fail("the question vanished");
+    input_.moveTo(questionArea->center().x, questionArea->center().y);
+    if (!input_.keyTap(XK_Tab) || !input_.keyTap(XK_Return))
+        return fail("no keys for Tab and Enter");
 
-    const auto scene = x_.findWindow(kSceneTitle, 10s);
+    const auto scene = shownWindow(kSceneTitle);
     if (!scene)
         return fail("the scene window did not appear after No");
-    const auto area = x_.area(*scene);
+    const auto area = testing_support::clientGeometry(x_.display(), *scene);
     if (!area)
         return fail("the scene window vanished");
-    const int cx = area->x + area->width / 2;
-    const int cy = area->y + area->height / 2;
-    // Keys go to the window under the pointer when no window manager runs.
-    x_.moveTo(cx, cy);
-    settle(*area);
-    if (!stillRunning("while starting") || !save(*area, "02-scene.png", "the scene, animating"))
+    testing_support::FrameWatch frames(x_.display(), *scene);
+    if (!frames.ok())
+        return fail("the X server has no Damage extension");
+    const testing_support::Point c = area->center();
+    input_.moveTo(c.x, c.y);
+    if (!stillRunning("while starting") ||
+        !save(settled(*scene, frames), "02-scene.png", "the scene, animating"))
         return false;
 
-    x_.key(XK_a, true);
-    std::this_thread::sleep_for(120ms);
-    x_.key(XK_a, false);
-    settle(*area);
-    if (!stillRunning("while A was held") || !save(*area, "03-source-moved.png", "after holding A"))
+    // A key acts in every frame while it is down; a press and release sent together are
+    // down for the frames of two messages (the key and its character).
+    for (int i = 0; i < 4; ++i) input_.keyTap(XK_a);
+    if (!stillRunning("while A was pressed") ||
+        !save(settled(*scene, frames), "03-source-moved.png", "after pressing A"))
         return false;
 
-    x_.drag(1, cx, cy, cx + 60, cy + 30, 15, 40ms);
-    settle(*area);
-    if (!stillRunning("during the left drag") || !save(*area, "04-turned.png", "after a left drag"))
+    input_.drag(c.x, c.y, c.x + 60, c.y + 30, testing_support::kLeftButton, 15);
+    if (!stillRunning("during the left drag") ||
+        !save(settled(*scene, frames), "04-turned.png", "after a left drag"))
         return false;
 
-    x_.drag(3, cx, cy, cx, cy - 10, 10, 40ms);
-    settle(*area);
-    if (!stillRunning("during the right drag") || !save(*area, "05-farther.png", "after a right drag"))
+    input_.drag(c.x, c.y, c.x, c.y - 10, testing_support::kRightButton, 10);
+    if (!stillRunning("during the right drag") ||
+        !save(settled(*scene, frames), "05-farther.png", "after a right drag"))
         return false;
 
-    x_.tap(XK_Escape);
-    const auto code = program_.wait(10s);
-    if (!code)
-        return fail("the program did not end after Esc (" + program_.endDescription() + ")");
-    if (*code != 0)
-        return fail("the program ended with exit code " + std::to_string(*code));
+    input_.keyTap(XK_Escape);
+    const testing_support::ProcessResult result = program_.wait(30s);
+    if (!result.exitedWith(0))
+        return fail("the program did not end with exit code 0 after Esc (" + endDescription(result) + ")");
     std::printf("Esc ended the program with exit code 0.\n");
     return true;
 }
@@ -189,17 +193,22 @@ int main(int argc, char** argv)
         return 2;
     }
     mkdir(options.output.c_str(), 0755);
-    XDriver x;
+    testing_support::XConnection x;
     if (!x.ok()) {
-        std::fprintf(stderr, "scene-tour: %s\n", x.problem().c_str());
+        std::fprintf(stderr, "scene-tour: cannot open the X display\n");
         return 1;
     }
-    ChildProcess program(options.program);
-    if (!program.started()) {
-        std::fprintf(stderr, "scene-tour: cannot start %s\n", options.program.c_str());
+    // Windows may vanish while the tour looks at them; their errors are expected and ignored.
+    platform::x11::ErrorTrap ignoredErrors(x.display());
+    testing_support::ChildProcess program;
+    testing_support::ProcessOptions run;
+    run.captureOutput = false;
+    if (!program.start(options.program, run)) {
+        std::fprintf(stderr, "scene-tour: %s\n", program.error().c_str());
         return 1;
     }
     std::printf("Screenshots in %s:\n", options.output.c_str());
+    std::fflush(stdout);
     Tour tour(x, program, options.output);
     return tour.run() ? 0 : 1;
 }

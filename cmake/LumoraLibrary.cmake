@@ -1,0 +1,37 @@
+# lumora_add_library(<target> [OBJECT] [EXPORT <name>]
+#                    SOURCES <file>... [HEADERS <file>...]
+#                    [PUBLIC <item>...] [PRIVATE <item>...])
+#   A library of the project: static (or an object library with OBJECT, for code that must
+#   always be linked in), compiled with the project's warnings, its code including headers from
+#   the top folder ("framework/Lumora.h"); PUBLIC and PRIVATE go to target_link_libraries.
+#   EXPORT makes it part of the installed package: the target Lumora::<name> (also an alias in
+#   this build), the file liblumora-<name>.a ('_' written '-'), and HEADERS installed under
+#   include/<this folder>/, so installed code includes them as the project does.
+function(lumora_add_library target)
+  cmake_parse_arguments(L "OBJECT" "EXPORT" "SOURCES;HEADERS;PUBLIC;PRIVATE" ${ARGN})
+  if(L_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "lumora_add_library(${target}): unknown arguments ${L_UNPARSED_ARGUMENTS}")
+  endif()
+  if(L_OBJECT)
+    add_library(${target} OBJECT ${L_SOURCES})
+  else()
+    add_library(${target} STATIC ${L_SOURCES})
+  endif()
+  target_include_directories(${target} PUBLIC
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  target_link_libraries(${target} PUBLIC ${L_PUBLIC} PRIVATE ${L_PRIVATE})
+  lumora_target_warnings(${target})
+
+  if(NOT L_EXPORT)
+    return()
+  endif()
+  add_library(Lumora::${L_EXPORT} ALIAS ${target})
+  string(REPLACE "_" "-" output_name "lumora-${L_EXPORT}")
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${L_EXPORT} OUTPUT_NAME ${output_name})
+  install(TARGETS ${target} EXPORT LumoraTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  if(L_HEADERS)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    install(FILES ${L_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${folder})
+  endif()
+endfunction()
