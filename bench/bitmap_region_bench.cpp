@@ -51,7 +51,7 @@ void BM_ReadBmp24(benchmark::State& state)
     const std::vector<std::uint8_t> file = busyPicture(std::int32_t(state.range(0)), 8);
     for (auto _ : state) {
         platform::Dib dib;
-        benchmark::DoNotOptimize(platform::readBmp(file.data(), file.size(), dib));
+        benchmark::DoNotOptimize(platform::readBmp(file.data(), file.size(), dib) == platform::BmpStatus::Ok);
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(file.size()));
 }

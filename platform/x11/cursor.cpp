@@ -2,11 +2,17 @@
 // font), Xcursor files, and pictures made from ARGB pixels.
 #include <X11/Xcursor/Xcursor.h>
 #include <X11/cursorfont.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/cursor.h"
+#include "platform/image/icon_reader.h"
 #include "platform/x11/x11_platform.h"
 
 namespace platform::x11 {
@@ -50,11 +56,14 @@ CursorHandle addImage(CursorImage image)
     return handle;
 }
 
+// Large enough for any icon or cursor, small enough that the pixel count
+// cannot overflow. All the sizes of one icon together hold no more pixels
+// than one picture may.
+constexpr int kMaxSide = 1024;
+constexpr std::size_t kMaxPixels = std::size_t(kMaxSide) * kMaxSide;
+
 bool validPicture(int width, int height, const std::uint32_t* argb)
 {
-    // Large enough for any icon or cursor, small enough that the pixel count
-    // cannot overflow.
-    constexpr int kMaxSide = 1024;
     return argb != nullptr && width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
 }
 
@@ -68,6 +77,52 @@ CursorImage pictureFrom(int width, int height, int hotX, int hotY, const std::ui
     image.argb.assign(argb, argb + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     return image;
 }
+
+// The pixels of an Xcursor image with the premultiplication undone, so they have the layout of
+// the others.
+std::vector<std::uint32_t> straightAlpha(const XcursorImage& image)
+{
+    std::vector<std::uint32_t> argb(static_cast<std::size_t>(image.width) * image.height);
+    for (std::size_t i = 0; i < argb.size(); ++i) {
+        const std::uint32_t p = image.pixels[i];
+        const std::uint32_t a = p >> 24;
+        if (a == 0) {
+            argb[i] = 0;
+            continue;
+        }
+        const std::uint32_t r = std::min<std::uint32_t>(255, ((p >> 16) & 0xFF) * 255 / a);
+        const std::uint32_t g = std::min<std::uint32_t>(255, ((p >> 8) & 0xFF) * 255 / a);
+        const std::uint32_t b = std::min<std::uint32_t>(255, (p & 0xFF) * 255 / a);
+        argb[i] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+    return argb;
+}
+
+struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, CloseFile>;
+
+// Opens a regular file for reading, null for anything else: opening a FIFO without a writer
+// would block, and a device may never end.
+File openRegularFile(const char* path)
+{
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat info;
+    std::FILE* file = nullptr;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        file = ::fdopen(fd, "rb");
+    if (file == nullptr)
+        ::close(fd);
+    return File(file);
+}
+
+struct DestroyImages {
+    void operator()(XcursorImages* images) const { XcursorImagesDestroy(images); }
+};
+using Images = std::unique_ptr<XcursorImages, DestroyImages>;
 
 }  // namespace
 
@@ -138,46 +193,74 @@ CursorHandle loadSystemCursor(int id)
     return handle;
 }
 
+int desktopCursorSize()
+{
+    constexpr int kUnsetSize = 32;
+    x11::DisplayState* s = x11::displayState();
+    const int size = s != nullptr ? XcursorGetDefaultSize(s->display) : 0;
+    return size > 0 ? size : kUnsetSize;
+}
+
 CursorHandle loadCursorFromFile(const char* path)
 {
     x11::DisplayState* s = x11::displayState();
     if (path == nullptr || s == nullptr)
         return 0;
-    // The largest picture of the file, so it also serves as an icon.
-    XcursorImages* images = XcursorFilenameLoadAllImages(path);
-    if (images == nullptr)
+    const x11::File file = x11::openRegularFile(path);
+    if (!file)
         return 0;
-    const XcursorImage* best = nullptr;
-    for (int i = 0; i < images->nimage; ++i)
-        if (best == nullptr || images->images[i]->size > best->size)
-            best = images->images[i];
-    CursorHandle handle = 0;
-    if (best != nullptr && best->width > 0 && best->height > 0 && best->width <= 1024 &&
-        best->height <= 1024) {
-        const int width = static_cast<int>(best->width);
-        const int height = static_cast<int>(best->height);
-        std::vector<std::uint32_t> argb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-        // Undo the premultiplication, so the pixels have the layout of the others.
-        for (std::size_t i = 0; i < argb.size(); ++i) {
-            const std::uint32_t p = best->pixels[i];
-            const std::uint32_t a = p >> 24;
-            if (a == 0) {
-                argb[i] = 0;
-                continue;
-            }
-            const std::uint32_t r = std::min<std::uint32_t>(255, ((p >> 16) & 0xFF) * 255 / a);
-            const std::uint32_t g = std::min<std::uint32_t>(255, ((p >> 8) & 0xFF) * 255 / a);
-            const std::uint32_t b = std::min<std::uint32_t>(255, (p & 0xFF) * 255 / a);
-            argb[i] = (a << 24) | (r << 16) | (g << 8) | b;
-        }
-        CursorImage image =
-            x11::pictureFrom(width, height, static_cast<int>(std::min(best->xhot, best->width - 1)),
-                             static_cast<int>(std::min(best->yhot, best->height - 1)), argb.data());
-        image.cursor = s->hasRender ? XcursorImagesLoadCursor(s->display, images) : 0;
-        handle = x11::addImage(std::move(image));
+    // Every frame of the size nearest to the desktop's.
+    const x11::Images images(XcursorFileLoadImages(file.get(), desktopCursorSize()));
+    if (!images || images->nimage < 1)
+        return 0;
+    const XcursorImage* first = images->images[0];
+    if (!x11::validPicture(static_cast<int>(first->width), static_cast<int>(first->height), first->pixels))
+        return 0;
+    const std::vector<std::uint32_t> argb = x11::straightAlpha(*first);
+    CursorImage image =
+        x11::pictureFrom(static_cast<int>(first->width), static_cast<int>(first->height),
+                         static_cast<int>(std::min(first->xhot, first->width - 1)),
+                         static_cast<int>(std::min(first->yhot, first->height - 1)), argb.data());
+    image.cursor = s->hasRender ? XcursorImagesLoadCursor(s->display, images.get()) : 0;
+    return x11::addImage(std::move(image));
+}
+
+IconHandle loadIconFromFile(const char* path)
+{
+    if (path == nullptr)
+        return 0;
+    const x11::File file = x11::openRegularFile(path);
+    if (!file)
+        return 0;
+    const x11::Images images(XcursorFileLoadAllImages(file.get()));
+    if (!images)
+        return 0;
+    // The first frame of each size, largest first, within the bounds of a window icon.
+    std::vector<const XcursorImage*> frames;
+    for (int i = 0; i < images->nimage; ++i) {
+        const XcursorImage* frame = images->images[i];
+        const bool newSize = std::none_of(frames.begin(), frames.end(),
+                                          [&](const XcursorImage* f) { return f->size == frame->size; });
+        if (newSize && frame->width > 0 && frame->height > 0 && frame->width <= unsigned(kMaxIconSide) &&
+            frame->height <= unsigned(kMaxIconSide))
+            frames.push_back(frame);
     }
-    XcursorImagesDestroy(images);
-    return handle;
+    std::sort(frames.begin(), frames.end(), [](const XcursorImage* a, const XcursorImage* b) {
+        return a->width * a->height > b->width * b->height;
+    });
+    std::vector<std::vector<std::uint32_t>> pixels;
+    std::vector<IconImage> sizes;
+    std::size_t total = 0;
+    for (const XcursorImage* frame : frames) {
+        const std::size_t area = static_cast<std::size_t>(frame->width) * frame->height;
+        if (area > kMaxIconPixels - total)
+            continue;
+        total += area;
+        pixels.push_back(x11::straightAlpha(*frame));
+        sizes.push_back(
+            IconImage{static_cast<int>(frame->width), static_cast<int>(frame->height), pixels.back().data()});
+    }
+    return createIconFromImages(sizes.data(), static_cast<int>(sizes.size()));
 }
 
 CursorHandle createCursorFromPixels(int width, int height, int hotX, int hotY, const std::uint32_t* argb)
@@ -192,6 +275,29 @@ IconHandle createIconFromPixels(int width, int height, const std::uint32_t* argb
     if (!x11::validPicture(width, height, argb))
         return 0;
     return x11::addImage(x11::pictureFrom(width, height, width / 2, height / 2, argb));
+}
+
+IconHandle createIconFromImages(const IconImage* images, int count)
+{
+    if (images == nullptr || count < 1)
+        return 0;
+    std::size_t pixels = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!x11::validPicture(images[i].width, images[i].height, images[i].argb))
+            return 0;
+        pixels += static_cast<std::size_t>(images[i].width) * static_cast<std::size_t>(images[i].height);
+    }
+    if (pixels > x11::kMaxPixels)
+        return 0;
+    CursorImage icon = x11::pictureFrom(images[0].width, images[0].height, images[0].width / 2,
+                                        images[0].height / 2, images[0].argb);
+    for (int i = 1; i < count; ++i) {
+        const IconImage& size = images[i];
+        const std::uint32_t* end =
+            size.argb + static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
+        icon.moreSizes.push_back(CursorImage::Picture{size.width, size.height, {size.argb, end}});
+    }
+    return x11::addImage(std::move(icon));
 }
 
 IconHandle systemApplicationIcon()

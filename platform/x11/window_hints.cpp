@@ -113,6 +113,11 @@ void applyWindowIcon(WindowEntry& window, IconHandle icon, IconHandle smallIcon)
         data.push_back(static_cast<unsigned long>(image->width));
         data.push_back(static_cast<unsigned long>(image->height));
         for (std::uint32_t pixel : image->argb) data.push_back(pixel);
+        for (const CursorImage::Picture& size : image->moreSizes) {
+            data.push_back(static_cast<unsigned long>(size.width));
+            data.push_back(static_cast<unsigned long>(size.height));
+            for (std::uint32_t pixel : size.argb) data.push_back(pixel);
+        }
     }
     if (data.empty()) {
         XDeleteProperty(s->display, window.xwindow, s->atoms.netWmIcon);

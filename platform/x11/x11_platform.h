@@ -160,6 +160,13 @@ struct CursorImage {
     int hotY = 0;
     std::vector<std::uint32_t> argb;  // empty for theme and core-font cursors
     bool shared = false;
+    // Further sizes of an icon's picture, for the window manager to choose from.
+    struct Picture {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint32_t> argb;
+    };
+    std::vector<Picture> moreSizes;
 };
 CursorImage* findCursor(CursorHandle cursor);
 // The X cursor of a handle (0 for none or unknown).
