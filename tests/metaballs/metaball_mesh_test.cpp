@@ -230,6 +230,10 @@ TEST_F(MetaballMesh, CountAndSpheresFollowTheCommandLine)
     EXPECT_EQ(runTool("--count --quality 100", dir_).out, "23060\n");
     EXPECT_EQ(runTool("--count --sphere 0,0,0,0.5", dir_).out, "3752\n");
     EXPECT_EQ(runTool("--count --sphere 0,0,0,0.5 --sphere 0,0,0,0.5 --quality 10", dir_).exitCode, 0);
+    // Signs, exponents and subnormal values are numbers.
+    EXPECT_EQ(runTool("--count --quality +40", dir_).out, "3704\n");
+    EXPECT_EQ(runTool("--count --sphere 1e-320,0,0,0.5", dir_).out, "3752\n");
+    EXPECT_EQ(runTool("--count --sphere -0,+0,0e3,5e-1", dir_).out, "3752\n");
     const ToolRun help = runTool("--help", dir_);
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("usage: metaball-mesh"), std::string::npos);
@@ -238,9 +242,30 @@ TEST_F(MetaballMesh, CountAndSpheresFollowTheCommandLine)
 TEST_F(MetaballMesh, BadInputFailsWithExitCodeTwoAndLeavesNoFile)
 {
     const std::string target = dir_ + "/out.obj";
-    const char* bad[] = {"--bogus",         "--quality 0",          "--quality 101",    "--quality 4x",
-                         "--quality",       "--sphere 1,2,3",       "--sphere 1,2,3,x", "--sphere 1,2,3,4,5",
-                         "--sphere ,1,2,3", "--sphere 1e999,0,0,1", "--format gltf",    "--count=yes"};
+    // Numbers are the whole argument: no spaces around them, no hexadecimal, nothing infinite.
+    const char* bad[] = {"--bogus",
+                         "--quality 0",
+                         "--quality 101",
+                         "--quality 4x",
+                         "--quality",
+                         "--quality ' 40'",
+                         "--quality '40 '",
+                         "--quality 40.0",
+                         "--quality 0x28",
+                         "--quality +-40",
+                         "--sphere 1,2,3",
+                         "--sphere 1,2,3,x",
+                         "--sphere 1,2,3,4,5",
+                         "--sphere ,1,2,3",
+                         "--sphere 1e999,0,0,1",
+                         "--sphere 1e-400,0,0,1",
+                         "--sphere inf,0,0,1",
+                         "--sphere nan,0,0,1",
+                         "--sphere ' 1,0,0,1'",
+                         "--sphere '1 ,0,0,1'",
+                         "--sphere '1, 0,0,1'",
+                         "--format gltf",
+                         "--count=yes"};
     for (const char* arguments : bad) {
         const ToolRun run = runTool(std::string(arguments) + " --output '" + target + "'", dir_);
         EXPECT_EQ(run.exitCode, 2) << arguments;
