@@ -117,12 +117,24 @@ HGDIOBJ createMemoryContext(HBITMAP bitmap, HPALETTE palette)
     platform::MemoryDc context;
     context.bitmap = bitmap;
     context.palette = palette;
-    if (const platform::Dib* dib = findBitmap(bitmap)) {
-        context.width = dib->width;
-        context.height = dib->height;
-        context.pixels = platform::dibToBgrx(*dib);
+    try {
+        if (const platform::Dib* dib = findBitmap(bitmap)) {
+            context.width = dib->width;
+            context.height = dib->height;
+            context.pixels = platform::dibToBgrx(*dib);
+        }
+        return platform::drawingObjects().insert(std::move(context));
+    } catch (const std::bad_alloc&) {
+        // Without room for the picture's copy the context shows nothing, as for a picture that
+        // could not be loaded; the picture and palette it was to own go.
     }
-    return platform::drawingObjects().insert(std::move(context));
+    DeleteObject(bitmap);
+    DeleteObject(palette);
+    try {
+        return platform::drawingObjects().insert(platform::MemoryDc{});
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
 }
 
 const platform::MemoryDc* findMemoryContext(HGDIOBJ context)

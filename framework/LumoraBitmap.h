@@ -55,7 +55,8 @@ const platform::Dib* findBitmap(HBITMAP bitmap);
 const platform::Palette* findPalette(HPALETTE palette);
 
 // A memory drawing context holding a bitmap and its palette (either may be 0), which it owns
-// from then on. 0 when the table of drawing objects is full.
+// from then on. When memory for the bitmap's copy runs out, both are deleted and the context
+// holds none. 0 when the table of drawing objects is full or memory runs out.
 HGDIOBJ createMemoryContext(HBITMAP bitmap, HPALETTE palette);
 const platform::MemoryDc* findMemoryContext(HGDIOBJ context);
 // Deletes a memory context together with the bitmap and palette it holds. False when the

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "framework/LumoraBitmap.h"
+#include "framework/LumoraRegion.h"
 #include "platform/image/bmp_reader.h"
 #include "tests/bitmaps/bmp_builder.h"
+#include "tests/bitmaps/memory_limit.h"
 #include "tests/bitmaps/temp_dir.h"
 
 namespace bitmap_tests {
@@ -354,6 +356,44 @@ TEST(BmpMalformed, FifoIsRefusedWithoutBlocking)
             const bool refused = lumora::loadBmpFile(fifo, pal, why) == 0 && why == S::NotARegularFile &&
                                  LoadBMPFromFile(fifo, pal) == 0;
             std::exit(refused ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A picture that does not fit in memory gives 0, as any other that cannot be made, instead of
+// ending the process with std::bad_alloc: in the first case the picture itself does not fit,
+// in the second its 32-bit working copy does not.
+TEST(BmpOutOfMemory, LoadingAndCuttingGiveZero)
+{
+    if (!LUMORA_ALLOCATION_FAILURE_THROWS)
+        GTEST_SKIP() << "the address sanitizer ends the process when an allocation fails";
+    TempDir dir;
+    const std::string path = dir.file("huge.bmp");
+    ASSERT_TRUE(writeFile(path, hugeRlePicture()));
+    HPALETTE palette = 0;
+    const HBITMAP loaded = LoadBMPFromFile(path, palette);
+    ASSERT_NE(loaded, 0u) << "the picture loads with memory enough";
+    DeleteObject(loaded);
+    DeleteObject(palette);
+    EXPECT_EXIT(
+        {
+            if (!limitAddressSpace(32u << 20))
+                std::exit(2);
+            HPALETTE pal = 777;
+            S why = S::Ok;
+            const bool zero = LoadBMPFromFile(path, pal) == 0 && pal == 777 &&
+                              lumora::loadBmpFile(path, pal, why) == 0 && why == S::OutOfMemory;
+            std::exit(zero ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            if (!limitAddressSpace(160u << 20))
+                std::exit(2);
+            const std::size_t before = lumora::liveDrawingObjects();
+            const bool zero =
+                BitmapToRegion(path, 16711935, 1) == 0 && lumora::liveDrawingObjects() == before;
+            std::exit(zero ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -2,6 +2,7 @@
 // screenshots: hover and pressed pictures, clicks, the cut-out shape and clean destruction.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "tests/bitmaps/bmp_builder.h"
+#include "tests/bitmaps/memory_limit.h"
 #include "tests/bitmaps/temp_dir.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/wait.h"
@@ -363,6 +365,32 @@ TEST_F(ImageButtonTest, WithoutPicturesItKeepsItsSizeAndStillClicks)
         return gCommands.size() == 1;
     }));
     EXPECT_EQ(gCommands, (std::vector<std::intptr_t>{9}));
+}
+
+// A normal picture whose copy does not fit in memory: creation still answers 0 and gives a
+// rectangular button without pictures, where it used to end the process with std::bad_alloc.
+// The child starts afresh (its own X connection) and runs this test up to the limit.
+TEST_F(ImageButtonTest, APictureThatDoesNotFitInMemoryGivesAPlainButton)
+{
+    if (!LUMORA_ALLOCATION_FAILURE_THROWS)
+        GTEST_SKIP() << "the address sanitizer ends the process when an allocation fails";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_TRUE(writeFile(dir_.file("hugeN.BMP"), hugeRlePicture()));
+    EXPECT_EXIT(
+        {
+            if (!limitAddressSpace(160u << 20))
+                std::exit(2);
+            const platform::WindowHandle button = makeButton(dir_.file("huge"), 4);
+            platform::Rect rect;
+            const bool plain =
+                button != 0 && platform::getWindowRect(button, &rect) && rect.right - rect.left == 60 &&
+                rect.bottom - rect.top == 50 && platform::getProp(button, BUTTONRGN) == 0 &&
+                platform::getProp(button, HOVERMODE) == 1 &&
+                lumora::findMemoryContext(HGDIOBJ(platform::getProp(button, NORMALBMP))) != nullptr &&
+                lumora::findMemoryContext(HGDIOBJ(platform::getProp(button, NORMALBMP)))->pixels.empty();
+            std::exit(plain ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ImageButtonTest, DestructionRemovesEveryPropertyAndFreesItsObjects)
