@@ -17,7 +17,8 @@ const char* const kUsage =
     "  --quality N        cells per grid axis, 1 to 100 (default 40)\n"
     "  --sphere X,Y,Z,R   a field source; repeat for more (default: the scene's four)\n"
     "  --format F         obj, ply (ASCII) or stl (binary); default from FILE's extension, else obj\n"
-    "  --output FILE      write to FILE (default: standard output; stl needs a file)\n"
+    "  --output FILE      write to FILE, replacing a regular file only once the mesh is\n"
+    "                     complete; '-' is standard output, the default (stl needs --output)\n"
     "  --count            print the number of triangles instead of the mesh\n"
     "  --help             show this text\n";
 
