@@ -34,7 +34,7 @@ std::string followLinks(std::string path)
             return path;
         std::vector<char> target(std::size_t(info.st_size > 0 ? info.st_size : PATH_MAX) + 1);
         const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
-        if (length < 0 || std::size_t(length) >= target.size())
+        if (length <= 0 || std::size_t(length) >= target.size())
             return path;
         const std::string next(target.data(), std::size_t(length));
         const std::size_t slash = path.rfind('/');
