@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "framework/LumoraCursorFile.h"
 #include "framework/LumoraImageButton.h"
@@ -247,7 +248,13 @@ void DeleteOGLWindow()
 void ThrowError(const char* pcErrorMessage)
 {
     // stderr first: without a display the box cannot appear, and the failure must still be seen.
-    std::fprintf(stderr, "Error: %s\n", pcErrorMessage);
+    // The line also gives the window system's reason, when it gave one; the box shows the
+    // message alone.
+    const std::string cause = platform::lastError();
+    if (cause.empty())
+        std::fprintf(stderr, "Error: %s\n", pcErrorMessage);
+    else
+        std::fprintf(stderr, "Error: %s (%s)\n", pcErrorMessage, cause.c_str());
     std::fflush(stderr);
     platform::messageBox(pcErrorMessage, "Error", platform::MB_OK);
     std::fflush(stdout);

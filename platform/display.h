@@ -16,7 +16,9 @@ namespace platform {
 // it to the person.
 bool initialize();
 
-// The reason of the last failure to open the display ("" when none).
+// The reason of the last failure to open the display, or of the last call that
+// the window system refused (a window, a pixel format, a GL context), with the
+// window system's own words for it ("" when none).
 std::string lastError();
 
 // Size of the primary screen in pixels (0 without a display).

@@ -8,10 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
-#include "platform/display.h"
-#include "platform/messages.h"
 #include "platform/x11/x11_platform.h"
 
 namespace platform::x11 {
@@ -117,65 +114,40 @@ DisplayState* displayState()
     return &gState;
 }
 
-}  // namespace platform::x11
-
-namespace platform {
-
-using x11::displayState;
-
-bool initialize()
+bool openDisplay()
 {
     return displayState() != nullptr;
 }
 
-std::string lastError()
+bool displayIsOpen()
 {
-    return x11::gLastError;
+    return gState.display != nullptr;
+}
+
+std::string displayError()
+{
+    return gLastError;
+}
+
+void noteFailure(const std::string& reason)
+{
+    gLastError = reason;
 }
 
 int screenWidth()
 {
-    x11::DisplayState* s = displayState();
-    return s != nullptr ? DisplayWidth(s->display, s->screen) : 0;
+    return DisplayWidth(gState.display, gState.screen);
 }
 
 int screenHeight()
 {
-    x11::DisplayState* s = displayState();
-    return s != nullptr ? DisplayHeight(s->display, s->screen) : 0;
+    return DisplayHeight(gState.display, gState.screen);
 }
 
 bool windowManagerRunning()
 {
-    x11::DisplayState* s = displayState();
-    if (s == nullptr)
-        return false;
-    ::Window check = x11::supportingWmWindow(*s, s->root);
-    return check != 0 && x11::supportingWmWindow(*s, check) == check;
+    ::Window check = supportingWmWindow(gState, gState.root);
+    return check != 0 && supportingWmWindow(gState, check) == check;
 }
 
-std::uint32_t tickCount()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const std::uint64_t ms =
-        static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
-    return static_cast<std::uint32_t>(ms);
-}
-
-ColorRef getSysColor(int index)
-{
-    switch (index) {
-        case COLOR_WINDOW:
-        case COLOR_BTNHIGHLIGHT:
-            return rgb(255, 255, 255);
-        case COLOR_BTNFACE:
-            return rgb(240, 240, 240);
-        case COLOR_BTNSHADOW:
-            return rgb(160, 160, 160);
-        default:
-            return rgb(0, 0, 0);
-    }
-}
-
-}  // namespace platform
+}  // namespace platform::x11

@@ -3,18 +3,59 @@
 // Requests that may fail (window, shape and GLX creation) run inside an
 // ErrorTrap, which records the error for its owner to test. An error outside
 // any trap is reported on stderr and the program goes on, as Xlib's default
-// handler would not. A lost connection cannot be recovered from: the process
-// ends with a message instead of hanging or dying silently.
+// handler would not; a request that fails every frame says so only now and
+// then. A lost connection cannot be recovered from: the process ends with a
+// message instead of hanging or dying silently.
+#include "platform/x11/error_trap.h"
+
 #include <unistd.h>
+
 #include <cstdio>
-#include <cstdlib>
+#include <vector>
 
 #include "platform/x11/x11_platform.h"
 
 namespace platform::x11 {
 namespace {
 
-ErrorTrap* gCurrentTrap = nullptr;
+ErrorTrap* gInnermost = nullptr;
+
+struct ReportedError {
+    int errorCode;
+    int requestCode;
+    int minorCode;
+    unsigned long count;
+};
+std::vector<ReportedError> gReported;
+
+bool isPowerOfTen(unsigned long n)
+{
+    while (n >= 10 && n % 10 == 0) n /= 10;
+    return n == 1;
+}
+
+void report(Display* display, const XErrorEvent& event)
+{
+    ReportedError* seen = nullptr;
+    for (ReportedError& r : gReported)
+        if (r.errorCode == event.error_code && r.requestCode == event.request_code &&
+            r.minorCode == event.minor_code)
+            seen = &r;
+    if (seen == nullptr) {
+        gReported.push_back(ReportedError{event.error_code, event.request_code, event.minor_code, 0});
+        seen = &gReported.back();
+    }
+    ++seen->count;
+    if (!isPowerOfTen(seen->count))
+        return;
+    const std::string text = errorText(display, event.error_code);
+    if (seen->count == 1)
+        std::fprintf(stderr, "lumora: X error: %s (request %d.%d)\n", text.c_str(), event.request_code,
+                     event.minor_code);
+    else
+        std::fprintf(stderr, "lumora: X error: %s (request %d.%d), %lu times so far\n", text.c_str(),
+                     event.request_code, event.minor_code, seen->count);
+}
 
 int connectionLost(Display* display)
 {
@@ -25,56 +66,72 @@ int connectionLost(Display* display)
 
 }  // namespace
 
-int recordError(Display* display, XErrorEvent* event)
+std::string errorText(Display* display, int errorCode)
 {
-    if (gCurrentTrap != nullptr) {
-        if (gCurrentTrap->errorCode_ == 0)
-            gCurrentTrap->errorCode_ = event->error_code;
-        return 0;
-    }
     char text[256] = {};
-    XGetErrorText(display, event->error_code, text, sizeof text);
-    std::fprintf(stderr, "lumora: X error: %s (request %d.%d)\n", text, event->request_code,
-                 event->minor_code);
+    XGetErrorText(display, errorCode, text, sizeof text);
+    return text;
+}
+
+void ErrorTrap::install()
+{
+    XSetErrorHandler(&ErrorTrap::handle);
+}
+
+int ErrorTrap::handle(Display* display, XErrorEvent* event)
+{
+    for (ErrorTrap* trap = gInnermost; trap != nullptr; trap = trap->outer_) {
+        if (trap->display_ == display) {
+            if (trap->errorCode_ == 0)
+                trap->errorCode_ = event->error_code;
+            ++trap->errorCount_;
+            return 0;
+        }
+    }
+    report(display, *event);
     return 0;
 }
 
 void installErrorHandlers()
 {
-    XSetErrorHandler(recordError);
+    ErrorTrap::install();
     XSetIOErrorHandler(connectionLost);
 }
 
-ErrorTrap::ErrorTrap()
+ErrorTrap::ErrorTrap() : ErrorTrap(openedDisplayState() != nullptr ? openedDisplayState()->display : nullptr)
 {
-    if (DisplayState* s = openedDisplayState())
-        XSync(s->display, False);
-    previous_ = gCurrentTrap;
-    gCurrentTrap = this;
+}
+
+ErrorTrap::ErrorTrap(Display* display) : display_(display), outer_(gInnermost)
+{
+    if (display_ == nullptr)
+        return;
+    // Errors of requests made before the trap are not its own.
+    XSync(display_, False);
+    install();
+    gInnermost = this;
 }
 
 ErrorTrap::~ErrorTrap()
 {
-    if (DisplayState* s = openedDisplayState())
-        XSync(s->display, False);
-    gCurrentTrap = previous_;
+    if (display_ == nullptr)
+        return;
+    XSync(display_, False);
+    gInnermost = outer_;
 }
 
 bool ErrorTrap::failed()
 {
-    if (DisplayState* s = openedDisplayState())
-        XSync(s->display, False);
+    if (display_ != nullptr)
+        XSync(display_, False);
     return errorCode_ != 0;
 }
 
 std::string ErrorTrap::errorText() const
 {
-    DisplayState* s = openedDisplayState();
-    if (errorCode_ == 0 || s == nullptr)
+    if (errorCode_ == 0 || display_ == nullptr)
         return {};
-    char text[256] = {};
-    XGetErrorText(s->display, errorCode_, text, sizeof text);
-    return text;
+    return x11::errorText(display_, errorCode_);
 }
 
 }  // namespace platform::x11

@@ -1,13 +1,13 @@
-// One X event in, at most one message out (or a change of window state).
+// X events handed to the core: one event in, at most one message out (or a
+// change of window state).
 #include <X11/Xutil.h>
+#include <poll.h>
 
 #include <array>
+#include <cerrno>
 
 #include "platform/display.h"
-#include "platform/message_queue.h"
 #include "platform/messages.h"
-#include "platform/paint.h"
-#include "platform/window.h"
 #include "platform/x11/x11_platform.h"
 
 namespace platform::x11 {
@@ -46,43 +46,7 @@ std::intptr_t buttonFlag(unsigned button)
     }
 }
 
-QueuedMessage queued(WindowHandle window, std::uint32_t number, std::intptr_t wParam, std::intptr_t lParam,
-                     std::int32_t rootX, std::int32_t rootY)
-{
-    QueuedMessage q;
-    q.message.window = window;
-    q.message.message = number;
-    q.message.wParam = wParam;
-    q.message.lParam = lParam;
-    q.message.time = tickCount();
-    q.message.point = Point{rootX, rootY};
-    return q;
-}
-
 constexpr unsigned kAnyButtonMask = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
-
-// The window a pointer event belongs to and its client coordinates there:
-// the capture holder the server routed it under takes everything.
-bool pointerTarget(unsigned long serial, ::Window xwindow, int x, int y, int rootX, int rootY,
-                   WindowHandle* target, Point* client, WindowHandle* routedCapture)
-{
-    const WindowHandle eventWindow = windowFromNative(xwindow);
-    const WindowHandle capture = captureAtSerial(serial);
-    *routedCapture = capture;
-    if (capture != 0 && findWindow(capture) != nullptr && capture != eventWindow) {
-        Point origin;
-        if (!clientToScreen(capture, &origin))
-            return false;
-        *target = capture;
-        *client = Point{rootX - origin.x, rootY - origin.y};
-        return true;
-    }
-    if (eventWindow == 0)
-        return false;
-    *target = eventWindow;
-    *client = Point{x, y};
-    return true;
-}
 
 // Without detectable auto-repeat the server sends each repeat as a release
 // followed at once by a press of the same key at the same time; the release
@@ -116,8 +80,8 @@ void translateKey(DisplayState& state, XKeyEvent& key, bool press)
             lParam |= kKeyWasDownBit;
         gKeyDown[slot] = true;
         const bool system = alt || info.virtualKey == VK_MENU || info.virtualKey == VK_F10;
-        q = queued(window, system ? WM_SYSKEYDOWN : WM_KEYDOWN, info.virtualKey, lParam, key.x_root,
-                   key.y_root);
+        q.message =
+            core::stampedMessage(window, system ? WM_SYSKEYDOWN : WM_KEYDOWN, info.virtualKey, lParam);
         char text[8] = {};
         KeySym keysym = NoSymbol;
         if (XLookupString(&key, text, sizeof text, &keysym, nullptr) == 1)
@@ -128,125 +92,104 @@ void translateKey(DisplayState& state, XKeyEvent& key, bool press)
         gKeyDown[slot] = false;
         lParam |= kKeyWasDownBit | kKeyReleasedBit;
         const bool system = alt || info.virtualKey == VK_MENU;
-        q = queued(window, system ? WM_SYSKEYUP : WM_KEYUP, info.virtualKey, lParam, key.x_root, key.y_root);
+        q.message = core::stampedMessage(window, system ? WM_SYSKEYUP : WM_KEYUP, info.virtualKey, lParam);
     }
-    postInput(q);
+    q.message.point = Point{key.x_root, key.y_root};
+    core::postInput(q);
+}
+
+PointerEvent pointerEvent(unsigned long serial, ::Window xwindow, int x, int y, int rootX, int rootY,
+                          unsigned state)
+{
+    PointerEvent event;
+    event.eventWindow = windowFromNative(xwindow);
+    event.client = Point{x, y};
+    event.screen = Point{rootX, rootY};
+    event.routedCapture = captureAtSerial(serial);
+    event.buttonHeld = (state & kAnyButtonMask) != 0;
+    return event;
 }
 
 void translateButton(XButtonEvent& button, bool press)
 {
-    notePointerPosition(button.x_root, button.y_root);
-    WindowHandle target = 0, routedCapture = 0;
-    Point client;
-    if (!pointerTarget(button.serial, button.window, button.x, button.y, button.x_root, button.y_root,
-                       &target, &client, &routedCapture))
-        return;
+    PointerEvent event = pointerEvent(button.serial, button.window, button.x, button.y, button.x_root,
+                                      button.y_root, button.state);
     std::intptr_t flags = mouseKeyFlags(button.state);
     if (button.button == Button4 || button.button == Button5) {
-        if (!press)
+        if (!press) {
+            core::notePointerPosition(button.x_root, button.y_root);
             return;
+        }
         const int delta = button.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA;
-        const std::intptr_t wParam =
+        event.message = WM_MOUSEWHEEL;
+        event.wParam =
             static_cast<std::intptr_t>((static_cast<std::uint32_t>(delta) & 0xFFFFu) << 16) | flags;
-        postInput(queued(topLevelOf(target), WM_MOUSEWHEEL, wParam,
-                         makePointParam(button.x_root, button.y_root), button.x_root, button.y_root));
+        core::postPointerEvent(event);
         return;
     }
     const std::intptr_t flag = buttonFlag(button.button);
-    if (flag == 0)
+    if (flag == 0) {
+        core::notePointerPosition(button.x_root, button.y_root);
         return;
+    }
     // X reports the state before the event; the messages carry the state after.
-    flags = press ? flags | flag : flags & ~flag;
-    std::uint32_t number = 0;
+    event.wParam = press ? flags | flag : flags & ~flag;
     switch (button.button) {
         case Button1:
-            number = press ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+            event.message = press ? WM_LBUTTONDOWN : WM_LBUTTONUP;
             break;
         case Button2:
-            number = press ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+            event.message = press ? WM_MBUTTONDOWN : WM_MBUTTONUP;
             break;
         default:
-            number = press ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+            event.message = press ? WM_RBUTTONDOWN : WM_RBUTTONUP;
             break;
     }
-    QueuedMessage q =
-        queued(target, number, flags, makePointParam(client.x, client.y), button.x_root, button.y_root);
-    q.pointer = true;
-    q.routedCapture = routedCapture;
-    q.routedByGrab = routedCapture != 0 || (button.state & kAnyButtonMask) != 0;
-    postInput(q);
+    core::postPointerEvent(event);
 }
 
 void translateMotion(XMotionEvent& motion)
 {
-    notePointerPosition(motion.x_root, motion.y_root);
-    WindowHandle target = 0, routedCapture = 0;
-    Point client;
-    if (!pointerTarget(motion.serial, motion.window, motion.x, motion.y, motion.x_root, motion.y_root,
-                       &target, &client, &routedCapture))
-        return;
-    QueuedMessage q = queued(target, WM_MOUSEMOVE, mouseKeyFlags(motion.state),
-                             makePointParam(client.x, client.y), motion.x_root, motion.y_root);
-    q.pointer = true;
-    q.routedCapture = routedCapture;
-    q.routedByGrab = routedCapture != 0 || (motion.state & kAnyButtonMask) != 0;
-    postInput(q);
+    PointerEvent event = pointerEvent(motion.serial, motion.window, motion.x, motion.y, motion.x_root,
+                                      motion.y_root, motion.state);
+    event.message = WM_MOUSEMOVE;
+    event.wParam = mouseKeyFlags(motion.state);
+    core::postPointerEvent(event);
 }
 
-// The deepest of our windows at a screen point, as the server hit-tests it
-// (window shapes included).
-WindowHandle windowAtScreenPoint(DisplayState& state, Point point)
+void translateDestroy(const XDestroyWindowEvent& destroyed)
 {
-    ::Window current = state.root;
-    WindowHandle found = 0;
-    for (int depth = 0; depth < 64; ++depth) {
-        int x = 0, y = 0;
-        ::Window child = None;
-        if (!XTranslateCoordinates(state.display, state.root, current, point.x, point.y, &x, &y, &child) ||
-            child == None)
-            break;
-        current = child;
-        if (const WindowHandle ours = windowFromNative(child))
-            found = ours;
-    }
-    return found;
-}
-
-void translateConfigure(XConfigureEvent& configure)
-{
-    const WindowHandle window = windowFromNative(configure.window);
-    WindowEntry* entry = findWindow(window);
-    if (entry == nullptr || (entry->style & WS_CHILD) != 0)
+    // Our own windows leave the table before the server reports them gone, so
+    // a window still known here was destroyed by another client.
+    if (destroyed.event != destroyed.window)
         return;
-    if (configure.width == entry->width && configure.height == entry->height)
-        return;
-    entry->width = configure.width;
-    entry->height = configure.height;
-    postInput(queued(window, WM_SIZE, 0, makePointParam(configure.width, configure.height), 0, 0));
+    if (const WindowHandle window = windowFromNative(destroyed.window))
+        core::nativeDestroyed(window);
 }
 
 }  // namespace
 
-bool routePointerMessage(QueuedMessage& message)
+void pumpEvents()
 {
-    const WindowHandle capture = captureWindow();
-    DisplayState* state = openedDisplayState();
-    if (!message.pointer || state == nullptr)
-        return true;
-    if (capture == message.routedCapture && (capture != 0 || !message.routedByGrab))
-        return true;
-    const WindowHandle target = capture != 0 ? capture : windowAtScreenPoint(*state, message.message.point);
-    Point origin;
-    if (target == 0 || !clientToScreen(target, &origin))
-        return false;
-    message.message.window = target;
-    message.message.lParam =
-        makePointParam(message.message.point.x - origin.x, message.message.point.y - origin.y);
-    message.routedCapture = capture;
-    message.routedByGrab = false;
-    return true;
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr)
+        return;
+    while (XPending(s->display) > 0) {
+        XEvent event;
+        XNextEvent(s->display, &event);
+        translateEvent(*s, event);
+    }
 }
 
+bool waitForEvents()
+{
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr)
+        return false;
+    XFlush(s->display);
+    pollfd descriptor{ConnectionNumber(s->display), POLLIN, 0};
+    return poll(&descriptor, 1, -1) >= 0 || errno == EINTR;
+}
 void translateEvent(DisplayState& state, XEvent& event)
 {
     switch (event.type) {
@@ -268,18 +211,20 @@ void translateEvent(DisplayState& state, XEvent& event)
         case Expose: {
             const Rect area{event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
                             event.xexpose.y + event.xexpose.height};
-            invalidateRect(windowFromNative(event.xexpose.window), &area, true);
+            core::nativeExposed(windowFromNative(event.xexpose.window), area);
             break;
         }
         case ConfigureNotify:
-            translateConfigure(event.xconfigure);
+            core::nativeResized(windowFromNative(event.xconfigure.window), event.xconfigure.width,
+                                event.xconfigure.height);
+            break;
+        case DestroyNotify:
+            translateDestroy(event.xdestroywindow);
             break;
         case ClientMessage:
             if (event.xclient.message_type == state.atoms.wmProtocols && event.xclient.format == 32 &&
                 static_cast<Atom>(event.xclient.data.l[0]) == state.atoms.wmDeleteWindow) {
-                const WindowHandle window = windowFromNative(event.xclient.window);
-                if (window != 0)
-                    postInput(queued(window, WM_CLOSE, 0, 0, 0, 0));
+                core::nativeCloseRequested(windowFromNative(event.xclient.window));
             }
             break;
         case MappingNotify:

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <unordered_map>
 
-#include "platform/gl_context.h"
 #include "platform/x11/x11_platform.h"
 
 namespace platform::x11 {
@@ -104,13 +104,6 @@ const std::vector<PixelFormat>& formats(DisplayState& s)
     return gFormats;
 }
 
-// The window behind a device context.
-WindowEntry* glWindowOf(DeviceContextHandle dc)
-{
-    DeviceContext* context = findDeviceContext(dc);
-    return context != nullptr ? findWindow(context->window) : nullptr;
-}
-
 bool drawsOnWindows(const DisplayState& s, const PixelFormat& format)
 {
     return format.visualDepth == s.depth;
@@ -155,159 +148,175 @@ std::array<int, 12> cost(const PixelFormat& format, const PixelFormatDescriptor&
             excess};
 }
 
+const char* visualClassName(int visualClass)
+{
+    switch (visualClass) {
+        case StaticGray:
+            return "StaticGray";
+        case GrayScale:
+            return "GrayScale";
+        case StaticColor:
+            return "StaticColor";
+        case PseudoColor:
+            return "PseudoColor";
+        case TrueColor:
+            return "TrueColor";
+        default:
+            return "DirectColor";
+    }
+}
+
+// Why no format can draw on the windows of the display.
+std::string noFormatReason(const DisplayState& s, bool anyFormat)
+{
+    const std::string display = "the X display \"" + s.name + "\"";
+    const std::string visual =
+        std::to_string(s.depth) + "-bit " + visualClassName(s.visual->c_class) + " default visual";
+    if (!s.hasGlx)
+        return display + " has no GLX extension (its " + visual + ")";
+    if (!anyFormat)
+        return display + " offers no GLX configuration that draws to a window (its " + visual + ")";
+    return display + " offers no GLX configuration for its " + visual;
+}
+
 }  // namespace
 
-void glWindowDestroyed(WindowHandle window)
+void glWindowDestroyed(const WindowEntry& window)
 {
     DisplayState* s = openedDisplayState();
-    if (s == nullptr || gCurrentWindow != window || window == 0)
+    if (s == nullptr || gCurrentWindow != window.handle || window.handle == 0)
         return;
     glXMakeCurrent(s->display, None, nullptr);
     gCurrent = 0;
     gCurrentWindow = 0;
 }
 
-}  // namespace platform::x11
-
-namespace platform {
-
-using x11::DisplayState;
-using x11::WindowEntry;
-
-int choosePixelFormat(DeviceContextHandle dc, const PixelFormatDescriptor* request)
+int choosePixelFormat(const PixelFormatDescriptor& request)
 {
-    DisplayState* s = x11::openedDisplayState();
-    if (s == nullptr || request == nullptr || x11::glWindowOf(dc) == nullptr ||
-        request->iPixelType != PFD_TYPE_RGBA)
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr)
         return 0;
-    const auto& all = x11::formats(*s);
+    const auto& all = formats(*s);
     int best = 0;
     std::array<int, 12> bestCost{};
     for (std::size_t i = 0; i < all.size(); ++i) {
-        if (!x11::drawsOnWindows(*s, all[i]))
+        if (!drawsOnWindows(*s, all[i]))
             continue;
-        const std::array<int, 12> c = x11::cost(all[i], *request);
+        const std::array<int, 12> c = cost(all[i], request);
         if (best == 0 || c < bestCost) {
             best = static_cast<int>(i) + 1;
             bestCost = c;
         }
     }
+    if (best == 0)
+        noteFailure(noFormatReason(*s, !all.empty()));
     return best;
 }
 
-int describePixelFormat(DeviceContextHandle dc, int format, PixelFormatDescriptor* out)
+int describePixelFormat(int format, PixelFormatDescriptor* out)
 {
-    DisplayState* s = x11::openedDisplayState();
-    if (s == nullptr || x11::glWindowOf(dc) == nullptr)
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr)
         return 0;
-    const auto& all = x11::formats(*s);
+    const auto& all = formats(*s);
     if (out != nullptr && format >= 1 && static_cast<std::size_t>(format) <= all.size())
         *out = all[static_cast<std::size_t>(format) - 1].description;
     return static_cast<int>(all.size());
 }
 
-bool setPixelFormat(DeviceContextHandle dc, int format, const PixelFormatDescriptor* /*request*/)
+bool pixelFormatDrawsOnWindows(int format)
 {
-    DisplayState* s = x11::openedDisplayState();
-    WindowEntry* window = x11::glWindowOf(dc);
-    if (s == nullptr || window == nullptr || format < 1)
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr || format < 1)
         return false;
-    const auto& all = x11::formats(*s);
-    if (static_cast<std::size_t>(format) > all.size() ||
-        !x11::drawsOnWindows(*s, all[static_cast<std::size_t>(format) - 1]))
-        return false;
-    if (window->pixelFormat != 0)
-        return window->pixelFormat == format;
-    window->pixelFormat = format;
-    return true;
+    const auto& all = formats(*s);
+    return static_cast<std::size_t>(format) <= all.size() &&
+           drawsOnWindows(*s, all[static_cast<std::size_t>(format) - 1]);
 }
 
-int getPixelFormat(DeviceContextHandle dc)
+GLContextHandle createContext(const WindowEntry& window)
 {
-    WindowEntry* window = x11::glWindowOf(dc);
-    return window != nullptr ? window->pixelFormat : 0;
-}
-
-GLContextHandle createGLContext(DeviceContextHandle dc)
-{
-    DisplayState* s = x11::openedDisplayState();
-    WindowEntry* window = x11::glWindowOf(dc);
-    if (s == nullptr || window == nullptr || window->pixelFormat == 0)
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr)
         return 0;
-    const x11::PixelFormat& format = x11::formats(*s)[static_cast<std::size_t>(window->pixelFormat) - 1];
+    const PixelFormat& format = formats(*s)[static_cast<std::size_t>(window.pixelFormat) - 1];
     GLXContext context = nullptr;
     {
-        x11::ErrorTrap trap;
+        ErrorTrap trap;
         context = glXCreateNewContext(s->display, format.config, GLX_RGBA_TYPE, nullptr, True);
         if (trap.failed()) {
+            noteFailure("cannot create a GLX context: " + trap.errorText());
             if (context != nullptr)
                 glXDestroyContext(s->display, context);
             return 0;
         }
     }
-    if (context == nullptr)
+    if (context == nullptr) {
+        noteFailure("cannot create a GLX context on the X display \"" + s->name + "\"");
         return 0;
-    const GLContextHandle handle = x11::gNextContext++;
-    x11::gContexts.emplace(handle, x11::ContextEntry{context, window->pixelFormat});
+    }
+    const GLContextHandle handle = gNextContext++;
+    gContexts.emplace(handle, ContextEntry{context, window.pixelFormat});
     return handle;
 }
 
-bool makeCurrent(DeviceContextHandle dc, GLContextHandle context)
+bool makeCurrent(const WindowEntry* window, GLContextHandle context)
 {
-    DisplayState* s = x11::openedDisplayState();
+    DisplayState* s = openedDisplayState();
     if (s == nullptr)
         return false;
     if (context == 0) {
         glXMakeCurrent(s->display, None, nullptr);
-        x11::gCurrent = 0;
-        x11::gCurrentWindow = 0;
+        gCurrent = 0;
+        gCurrentWindow = 0;
         return true;
     }
-    auto it = x11::gContexts.find(context);
-    WindowEntry* window = x11::glWindowOf(dc);
-    if (it == x11::gContexts.end() || window == nullptr || window->pixelFormat != it->second.format)
+    auto it = gContexts.find(context);
+    if (it == gContexts.end() || window == nullptr || window->pixelFormat != it->second.format)
         return false;
-    x11::ErrorTrap trap;
-    const bool made = glXMakeCurrent(s->display, window->xwindow, it->second.context) == True;
-    if (!made || trap.failed())
+    ErrorTrap trap;
+    const bool made = glXMakeCurrent(s->display, xwindowOf(*window), it->second.context) == True;
+    if (!made || trap.failed()) {
+        noteFailure("cannot make the GLX context current" +
+                    (trap.failed() ? ": " + trap.errorText() : std::string()));
         return false;
-    x11::gCurrent = context;
-    x11::gCurrentWindow = window->handle;
+    }
+    gCurrent = context;
+    gCurrentWindow = window->handle;
     return true;
 }
 
-GLContextHandle getCurrentContext()
+GLContextHandle currentContext()
 {
-    return x11::gCurrent;
+    return gCurrent;
 }
 
-bool deleteGLContext(GLContextHandle context)
+bool deleteContext(GLContextHandle context)
 {
-    DisplayState* s = x11::openedDisplayState();
-    auto it = x11::gContexts.find(context);
-    if (s == nullptr || it == x11::gContexts.end())
+    DisplayState* s = openedDisplayState();
+    auto it = gContexts.find(context);
+    if (s == nullptr || it == gContexts.end())
         return false;
-    if (x11::gCurrent == context)
-        makeCurrent(0, 0);
+    if (gCurrent == context)
+        makeCurrent(nullptr, 0);
     glXDestroyContext(s->display, it->second.context);
-    x11::gContexts.erase(it);
+    gContexts.erase(it);
     return true;
 }
 
-bool swapBuffers(DeviceContextHandle dc)
+bool swapBuffers(const WindowEntry& window)
 {
-    DisplayState* s = x11::openedDisplayState();
-    WindowEntry* window = x11::glWindowOf(dc);
-    if (s == nullptr || window == nullptr || window->pixelFormat == 0)
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr)
         return false;
-    if (window->handle == x11::gCurrentWindow) {
-        glXSwapBuffers(s->display, window->xwindow);
+    if (window.handle == gCurrentWindow) {
+        glXSwapBuffers(s->display, xwindowOf(window));
         return true;
     }
     // A window no context has drawn on is not known to GLX yet.
-    x11::ErrorTrap trap;
-    glXSwapBuffers(s->display, window->xwindow);
+    ErrorTrap trap;
+    glXSwapBuffers(s->display, xwindowOf(window));
     return !trap.failed();
 }
 
-}  // namespace platform
+}  // namespace platform::x11

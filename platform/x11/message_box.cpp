@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/x11/error_trap.h"
+
 namespace platform {
 namespace {
 
@@ -164,42 +166,6 @@ struct Button {
     bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
 };
 
-// NOTE: Xlib's error handler is process-wide, and its default ends the program. While the box
-// runs, errors of its own connection are ignored: a request may race with the window being
-// unmapped or destroyed from outside (setting the focus then fails with BadMatch, drawing with
-// BadDrawable), and the box notices that through its events. Errors of other connections go
-// to the handler that was installed before.
-class ErrorGuard {
-public:
-    explicit ErrorGuard(Display* display) : display_(display)
-    {
-        guarded = display_;
-        previous = XSetErrorHandler(&ErrorGuard::handle);
-    }
-    ~ErrorGuard()
-    {
-        XSync(display_, False);
-        XSetErrorHandler(previous);
-        guarded = nullptr;
-        previous = nullptr;
-    }
-    ErrorGuard(const ErrorGuard&) = delete;
-    ErrorGuard& operator=(const ErrorGuard&) = delete;
-
-private:
-    static int handle(Display* display, XErrorEvent* event)
-    {
-        if (display != guarded && previous != nullptr) {
-            return previous(display, event);
-        }
-        return 0;
-    }
-
-    Display* display_;
-    static inline Display* guarded = nullptr;
-    static inline XErrorHandler previous = nullptr;
-};
-
 class MessageBoxDialog {
 public:
     MessageBoxDialog(const char* text, const char* caption, unsigned type)
@@ -262,7 +228,10 @@ private:
 
     // Stage "init".
     Display* display_ = nullptr;
-    std::optional<ErrorGuard> errorGuard_;
+    // While the box runs, errors of its own connection are ignored: a request may race with
+    // the window being unmapped or destroyed from outside (setting the focus then fails with
+    // BadMatch, drawing with BadDrawable), and the box notices that through its events.
+    std::optional<x11::ErrorTrap> errorGuard_;
     int screen_ = 0;
     Visual* visual_ = nullptr;
     Colormap colormap_ = 0;

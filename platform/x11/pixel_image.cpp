@@ -4,10 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/pixel_image.h"
 #include "platform/x11/x11_platform.h"
 
-namespace platform {
+namespace platform::x11 {
 
 namespace {
 
@@ -36,18 +35,13 @@ struct ChannelPlacement {
 
 }  // namespace
 
-bool putPixels(DeviceContextHandle dc, std::int32_t x, std::int32_t y, std::int32_t width,
+bool putPixels(const WindowEntry& window, std::int32_t x, std::int32_t y, std::int32_t width,
                std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch)
 {
-    const x11::DeviceContext* context = x11::findDeviceContext(dc);
-    if (context == nullptr || width < 0 || height < 0 || pitch < width || pixels == nullptr)
+    DisplayState* s = openedDisplayState();
+    const ::Window xwindow = xwindowOf(window);
+    if (s == nullptr)
         return false;
-    x11::DisplayState* s = x11::displayState();
-    const ::Window xwindow = x11::nativeWindow(context->window);
-    if (s == nullptr || xwindow == 0)
-        return false;
-    if (width == 0 || height == 0)
-        return true;
 
     XImage* image = XCreateImage(s->display, s->visual, static_cast<unsigned>(s->depth), ZPixmap, 0, nullptr,
                                  static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
@@ -76,7 +70,7 @@ bool putPixels(DeviceContextHandle dc, std::int32_t x, std::int32_t y, std::int3
                       red.place(p >> 16 & 0xFF) | green.place(p >> 8 & 0xFF) | blue.place(p & 0xFF));
         }
     }
-    x11::ErrorTrap trap;
+    ErrorTrap trap;
     GC gc = XCreateGC(s->display, xwindow, 0, nullptr);
     XPutImage(s->display, xwindow, gc, image, 0, 0, x, y, static_cast<unsigned>(width),
               static_cast<unsigned>(height));
@@ -86,4 +80,4 @@ bool putPixels(DeviceContextHandle dc, std::int32_t x, std::int32_t y, std::int3
     return !trap.failed();
 }
 
-}  // namespace platform
+}  // namespace platform::x11

@@ -1,15 +1,11 @@
-// Pointer capture (an active pointer grab), pointer position and the window
-// with the keyboard focus.
+// Pointer capture as an active pointer grab, the pointer position and the
+// window with the keyboard focus.
 #include <deque>
 
-#include "platform/input.h"
 #include "platform/x11/x11_platform.h"
 
 namespace platform::x11 {
 namespace {
-
-WindowHandle gCapture = 0;
-Point gLastPointer;
 
 // Recent capture changes by the serial of the grab or ungrab request, so an
 // event can be matched with the capture the server routed it under.
@@ -43,71 +39,34 @@ WindowHandle captureAtSerial(unsigned long serial)
     return capture;
 }
 
-WindowHandle captureWindow()
+void grabPointer(const WindowEntry& window)
 {
-    return gCapture;
-}
-
-void forgetCapture(WindowHandle window)
-{
-    if (gCapture == window && window != 0)
-        releaseCapture();
-}
-
-Point lastPointerPosition()
-{
-    return gLastPointer;
-}
-
-void notePointerPosition(std::int32_t x, std::int32_t y)
-{
-    gLastPointer = Point{x, y};
-}
-
-}  // namespace platform::x11
-
-namespace platform {
-
-WindowHandle setCapture(WindowHandle window)
-{
-    x11::WindowEntry* entry = x11::findWindow(window);
-    x11::DisplayState* s = x11::openedDisplayState();
-    const WindowHandle previous = x11::gCapture;
-    if (entry == nullptr || s == nullptr)
-        return previous;
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr)
+        return;
     // An unviewable window cannot be grabbed; the capture still holds, and the
-    // event translation redirects pointer events to it.
-    x11::noteCaptureChange(s->display, window);
-    XGrabPointer(s->display, entry->xwindow, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                 GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
-    // Synchronous, as the capture is: input that comes after this call goes
-    // to the capturing window.
+    // core redirects pointer events to it.
+    noteCaptureChange(s->display, window.handle);
+    XGrabPointer(s->display, xwindowOf(window), False,
+                 ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync, GrabModeAsync, None,
+                 None, CurrentTime);
     XSync(s->display, False);
-    x11::gCapture = window;
-    return previous;
 }
 
-bool releaseCapture()
+void ungrabPointer()
 {
-    x11::DisplayState* s = x11::openedDisplayState();
-    if (x11::gCapture != 0 && s != nullptr) {
-        x11::noteCaptureChange(s->display, 0);
-        XUngrabPointer(s->display, CurrentTime);
-        XSync(s->display, False);
-    }
-    x11::gCapture = 0;
-    return true;
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr)
+        return;
+    noteCaptureChange(s->display, 0);
+    XUngrabPointer(s->display, CurrentTime);
+    XSync(s->display, False);
 }
 
-WindowHandle getCapture()
+bool cursorPos(Point* point)
 {
-    return x11::gCapture;
-}
-
-bool getCursorPos(Point* point)
-{
-    x11::DisplayState* s = x11::displayState();
-    if (s == nullptr || point == nullptr)
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr)
         return false;
     ::Window rootReturn = 0, childReturn = 0;
     int rootX = 0, rootY = 0, winX = 0, winY = 0;
@@ -121,18 +80,17 @@ bool getCursorPos(Point* point)
 
 bool setCursorPos(std::int32_t x, std::int32_t y)
 {
-    x11::DisplayState* s = x11::displayState();
+    DisplayState* s = openedDisplayState();
     if (s == nullptr)
         return false;
     XWarpPointer(s->display, None, s->root, 0, 0, 0, 0, x, y);
     XFlush(s->display);
-    x11::notePointerPosition(x, y);
     return true;
 }
 
-WindowHandle getForegroundWindow()
+WindowHandle foregroundWindow()
 {
-    x11::DisplayState* s = x11::openedDisplayState();
+    DisplayState* s = openedDisplayState();
     if (s == nullptr)
         return 0;
     ::Window focus = 0;
@@ -140,7 +98,27 @@ WindowHandle getForegroundWindow()
     XGetInputFocus(s->display, &focus, &revert);
     if (focus == None || focus == PointerRoot)
         return 0;
-    return x11::topLevelOf(x11::windowFromNative(focus));
+    return windowFromNative(focus);
 }
 
-}  // namespace platform
+WindowHandle windowAtScreenPoint(Point point)
+{
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr)
+        return 0;
+    ::Window current = s->root;
+    WindowHandle found = 0;
+    for (int depth = 0; depth < 64; ++depth) {
+        int x = 0, y = 0;
+        ::Window child = None;
+        if (!XTranslateCoordinates(s->display, s->root, current, point.x, point.y, &x, &y, &child) ||
+            child == None)
+            break;
+        current = child;
+        if (const WindowHandle ours = windowFromNative(child))
+            found = ours;
+    }
+    return found;
+}
+
+}  // namespace platform::x11

@@ -47,13 +47,13 @@ void applyMotifHints(DisplayState& s, const WindowEntry& window)
         if ((window.style & WS_THICKFRAME) != 0)
             hints.decorations |= kDecorResize;
     }
-    XChangeProperty(s.display, window.xwindow, s.atoms.motifWmHints, s.atoms.motifWmHints, 32,
+    XChangeProperty(s.display, xwindowOf(window), s.atoms.motifWmHints, s.atoms.motifWmHints, 32,
                     PropModeReplace, reinterpret_cast<unsigned char*>(&hints), 5);
 }
 
 }  // namespace
 
-void applyFixedSize(WindowEntry& window)
+void applyFixedSize(const WindowEntry& window)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
@@ -72,62 +72,54 @@ void applyFixedSize(WindowEntry& window)
         hints->min_width = hints->max_width = std::max(window.width, 1);
         hints->min_height = hints->max_height = std::max(window.height, 1);
     }
-    XSetWMNormalHints(s->display, window.xwindow, hints);
+    XSetWMNormalHints(s->display, xwindowOf(window), hints);
     XFree(hints);
 }
 
-void applyWindowTitle(WindowEntry& window)
+void applyWindowTitle(const WindowEntry& window)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
         return;
     const auto* bytes = reinterpret_cast<const unsigned char*>(window.title.c_str());
     const int length = static_cast<int>(window.title.size());
-    XChangeProperty(s->display, window.xwindow, s->atoms.netWmName, s->atoms.utf8String, 8, PropModeReplace,
-                    bytes, length);
-    XChangeProperty(s->display, window.xwindow, s->atoms.netWmIconName, s->atoms.utf8String, 8,
+    XChangeProperty(s->display, xwindowOf(window), s->atoms.netWmName, s->atoms.utf8String, 8,
+                    PropModeReplace, bytes, length);
+    XChangeProperty(s->display, xwindowOf(window), s->atoms.netWmIconName, s->atoms.utf8String, 8,
                     PropModeReplace, bytes, length);
     char* list[] = {const_cast<char*>(window.title.c_str())};
     XTextProperty text{};
     if (Xutf8TextListToTextProperty(s->display, list, 1, XStdICCTextStyle, &text) >= Success) {
-        XSetWMName(s->display, window.xwindow, &text);
-        XSetWMIconName(s->display, window.xwindow, &text);
+        XSetWMName(s->display, xwindowOf(window), &text);
+        XSetWMIconName(s->display, xwindowOf(window), &text);
         XFree(text.value);
     }
     XFlush(s->display);
 }
 
-void applyWindowIcon(WindowEntry& window, IconHandle icon, IconHandle smallIcon)
+void applyWindowIcon(const WindowEntry& window, IconHandle icon, IconHandle smallIcon)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
         return;
     // Xlib wants format-32 data as longs, whatever their width.
     std::vector<unsigned long> data;
-    for (IconHandle handle : {icon, smallIcon}) {
-        if (handle == 0 || (handle == smallIcon && smallIcon == icon && !data.empty()))
-            continue;
-        const CursorImage* image = findCursor(handle);
-        if (image == nullptr || image->argb.empty())
-            continue;
-        data.push_back(static_cast<unsigned long>(image->width));
-        data.push_back(static_cast<unsigned long>(image->height));
-        for (std::uint32_t pixel : image->argb) data.push_back(pixel);
-        for (const CursorImage::Picture& size : image->moreSizes) {
-            data.push_back(static_cast<unsigned long>(size.width));
-            data.push_back(static_cast<unsigned long>(size.height));
-            for (std::uint32_t pixel : size.argb) data.push_back(pixel);
-        }
+    for (const core::IconPictureView& picture : core::windowIconPictures(icon, smallIcon)) {
+        data.push_back(static_cast<unsigned long>(picture.width));
+        data.push_back(static_cast<unsigned long>(picture.height));
+        data.insert(data.end(), picture.argb,
+                    picture.argb +
+                        static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
     }
     if (data.empty()) {
-        XDeleteProperty(s->display, window.xwindow, s->atoms.netWmIcon);
+        XDeleteProperty(s->display, xwindowOf(window), s->atoms.netWmIcon);
         return;
     }
-    XChangeProperty(s->display, window.xwindow, s->atoms.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
+    XChangeProperty(s->display, xwindowOf(window), s->atoms.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(data.data()), static_cast<int>(data.size()));
 }
 
-void applyTopLevelHints(WindowEntry& window, IconHandle icon, IconHandle smallIcon)
+void applyTopLevelHints(const WindowEntry& window, IconHandle icon, IconHandle smallIcon)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
@@ -142,7 +134,7 @@ void applyTopLevelHints(WindowEntry& window, IconHandle icon, IconHandle smallIc
             resourceName = "lumora";
         classHint->res_name = const_cast<char*>(resourceName.c_str());
         classHint->res_class = const_cast<char*>(window.classKey.c_str());
-        XSetClassHint(d, window.xwindow, classHint);
+        XSetClassHint(d, xwindowOf(window), classHint);
         XFree(classHint);
     }
 
@@ -151,18 +143,18 @@ void applyTopLevelHints(WindowEntry& window, IconHandle icon, IconHandle smallIc
         wmHints->flags = InputHint | StateHint;
         wmHints->input = True;
         wmHints->initial_state = (window.style & WS_MINIMIZE) != 0 ? IconicState : NormalState;
-        XSetWMHints(d, window.xwindow, wmHints);
+        XSetWMHints(d, xwindowOf(window), wmHints);
         XFree(wmHints);
     }
 
     Atom protocols[] = {s->atoms.wmDeleteWindow};
-    XSetWMProtocols(d, window.xwindow, protocols, 1);
+    XSetWMProtocols(d, xwindowOf(window), protocols, 1);
 
     long pid = static_cast<long>(getpid());
-    XChangeProperty(d, window.xwindow, s->atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
+    XChangeProperty(d, xwindowOf(window), s->atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&pid), 1);
     Atom type = s->atoms.netWmWindowTypeNormal;
-    XChangeProperty(d, window.xwindow, s->atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
+    XChangeProperty(d, xwindowOf(window), s->atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&type), 1);
 
     applyFixedSize(window);
@@ -170,7 +162,7 @@ void applyTopLevelHints(WindowEntry& window, IconHandle icon, IconHandle smallIc
     if (window.fullScreen) {
         // Set before the first map, so the window manager maps it full screen.
         Atom state = s->atoms.netWmStateFullscreen;
-        XChangeProperty(d, window.xwindow, s->atoms.netWmState, XA_ATOM, 32, PropModeReplace,
+        XChangeProperty(d, xwindowOf(window), s->atoms.netWmState, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(&state), 1);
     }
     applyWindowIcon(window, icon, smallIcon);

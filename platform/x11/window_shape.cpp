@@ -6,10 +6,9 @@
 #include <climits>
 #include <vector>
 
-#include "platform/window_shape.h"
 #include "platform/x11/x11_platform.h"
 
-namespace platform {
+namespace platform::x11 {
 
 namespace {
 
@@ -20,11 +19,11 @@ short clampShort(std::int32_t v)
 
 }  // namespace
 
-bool setWindowShape(WindowHandle window, const Rect* rects, std::size_t count)
+bool setShape(const WindowEntry& window, const Rect* rects, std::size_t count)
 {
-    x11::DisplayState* s = x11::displayState();
-    const ::Window xwindow = x11::nativeWindow(window);
-    if (s == nullptr || xwindow == 0 || !s->hasShape)
+    DisplayState* s = openedDisplayState();
+    const ::Window xwindow = xwindowOf(window);
+    if (s == nullptr || !s->hasShape)
         return false;
     std::vector<XRectangle> boxes;
     boxes.reserve(count);
@@ -38,11 +37,11 @@ bool setWindowShape(WindowHandle window, const Rect* rects, std::size_t count)
             left, top, static_cast<unsigned short>(std::min<std::int32_t>(r.right - left, USHRT_MAX)),
             static_cast<unsigned short>(std::min<std::int32_t>(r.bottom - top, USHRT_MAX))});
     }
-    x11::ErrorTrap trap;
+    ErrorTrap trap;
     for (int kind : {ShapeBounding, ShapeInput})
         XShapeCombineRectangles(s->display, xwindow, kind, 0, 0, boxes.data(), static_cast<int>(boxes.size()),
                                 ShapeSet, Unsorted);
     return !trap.failed();
 }
 
-}  // namespace platform
+}  // namespace platform::x11

@@ -1,6 +1,7 @@
-// Private state of the X11/GLX window system, shared by the files of
-// platform/x11/. Nothing outside platform/x11/ (and the tests of the platform)
-// includes this header.
+// Private state of the X11/GLX backend, shared by the files of platform/x11/.
+// The window system's rules live in the core (platform/core/); this backend
+// makes them happen on an X server. Nothing outside platform/x11/ (and the
+// X11 tests of the platform) includes this header.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -11,11 +12,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/message_queue.h"
+#include "platform/core/core.h"
+#include "platform/gl_context.h"
 #include "platform/types.h"
 #include "platform/window.h"
+#include "platform/x11/error_trap.h"
 
 namespace platform::x11 {
+
+using core::CursorImage;
+using core::findCursor;
+using core::findWindow;
+using core::PointerEvent;
+using core::QueuedMessage;
+using core::topLevelOf;
+using core::WindowEntry;
 
 struct Atoms {
     Atom wmProtocols = 0;
@@ -59,121 +70,28 @@ DisplayState* displayState();
 // The display only if it is already open (never opens it).
 DisplayState* openedDisplayState();
 
-// Scoped trap for X protocol errors: while it lives, errors are recorded
-// instead of being reported. The destructor syncs and restores the previous
-// trap, so traps nest.
-class ErrorTrap {
-public:
-    ErrorTrap();
-    ~ErrorTrap();
-    ErrorTrap(const ErrorTrap&) = delete;
-    ErrorTrap& operator=(const ErrorTrap&) = delete;
-
-    // Syncs with the server and tells whether an error arrived since the trap
-    // was set.
-    bool failed();
-    int errorCode() const { return errorCode_; }
-    // XGetErrorText of the first recorded error ("" when none).
-    std::string errorText() const;
-
-private:
-    friend int recordError(Display*, XErrorEvent*);
-    ErrorTrap* previous_ = nullptr;
-    int errorCode_ = 0;
-};
 // Installs the error and I/O-error handlers (called once by the display).
 void installErrorHandlers();
 
-struct WindowClassEntry {
-    WindowClass info;
-    std::string name;  // as registered; info.className points here
-    std::uint16_t atom = 0;
-    int windowCount = 0;
-};
-WindowClassEntry* findClass(const char* name);
-
-struct WindowEntry {
-    WindowHandle handle = 0;
-    ::Window xwindow = 0;
-    WindowHandle parent = 0;
-    std::vector<WindowHandle> children;  // in creation order
-    std::string classKey;
-    WindowProc proc = nullptr;
-    std::uint32_t style = 0;
-    std::uint32_t exStyle = 0;
-    std::uint32_t id = 0;
-    // Child: position in the parent's client area; top-level: the position
-    // asked for on the screen. Size of the client area.
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    bool fullScreen = false;
-    bool visible = false;
-    bool destroying = false;
-    std::string title;
-    std::map<std::string, std::uintptr_t> properties;  // keys folded to lower case
-    // Update area (bounding box, client coordinates).
-    bool needsPaint = false;
-    bool eraseBackground = false;
-    Rect update;
-    CursorHandle cursor = 0;
-    int pixelFormat = 0;
-};
-WindowEntry* findWindow(WindowHandle window);
+// The X window of an entry, and our window of an X window (0 when unknown).
+inline ::Window xwindowOf(const WindowEntry& window)
+{
+    return static_cast<::Window>(window.native);
+}
 WindowHandle windowFromNative(::Window xwindow);
-::Window nativeWindow(WindowHandle window);  // 0 when unknown
-// The top-level ancestor (the window itself when it is top-level).
-WindowHandle topLevelOf(WindowHandle window);
-// Every window handle, in creation order.
-std::vector<WindowHandle> allWindows();
+::Window nativeWindow(WindowHandle window);  // 0 when unknown or lost
 
 // The pixel value of a colour in the windows' visual.
 unsigned long pixelForColor(DisplayState& state, ColorRef color);
 
 // Window-manager hints of a top-level window, set before it is first mapped.
-void applyTopLevelHints(WindowEntry& window, IconHandle icon, IconHandle smallIcon);
-void applyWindowIcon(WindowEntry& window, IconHandle icon, IconHandle smallIcon);
-void applyFixedSize(WindowEntry& window);
-void applyWindowTitle(WindowEntry& window);
+void applyTopLevelHints(const WindowEntry& window, IconHandle icon, IconHandle smallIcon);
+void applyWindowIcon(const WindowEntry& window, IconHandle icon, IconHandle smallIcon);
+void applyFixedSize(const WindowEntry& window);
+void applyWindowTitle(const WindowEntry& window);
 
-// Device contexts: a window's (getDC, kept until releaseDC) or one paint
-// cycle's (beginPaint to endPaint). Both draw on the window.
-enum class DeviceContextKind { Window, Paint };
-struct DeviceContext {
-    DeviceContextKind kind = DeviceContextKind::Window;
-    WindowHandle window = 0;
-};
-DeviceContextHandle allocateDeviceContext(DeviceContextKind kind, WindowHandle window);
-DeviceContext* findDeviceContext(DeviceContextHandle dc);
-bool freeDeviceContext(DeviceContextHandle dc);
-// Frees every context of a window being destroyed.
-void freeDeviceContextsOf(WindowHandle window);
-
-// Cursor and icon pictures. A picture made from pixels gets its X cursor on
-// first use as a pointer shape.
-struct CursorImage {
-    ::Cursor cursor = 0;
-    int width = 0;
-    int height = 0;
-    int hotX = 0;
-    int hotY = 0;
-    std::vector<std::uint32_t> argb;  // empty for theme and core-font cursors
-    bool shared = false;
-    // Further sizes of an icon's picture, for the window manager to choose from.
-    struct Picture {
-        int width = 0;
-        int height = 0;
-        std::vector<std::uint32_t> argb;
-    };
-    std::vector<Picture> moreSizes;
-};
-CursorImage* findCursor(CursorHandle cursor);
 // The X cursor of a handle (0 for none or unknown).
 ::Cursor nativeCursor(CursorHandle cursor);
-// The built-in application icon, size x size pixels, 0xAARRGGBB.
-constexpr int kApplicationIconSize = 32;
-std::vector<std::uint32_t> applicationIconPixels(int size);
 
 // Keyboard: the virtual key of an unshifted keysym (0 for none), and the
 // keycode table built from the server's mapping once.
@@ -185,41 +103,63 @@ KeyInfo keyInfoForKeysyms(KeySym unshifted, KeySym shifted);
 void buildKeyTable(DisplayState& state);
 KeyInfo keyInfoForKeycode(unsigned keycode);
 
-// Message queue internals used by the event translation.
-struct QueuedMessage {
-    Message message;
-    std::uint32_t character = 0;  // what translateMessage turns a key-down into
-    // Pointer messages are routed when taken, as the capture is then: to the
-    // capture holder, or else to the window under the pointer. routedCapture
-    // is the capture they were routed under; routedByGrab marks those the
-    // server sent to a grabbing window rather than to the window under the
-    // pointer (while a button is held the server grabs on its own).
-    bool pointer = false;
-    bool routedByGrab = false;
-    WindowHandle routedCapture = 0;
-};
-void postInput(const QueuedMessage& message);
-void dropMessagesFor(WindowHandle window);
 // Translates every X event that is already waiting.
 void pumpEvents();
-// Turns one X event into queued messages (or state changes).
+bool waitForEvents();
+// Hands one X event to the core.
 void translateEvent(DisplayState& state, XEvent& event);
 
-// Routes a pointer message again when the server's routing or an earlier
-// one no longer holds. False when no window of ours is to get it.
-bool routePointerMessage(QueuedMessage& message);
-
-// Pointer: the capture holder (0 for none), dropped when its window dies.
-WindowHandle captureWindow();
-// The capture under which the server routed an event: the holder after the
-// last capture change the server had handled when it made the event.
+// Pointer: the capture under which the server routed an event: the holder
+// after the last capture change the server had handled when it made the event.
 WindowHandle captureAtSerial(unsigned long serial);
-void forgetCapture(WindowHandle window);
-// Last pointer position seen in an event, screen coordinates.
-Point lastPointerPosition();
-void notePointerPosition(std::int32_t x, std::int32_t y);
+void grabPointer(const WindowEntry& window);
+void ungrabPointer();
+bool cursorPos(Point* point);
+bool setCursorPos(std::int32_t x, std::int32_t y);
+WindowHandle foregroundWindow();
+WindowHandle windowAtScreenPoint(Point point);
 
-// GL: unbinds the current context from a window about to be destroyed.
-void glWindowDestroyed(WindowHandle window);
+// The backend's entries, by the file that has them.
+bool openDisplay();
+bool displayIsOpen();
+std::string displayError();
+// Keeps the reason of a failing call for lastError().
+void noteFailure(const std::string& reason);
+int screenWidth();
+int screenHeight();
+bool windowManagerRunning();
+
+core::NativeWindow createNativeWindow(const WindowEntry& window, const WindowEntry* parent,
+                                      const WindowClass& cls);
+void destroyNativeWindow(const WindowEntry& window);
+void showNativeWindow(const WindowEntry& window, int command, bool wasVisible);
+void moveNativeWindow(const WindowEntry& window);
+bool clientToScreen(const WindowEntry& window, Point* point);
+bool screenToClient(const WindowEntry& window, Point* point);
+bool setShape(const WindowEntry& window, const Rect* rects, std::size_t count);
+bool putPixels(const WindowEntry& window, std::int32_t x, std::int32_t y, std::int32_t width,
+               std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch);
+
+core::NativeCursor systemCursor(int id);
+int cursorSize();
+bool loadCursorFile(const char* path, CursorImage* out);
+bool loadIconFile(const char* path, std::vector<CursorImage::Picture>* sizes);
+core::NativeCursor cursorFromPicture(const CursorImage& picture);
+void freeCursor(core::NativeCursor cursor);
+
+int statusBarHeight();
+void drawStatusBar(const WindowEntry& window, const std::vector<std::int32_t>& edges,
+                   const std::vector<std::string>& texts);
+
+int choosePixelFormat(const PixelFormatDescriptor& request);
+int describePixelFormat(int format, PixelFormatDescriptor* out);
+bool pixelFormatDrawsOnWindows(int format);
+GLContextHandle createContext(const WindowEntry& window);
+bool makeCurrent(const WindowEntry* window, GLContextHandle context);
+GLContextHandle currentContext();
+bool deleteContext(GLContextHandle context);
+bool swapBuffers(const WindowEntry& window);
+// Unbinds the current context from a window about to be destroyed.
+void glWindowDestroyed(const WindowEntry& window);
 
 }  // namespace platform::x11

@@ -1,8 +1,8 @@
 // The image button in a real window on a private X server, driven with XTest and checked from
-// screenshots: hover and pressed pictures, clicks, the cut-out shape and clean destruction.
+// screenshots: the hover and pressed pictures and the cut-out shape as the server shows them.
+// Its states alone are tested without a display (image_button_state_test).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,7 +11,6 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "tests/bitmaps/bmp_builder.h"
-#include "tests/bitmaps/memory_limit.h"
 #include "tests/bitmaps/temp_dir.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/wait.h"
@@ -220,21 +219,6 @@ TEST_F(ImageButtonTest, HoverPressAndReleasePostOneCommand)
     EXPECT_TRUE(showsColour(centre, kNormalColour)) << "after a click the normal picture shows";
 }
 
-TEST_F(ImageButtonTest, ADoubleClickPostsTwoCommands)
-{
-    const platform::WindowHandle button = makeButton(dir_.file("btn"), 21);
-    const testing_support::Point centre = onScreen(button, kSide / 2, kSide / 2);
-    ASSERT_TRUE(showsColour(centre, kNormalColour));
-    input_.click(centre.x, centre.y);
-    input_.click(centre.x, centre.y);
-    EXPECT_TRUE(testing_support::waitUntil([] {
-        pump();
-        return gCommands.size() >= 2;
-    }));
-    settle();
-    EXPECT_EQ(gCommands, (std::vector<std::intptr_t>{21, 21}));
-}
-
 TEST_F(ImageButtonTest, PressMoveOutAndReleasePostsNothing)
 {
     const platform::WindowHandle button = makeButton(dir_.file("btn"), 5);
@@ -279,25 +263,6 @@ TEST_F(ImageButtonTest, MovingBackInWithTheButtonDownPressesAgain)
     EXPECT_EQ(gCommands, (std::vector<std::intptr_t>{8}));
 }
 
-TEST_F(ImageButtonTest, APressElsewhereThatEntersClicksOnRelease)
-{
-    const platform::WindowHandle button = makeButton(dir_.file("btn"), 13);
-    const testing_support::Point centre = onScreen(button, kSide / 2, kSide / 2);
-    const testing_support::Point outside = onScreen(button, kSide + 30, kSide / 2);
-    ASSERT_TRUE(showsColour(centre, kNormalColour));
-    input_.moveTo(outside.x, outside.y);
-    input_.buttonPress(testing_support::kLeftButton);
-    input_.moveTo(centre.x, centre.y);
-    EXPECT_TRUE(stateBecomes(button, 3));
-    input_.buttonRelease(testing_support::kLeftButton);
-    EXPECT_TRUE(testing_support::waitUntil([] {
-        pump();
-        return !gCommands.empty();
-    }));
-    settle();
-    EXPECT_EQ(gCommands, (std::vector<std::intptr_t>{13}));
-}
-
 TEST_F(ImageButtonTest, TheRightButtonShowsPressedButNeverClicks)
 {
     const platform::WindowHandle button = makeButton(dir_.file("btn"), 10);
@@ -329,79 +294,6 @@ TEST_F(ImageButtonTest, ClickOnACutAwayCornerReachesTheParent)
     settle();
     EXPECT_TRUE(gCommands.empty());
     EXPECT_EQ(platform::getProp(button, HOVERMODE), 1u);
-}
-
-TEST_F(ImageButtonTest, TwoButtonsOfOnePrefixReportTheirOwnIds)
-{
-    const platform::WindowHandle first = makeButton(dir_.file("btn"), 11, 20, 20);
-    const platform::WindowHandle second = makeButton(dir_.file("btn"), 12, 120, 20);
-    for (platform::WindowHandle button : {second, first}) {
-        const testing_support::Point centre = onScreen(button, kSide / 2, kSide / 2);
-        ASSERT_TRUE(showsColour(centre, kNormalColour));
-        input_.click(centre.x, centre.y);
-        settle();
-    }
-    EXPECT_EQ(gCommands, (std::vector<std::intptr_t>{12, 11}));
-}
-
-TEST_F(ImageButtonTest, WithoutPicturesItKeepsItsSizeAndStillClicks)
-{
-    const platform::WindowHandle button = makeButton(dir_.file("missing"), 9);
-    ASSERT_NE(button, 0u);
-    platform::Rect rect;
-    ASSERT_TRUE(platform::getWindowRect(button, &rect));
-    EXPECT_EQ(rect.right - rect.left, 60);
-    EXPECT_EQ(rect.bottom - rect.top, 50);
-    EXPECT_EQ(platform::getProp(button, BUTTONRGN), 0u) << "no shape without a picture";
-    EXPECT_EQ(platform::getProp(button, HOVERMODE), 1u);
-
-    const testing_support::Point centre = onScreen(button, 30, 25);
-    input_.moveTo(centre.x, centre.y);
-    settle();
-    EXPECT_EQ(platform::getProp(button, HOVERMODE), 1u) << "no hover state without a hit-test region";
-    input_.click(centre.x, centre.y);
-    EXPECT_TRUE(testing_support::waitUntil([] {
-        pump();
-        return gCommands.size() == 1;
-    }));
-    EXPECT_EQ(gCommands, (std::vector<std::intptr_t>{9}));
-}
-
-// A normal picture whose copy does not fit in memory: creation still answers 0 and gives a
-// rectangular button without pictures, where it used to end the process with std::bad_alloc.
-// The child starts afresh (its own X connection) and runs this test up to the limit.
-TEST_F(ImageButtonTest, APictureThatDoesNotFitInMemoryGivesAPlainButton)
-{
-    if (!LUMORA_ALLOCATION_FAILURE_THROWS)
-        GTEST_SKIP() << "the address sanitizer ends the process when an allocation fails";
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    ASSERT_TRUE(writeFile(dir_.file("hugeN.BMP"), hugeRlePicture()));
-    EXPECT_EXIT(
-        {
-            if (!limitAddressSpace(160u << 20))
-                std::exit(2);
-            const platform::WindowHandle button = makeButton(dir_.file("huge"), 4);
-            platform::Rect rect;
-            const bool plain =
-                button != 0 && platform::getWindowRect(button, &rect) && rect.right - rect.left == 60 &&
-                rect.bottom - rect.top == 50 && platform::getProp(button, BUTTONRGN) == 0 &&
-                platform::getProp(button, HOVERMODE) == 1 &&
-                lumora::findMemoryContext(HGDIOBJ(platform::getProp(button, NORMALBMP))) != nullptr &&
-                lumora::findMemoryContext(HGDIOBJ(platform::getProp(button, NORMALBMP)))->pixels.empty();
-            std::exit(plain ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
-}
-
-TEST_F(ImageButtonTest, DestructionRemovesEveryPropertyAndFreesItsObjects)
-{
-    const platform::WindowHandle button = makeButton(dir_.file("btn"), 3);
-    ASSERT_GT(lumora::liveDrawingObjects(), objectsBefore_);
-    HoverButtonHandler(button, platform::WM_DESTROY, 0, 0);
-    for (const char* property : {NORMALBMP, HOVERBMP, PRESSBMP, HOVERMODE, BUTTONRGN})
-        EXPECT_EQ(platform::getProp(button, property), 0u) << property;
-    EXPECT_EQ(lumora::liveDrawingObjects(), objectsBefore_);
-    EXPECT_TRUE(platform::destroyWindow(button));
 }
 
 }  // namespace

@@ -82,7 +82,8 @@ TEST_P(NoDisplayTest, ReportsOnStderrAndExitsWithOne)
     const ProcessResult result = testing_support::runProcess(kChild, options);
     EXPECT_TRUE(result.exitedWith(1))
         << "exit " << result.exitCode << ", signal " << result.signal << ", stderr: " << result.err;
-    EXPECT_NE(result.err.find("Impossibile creare la finestra per la rispettiva applicazione!"),
+    EXPECT_NE(result.err.find("Impossibile creare la finestra per la rispettiva applicazione! (cannot open "
+                              "the X display"),
               std::string::npos)
         << result.err;
 }
@@ -94,16 +95,17 @@ INSTANTIATE_TEST_SUITE_P(Displays, NoDisplayTest,
                              return std::string(param.param.name);
                          });
 
-// A private X server without GLX: windows can be made there, rendering contexts cannot.
+// A private X server where windows can be made but rendering contexts cannot: without GLX,
+// or with an 8-bit screen.
 class ServerWithoutGlx {
 public:
-    bool start()
+    bool start(const std::vector<std::string>& options = {"-extension", "GLX", "-screen", "0", "800x600x24"})
     {
         for (int attempt = 0; attempt < 8; ++attempt) {
             server_ = std::make_unique<ChildProcess>();
             name_ = ":" + std::to_string(300 + (static_cast<int>(getpid()) * 7 + attempt * 97) % 600);
-            const std::vector<std::string> arguments{name_, "-nolisten", "tcp", "-extension",
-                                                     "GLX", "-screen",   "0",   "800x600x24"};
+            std::vector<std::string> arguments{name_, "-nolisten", "tcp"};
+            arguments.insert(arguments.end(), options.begin(), options.end());
             if (!server_->start("Xvfb", ProcessOptions{arguments, {}}))
                 return false;
             // A display number in use makes the server give up at once; then try another.
@@ -131,10 +133,18 @@ private:
     std::string name_;
 };
 
-TEST(FailureTest, NoRenderingContextReportsTheThirdMessage)
+struct NoContextCase {
+    const char* name;
+    std::vector<std::string> serverOptions;
+    const char* cause;  // what the stderr line adds after the program's message
+};
+
+class NoRenderingContextTest : public ::testing::TestWithParam<NoContextCase> {};
+
+TEST_P(NoRenderingContextTest, ReportsTheThirdMessageAndWhatIsMissing)
 {
     ServerWithoutGlx server;
-    ASSERT_TRUE(server.start()) << "could not start an X server without GLX";
+    ASSERT_TRUE(server.start(GetParam().serverOptions)) << "could not start the X server";
     ChildProcess child;
     ASSERT_TRUE(child.start(kChild, ProcessOptions{{"once"}, {{"DISPLAY", server.name()}}})) << child.error();
     ASSERT_TRUE(answerUntilExit(server.connection(), child, "Error", XK_Return))
@@ -142,9 +152,21 @@ TEST(FailureTest, NoRenderingContextReportsTheThirdMessage)
     const ProcessResult result = child.wait();
     EXPECT_TRUE(result.exitedWith(1))
         << "exit " << result.exitCode << ", signal " << result.signal << ", stderr: " << result.err;
-    EXPECT_NE(result.err.find("la rispettiva applicazione non è stata inizilizata!"), std::string::npos)
-        << result.err;
+    // The program's message stays as it is; the cause follows it on the same line.
+    const std::string line = "Error: la rispettiva applicazione non è stata inizilizata! (the X display \"" +
+                             server.name() + "\" " + GetParam().cause;
+    EXPECT_NE(result.err.find(line), std::string::npos) << result.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, NoRenderingContextTest,
+    ::testing::Values(NoContextCase{"NoGlx",
+                                    {"-extension", "GLX", "-screen", "0", "800x600x24"},
+                                    "has no GLX extension (its 24-bit TrueColor default visual)"},
+                      NoContextCase{"EightBitScreen",
+                                    {"-screen", "0", "800x600x8"},
+                                    "has no GLX extension (its 8-bit PseudoColor default visual)"}),
+    [](const ::testing::TestParamInfo<NoContextCase>& param) { return std::string(param.param.name); });
 
 struct ContractCase {
     const char* name;

@@ -1,8 +1,6 @@
-// The window procedure driven with messages, on a real window made by CreateOGLWindow
-// (capture, the Esc key and the foreground test need one).
+// The window procedure driven with messages, on a window made by CreateOGLWindow on the
+// display-free backend (capture, the Esc key and the foreground test need one).
 #include <gtest/gtest.h>
-
-#include <GL/gl.h>
 
 #include <cmath>
 #include <limits>
@@ -14,6 +12,7 @@
 #include "platform/gl_context.h"
 #include "platform/input.h"
 #include "platform/messages.h"
+#include "platform/null/null_backend.h"
 #include "tests/framework/framework_test_support.h"
 
 namespace {
@@ -28,6 +27,7 @@ protected:
     {
         if (hWindow != 0)
             return;
+        platform::null::install();
         OGLWindowSetting(ARROW, "", GENERIC, "");
         CreateOGLWindow("Lumora window procedure", 800, 600, 32, false);
     }
@@ -58,15 +58,6 @@ TEST_F(WindowProcTest, ClassCarriesTheChosenCursorIconAndProcedure)
     EXPECT_NE(registered.cursor, 0u);
     EXPECT_EQ(registered.icon, platform::loadSystemIcon(platform::IDI_APPLICATION));
     EXPECT_EQ(registered.background, platform::getSysColor(platform::COLOR_BTNFACE));
-}
-
-TEST_F(WindowProcTest, WindowSettingWithACurrentContextMakesAnEmptyList)
-{
-    ASSERT_NE(platform::getCurrentContext(), 0u);
-    OGLWindowSetting(ARROW, "", GENERIC, "");
-    EXPECT_NE(ObjNull, 0u);
-    EXPECT_EQ(glIsList(ObjNull), GL_TRUE);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(WindowProcTest, EscapeEndsTheLoopWithinOneSetGLMsgAndIsNeverRecorded)

@@ -1,5 +1,7 @@
-// The message queue: order, peeking, sending, quitting, pointer-move
-// coalescing, painting only when idle, and the default window procedure.
+// The message queue fed by a real X server: XTest input arrives in order, moves
+// merge, the capture routes what the server sent under it, and the pointer and
+// focus are the server's. The queue's own rules are tested without a display
+// (queue_rules_test.cpp).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -60,99 +62,6 @@ protected:
     testing_support::XConnection x_;
     WindowHandle window_ = 0;
 };
-
-TEST_F(QueueTest, PeekWithoutRemoveLeavesTheMessageForTheNextGet)
-{
-    ASSERT_TRUE(postMessage(window_, kAppMessage, 11, 22));
-    Message peeked, again, got;
-    ASSERT_TRUE(peekMessage(&peeked, 0, 0, 0, PM_NOREMOVE));
-    ASSERT_TRUE(peekMessage(&again, 0, 0, 0, PM_NOREMOVE));
-    EXPECT_EQ(peeked.message, kAppMessage);
-    EXPECT_EQ(again.message, kAppMessage);
-    ASSERT_EQ(getMessage(&got, 0, 0, 0), 1);
-    EXPECT_EQ(got.window, window_);
-    EXPECT_EQ(got.message, kAppMessage);
-    EXPECT_EQ(got.wParam, 11);
-    EXPECT_EQ(got.lParam, 22);
-    EXPECT_FALSE(peekMessage(&got, 0, 0, 0, PM_NOREMOVE));
-}
-
-TEST_F(QueueTest, PostedMessagesComeInOrderAndFiltersSkipOthers)
-{
-    postMessage(window_, kAppMessage, 1, 0);
-    postMessage(window_, kAppMessage + 1, 2, 0);
-    postMessage(window_, kAppMessage, 3, 0);
-    Message m;
-    ASSERT_TRUE(peekMessage(&m, 0, kAppMessage + 1, kAppMessage + 1, PM_REMOVE));
-    EXPECT_EQ(m.wParam, 2);
-    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
-    EXPECT_EQ(m.wParam, 1);
-    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
-    EXPECT_EQ(m.wParam, 3);
-    EXPECT_FALSE(postMessage(9999, kAppMessage, 0, 0));
-}
-
-TEST_F(QueueTest, SendCallsTheProcedureAtOnceAndReturnsItsAnswer)
-{
-    platform_test::setMessageHook([](const platform_test::LoggedMessage& m, std::intptr_t* result) {
-        if (m.message != kAppMessage)
-            return false;
-        *result = m.wParam * 2;
-        return true;
-    });
-    EXPECT_EQ(sendMessage(window_, kAppMessage, 21, 0), 42);
-    EXPECT_EQ(logged(kAppMessage).size(), 1u);
-    Message m;
-    EXPECT_FALSE(peekMessage(&m, 0, 0, 0, PM_NOREMOVE));
-    EXPECT_EQ(sendMessage(9999, kAppMessage, 21, 0), 0);
-}
-
-TEST_F(QueueTest, QuitComesAfterThePostedMessagesAndGetReportsIt)
-{
-    postQuitMessage(5);
-    postMessage(window_, kAppMessage, 0, 0);
-    Message m;
-    ASSERT_EQ(getMessage(&m, 0, 0, 0), 1);
-    EXPECT_EQ(m.message, kAppMessage);
-    ASSERT_EQ(getMessage(&m, 0, 0, 0), 0);
-    EXPECT_EQ(m.message, WM_QUIT);
-    EXPECT_EQ(m.wParam, 5);
-    // Dispatching it reaches no window and ends nothing.
-    EXPECT_EQ(dispatchMessage(&m), 0);
-    EXPECT_FALSE(peekMessage(&m, 0, 0, 0, PM_NOREMOVE));
-}
-
-TEST_F(QueueTest, PaintComesOnlyWhenNothingElseWaitsAndUntilValidated)
-{
-    ASSERT_TRUE(invalidateRect(window_, nullptr, false));
-    postMessage(window_, kAppMessage, 0, 0);
-    Message m;
-    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
-    EXPECT_EQ(m.message, kAppMessage);
-    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
-    EXPECT_EQ(m.message, WM_PAINT);
-    // Taking it does not validate: it comes again until somebody paints.
-    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
-    EXPECT_EQ(m.message, WM_PAINT);
-    dispatchMessage(&m);  // the default procedure paints
-    EXPECT_FALSE(peekMessage(&m, 0, 0, 0, PM_NOREMOVE));
-}
-
-TEST_F(QueueTest, UpdateWindowPaintsAtOnceOnlyWhenNeeded)
-{
-    EXPECT_TRUE(updateWindow(window_));
-    EXPECT_TRUE(logged(WM_PAINT).empty());
-    const Rect part{10, 10, 20, 20};
-    invalidateRect(window_, &part, false);
-    Rect update;
-    ASSERT_TRUE(getUpdateRect(window_, &update));
-    EXPECT_EQ(update.left, 10);
-    EXPECT_EQ(update.bottom, 20);
-    EXPECT_TRUE(updateWindow(window_));
-    EXPECT_EQ(logged(WM_PAINT).size(), 1u);
-    EXPECT_FALSE(getUpdateRect(window_, &update));
-    EXPECT_FALSE(updateWindow(0));
-}
 
 TEST_F(QueueTest, OnlyTheLatestPointerMoveWaits)
 {
@@ -256,22 +165,6 @@ TEST_F(QueueTest, ButtonsCarryTheirFlagsAndARightReleaseBringsAContextMenu)
     }
 }
 
-TEST_F(QueueTest, TheDefaultProcedureDestroysAWindowOnClose)
-{
-    ASSERT_TRUE(postMessage(window_, WM_CLOSE, 0, 0));
-    ASSERT_TRUE(platform_test::pumpUntil([&] { return !isWindow(window_); }));
-    EXPECT_EQ(logged(WM_CLOSE).size(), 1u);
-    EXPECT_EQ(logged(WM_DESTROY).size(), 1u);
-}
-
-TEST_F(QueueTest, MessagesForADestroyedWindowAreDropped)
-{
-    postMessage(window_, kAppMessage, 0, 0);
-    destroyWindow(window_);
-    Message m;
-    EXPECT_FALSE(peekMessage(&m, 0, kAppMessage, kAppMessage, PM_REMOVE));
-}
-
 TEST_F(QueueTest, CaptureSendsThePointerToTheCapturingWindowInItsCoordinates)
 {
     testing_support::XTestInput input(x_.display());
@@ -370,13 +263,19 @@ TEST_F(QueueTest, WithoutACaptureAHeldButtonDoesNotTieThePointerToAWindow)
     EXPECT_TRUE(logged(WM_RBUTTONUP, window_).empty());
 }
 
-TEST_F(QueueTest, DestroyingTheCapturingWindowReleasesTheCapture)
+TEST_F(QueueTest, AWindowDestroyedByAnotherClientEndsAsADestroyedOne)
 {
-    const WindowHandle child = createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, 0, 0,
-                                            20, 20, window_, 1, nullptr);
-    setCapture(child);
-    destroyWindow(child);
-    EXPECT_EQ(getCapture(), 0u);
+    const WindowHandle child = createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, 10,
+                                            10, 40, 40, window_, 1, nullptr);
+    ASSERT_NE(child, 0u);
+    XDestroyWindow(x_.display(), nativeOf());
+    XSync(x_.display(), False);
+    ASSERT_TRUE(platform_test::pumpUntil([&] { return !isWindow(window_); }));
+    EXPECT_FALSE(isWindow(child));
+    const auto destroys = logged(WM_DESTROY);
+    ASSERT_EQ(destroys.size(), 2u);
+    EXPECT_EQ(destroys[0].window, window_);
+    EXPECT_EQ(destroys[1].window, child);
 }
 
 TEST_F(QueueTest, CursorPositionAndWarpAreInScreenCoordinates)

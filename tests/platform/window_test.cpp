@@ -1,8 +1,10 @@
-// Classes, creation and destruction, properties and the tree of windows.
+// Classes, creation and destruction, properties and the tree of windows, on
+// the display-free backend.
 #include <gtest/gtest.h>
 
 #include "platform/display.h"
 #include "platform/messages.h"
+#include "platform/null/null_backend.h"
 #include "platform/window.h"
 #include "tests/platform/message_log.h"
 
@@ -22,6 +24,7 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        null::install();
         ASSERT_TRUE(initialize()) << lastError();
         messageLog().clear();
         platform_test::setMessageHook(nullptr);

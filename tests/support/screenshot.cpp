@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/x11/error_trap.h"
 #include "tests/support/window_lookup.h"
-#include "tests/support/x_error_trap.h"
 
 namespace testing_support {
 
@@ -69,7 +69,7 @@ Image grabRect(Display* display, Rect rect)
     if (visual->c_class != TrueColor) {
         return {};
     }
-    ScopedErrorTrap trap(display);
+    platform::x11::ErrorTrap trap(display);
     XImage* ximage = XGetImage(display, DefaultRootWindow(display), x0, y0, static_cast<unsigned>(x1 - x0),
                                static_cast<unsigned>(y1 - y0), AllPlanes, ZPixmap);
     if (ximage == nullptr) {

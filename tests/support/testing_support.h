@@ -10,6 +10,5 @@
 #include "tests/support/wait.h"
 #include "tests/support/window_lookup.h"
 #include "tests/support/x_connection.h"
-#include "tests/support/x_error_trap.h"
 #include "tests/support/x_events.h"
 #include "tests/support/xtest_input.h"

@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "tests/support/x_error_trap.h"
+#include "platform/x11/error_trap.h"
 
 namespace testing_support {
 
@@ -21,7 +21,7 @@ std::vector<unsigned long> longProperty(Display* display, Window window, const c
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    ScopedErrorTrap trap(display);
+    platform::x11::ErrorTrap trap(display);
     const int status = XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False,
                                           type, &actualType, &actualFormat, &count, &remaining, &data);
     if (status == Success && actualType == type && actualFormat == 32 && data != nullptr) {
@@ -37,7 +37,7 @@ std::vector<unsigned long> longProperty(Display* display, Window window, const c
 std::vector<std::string> atomNames(Display* display, const std::vector<unsigned long>& atoms)
 {
     std::vector<std::string> names;
-    ScopedErrorTrap trap(display);
+    platform::x11::ErrorTrap trap(display);
     for (unsigned long atom : atoms) {
         char* name = XGetAtomName(display, atom);
         if (name != nullptr) {
@@ -57,7 +57,7 @@ void collectWithTitle(Display* display, Window window, const std::string& title,
     Window parentReturn = None;
     Window* children = nullptr;
     unsigned int count = 0;
-    ScopedErrorTrap trap(display);
+    platform::x11::ErrorTrap trap(display);
     if (XQueryTree(display, window, &rootReturn, &parentReturn, &children, &count) == 0) {
         return;
     }
@@ -79,7 +79,7 @@ std::string windowTitle(Display* display, Window window)
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
     std::string title;
-    ScopedErrorTrap trap(display);
+    platform::x11::ErrorTrap trap(display);
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
     if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 4096, False, utf8,
                            &actualType, &actualFormat, &count, &remaining, &data) == Success &&
@@ -124,7 +124,7 @@ std::optional<Window> findWindowByTitle(Display* display, const std::string& tit
 
 std::optional<Rect> clientGeometry(Display* display, Window window)
 {
-    ScopedErrorTrap trap(display);
+    platform::x11::ErrorTrap trap(display);
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display, window, &attributes) == 0) {
         return std::nullopt;
@@ -142,7 +142,7 @@ std::optional<Rect> clientGeometry(Display* display, Window window)
 Window frameWindow(Display* display, Window window)
 {
     const Window root = DefaultRootWindow(display);
-    ScopedErrorTrap trap(display);
+    platform::x11::ErrorTrap trap(display);
     Window current = window;
     for (;;) {
         Window rootReturn = None;
@@ -165,7 +165,7 @@ Window frameWindow(Display* display, Window window)
 std::optional<Rect> frameGeometry(Display* display, Window window)
 {
     const Window frame = frameWindow(display, window);
-    ScopedErrorTrap trap(display);
+    platform::x11::ErrorTrap trap(display);
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display, frame, &attributes) == 0 || trap.failed()) {
         return std::nullopt;
@@ -178,7 +178,7 @@ std::optional<Rect> frameGeometry(Display* display, Window window)
 namespace {
 int mapState(Display* display, Window window)
 {
-    ScopedErrorTrap trap(display);
+    platform::x11::ErrorTrap trap(display);
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display, window, &attributes) == 0 || trap.failed()) {
         return -1;
@@ -226,7 +226,7 @@ Window transientFor(Display* display, Window window)
 
 std::optional<SizeLimits> sizeLimits(Display* display, Window window)
 {
-    ScopedErrorTrap trap(display);
+    platform::x11::ErrorTrap trap(display);
     XSizeHints hints{};
     long supplied = 0;
     if (XGetWMNormalHints(display, window, &hints, &supplied) == 0 || trap.failed()) {

@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
+#include "platform/x11/error_trap.h"
 #include "tests/support/wait.h"
 #include "tests/support/window_lookup.h"
-#include "tests/support/x_error_trap.h"
 
 namespace testing_support {
 
@@ -47,7 +47,7 @@ bool XConnection::windowManagerRunning() const
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    ScopedErrorTrap trap(display_);
+    platform::x11::ErrorTrap trap(display_);
     const int status = XGetWindowProperty(display_, root(), atom("_NET_SUPPORTING_WM_CHECK"), 0, 1, False,
                                           XA_WINDOW, &actualType, &actualFormat, &count, &remaining, &data);
     const bool present = status == Success && actualType == XA_WINDOW && count == 1;

@@ -11,9 +11,6 @@ namespace scene_tour {
 
 namespace {
 
-// Windows may vanish while the tree is walked; their errors are expected and ignored.
-int ignoreXError(Display*, XErrorEvent*) { return 0; }
-
 int shiftOf(unsigned long mask)
 {
     int shift = 0;
@@ -33,7 +30,8 @@ XDriver::XDriver()
         problem_ = "cannot open the X display";
         return;
     }
-    XSetErrorHandler(ignoreXError);
+    // Windows may vanish while the tree is walked; their errors are expected and ignored.
+    errorTrap_.emplace(display_);
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     xtest_ = XTestQueryExtension(display_, &eventBase, &errorBase, &major, &minor);
     if (!xtest_)
@@ -42,6 +40,7 @@ XDriver::XDriver()
 
 XDriver::~XDriver()
 {
+    errorTrap_.reset();
     if (display_)
         XCloseDisplay(display_);
 }

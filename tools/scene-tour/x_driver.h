@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/x11/error_trap.h"
 #include "tools/scene-tour/png_writer.h"
 
 namespace scene_tour {
@@ -51,6 +52,7 @@ private:
     std::string title(Window window);
 
     Display* display_ = nullptr;
+    std::optional<platform::x11::ErrorTrap> errorTrap_;
     bool xtest_ = false;
     std::string problem_;
 };

@@ -2,8 +2,8 @@
 // names of the system the framework was designed for do.
 #include <cctype>
 
+#include "platform/core/core.h"
 #include "platform/window.h"
-#include "platform/x11/x11_platform.h"
 
 namespace platform {
 namespace {
@@ -19,7 +19,7 @@ std::string propertyKey(const char* name)
 
 bool setProp(WindowHandle window, const char* name, std::uintptr_t value)
 {
-    x11::WindowEntry* entry = x11::findWindow(window);
+    core::WindowEntry* entry = core::findWindow(window);
     if (entry == nullptr || name == nullptr)
         return false;
     entry->properties[propertyKey(name)] = value;
@@ -28,7 +28,7 @@ bool setProp(WindowHandle window, const char* name, std::uintptr_t value)
 
 std::uintptr_t getProp(WindowHandle window, const char* name)
 {
-    x11::WindowEntry* entry = x11::findWindow(window);
+    core::WindowEntry* entry = core::findWindow(window);
     if (entry == nullptr || name == nullptr)
         return 0;
     auto it = entry->properties.find(propertyKey(name));
@@ -37,7 +37,7 @@ std::uintptr_t getProp(WindowHandle window, const char* name)
 
 std::uintptr_t removeProp(WindowHandle window, const char* name)
 {
-    x11::WindowEntry* entry = x11::findWindow(window);
+    core::WindowEntry* entry = core::findWindow(window);
     if (entry == nullptr || name == nullptr)
         return 0;
     auto it = entry->properties.find(propertyKey(name));

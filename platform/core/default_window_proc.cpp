@@ -1,9 +1,9 @@
 // The default handling of a message no window procedure took care of.
+#include "platform/core/core.h"
 #include "platform/message_queue.h"
 #include "platform/messages.h"
 #include "platform/paint.h"
 #include "platform/window.h"
-#include "platform/x11/x11_platform.h"
 
 namespace platform {
 
@@ -35,7 +35,7 @@ std::intptr_t defWindowProc(WindowHandle window, std::uint32_t message, std::int
             return 0;
         case WM_SYSKEYDOWN:
             if (wParam == VK_F4 && (lParam & kKeyAltDownBit) != 0)
-                sendMessage(x11::topLevelOf(window), WM_SYSCOMMAND, SC_CLOSE, 0);
+                sendMessage(core::topLevelOf(window), WM_SYSCOMMAND, SC_CLOSE, 0);
             return 0;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_CLOSE)

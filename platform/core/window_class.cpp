@@ -3,10 +3,10 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/core/core.h"
 #include "platform/window.h"
-#include "platform/x11/x11_platform.h"
 
-namespace platform::x11 {
+namespace platform::core {
 namespace {
 
 std::unordered_map<std::string, std::unique_ptr<WindowClassEntry>> gClasses;
@@ -29,7 +29,7 @@ WindowClassEntry* findClass(const char* name)
     return it != gClasses.end() ? it->second.get() : nullptr;
 }
 
-}  // namespace platform::x11
+}  // namespace platform::core
 
 namespace platform {
 
@@ -38,22 +38,22 @@ std::uint16_t registerClass(const WindowClass& windowClass)
     if (windowClass.className == nullptr || *windowClass.className == '\0' ||
         windowClass.windowProc == nullptr)
         return 0;
-    const std::string key = x11::foldCase(windowClass.className);
-    if (x11::gClasses.count(key) != 0 || x11::gNextAtom == 0xFFFF)
+    const std::string key = core::foldCase(windowClass.className);
+    if (core::gClasses.count(key) != 0 || core::gNextAtom == 0xFFFF)
         return 0;
-    auto entry = std::make_unique<x11::WindowClassEntry>();
+    auto entry = std::make_unique<core::WindowClassEntry>();
     entry->name = windowClass.className;
     entry->info = windowClass;
     entry->info.className = entry->name.c_str();
-    entry->atom = x11::gNextAtom++;
+    entry->atom = core::gNextAtom++;
     const std::uint16_t atom = entry->atom;
-    x11::gClasses.emplace(key, std::move(entry));
+    core::gClasses.emplace(key, std::move(entry));
     return atom;
 }
 
 bool getClassInfo(const char* className, WindowClass* out)
 {
-    x11::WindowClassEntry* entry = x11::findClass(className);
+    core::WindowClassEntry* entry = core::findClass(className);
     if (entry == nullptr)
         return false;
     if (out != nullptr)
@@ -63,10 +63,10 @@ bool getClassInfo(const char* className, WindowClass* out)
 
 bool unregisterClass(const char* className)
 {
-    x11::WindowClassEntry* entry = x11::findClass(className);
+    core::WindowClassEntry* entry = core::findClass(className);
     if (entry == nullptr || entry->windowCount != 0)
         return false;
-    x11::gClasses.erase(x11::foldCase(className));
+    core::gClasses.erase(core::foldCase(className));
     return true;
 }
 

@@ -1,17 +1,15 @@
 // The queue of the GUI thread: posted messages and translated input in
 // arrival order, then WM_QUIT, then WM_PAINT for windows that need painting.
-#include <poll.h>
-
-#include <cerrno>
 #include <deque>
 
+#include "platform/core/backend.h"
+#include "platform/core/core.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/message_queue.h"
 #include "platform/messages.h"
-#include "platform/x11/x11_platform.h"
 
-namespace platform::x11 {
+namespace platform::core {
 namespace {
 
 std::deque<QueuedMessage> gQueue;
@@ -42,7 +40,14 @@ bool matches(const Message& message, WindowHandle window, std::uint32_t filterMi
     return message.message >= filterMin && message.message <= filterMax;
 }
 
-Message stamped(WindowHandle window, std::uint32_t number, std::intptr_t wParam, std::intptr_t lParam)
+bool isKeyDown(std::uint32_t number)
+{
+    return number == WM_KEYDOWN || number == WM_SYSKEYDOWN;
+}
+
+}  // namespace
+
+Message stampedMessage(WindowHandle window, std::uint32_t number, std::intptr_t wParam, std::intptr_t lParam)
 {
     Message message;
     message.window = window;
@@ -53,13 +58,6 @@ Message stamped(WindowHandle window, std::uint32_t number, std::intptr_t wParam,
     message.point = lastPointerPosition();
     return message;
 }
-
-bool isKeyDown(std::uint32_t number)
-{
-    return number == WM_KEYDOWN || number == WM_SYSKEYDOWN;
-}
-
-}  // namespace
 
 void postInput(const QueuedMessage& message)
 {
@@ -87,62 +85,50 @@ void dropMessagesFor(WindowHandle window)
     }
 }
 
-void pumpEvents()
-{
-    DisplayState* s = openedDisplayState();
-    if (s == nullptr)
-        return;
-    while (XPending(s->display) > 0) {
-        XEvent event;
-        XNextEvent(s->display, &event);
-        translateEvent(*s, event);
-    }
-}
-
-}  // namespace platform::x11
+}  // namespace platform::core
 
 namespace platform {
 
-using x11::QueuedMessage;
+using core::QueuedMessage;
 
 bool peekMessage(Message* message, WindowHandle window, std::uint32_t filterMin, std::uint32_t filterMax,
                  std::uint32_t removeFlags)
 {
-    x11::pumpEvents();
+    core::backend().pumpEvents();
     const bool remove = (removeFlags & PM_REMOVE) != 0;
-    for (auto it = x11::gQueue.begin(); it != x11::gQueue.end();) {
-        if (!x11::routePointerMessage(*it)) {
-            it = x11::gQueue.erase(it);
+    for (auto it = core::gQueue.begin(); it != core::gQueue.end();) {
+        if (!core::routePointerMessage(*it)) {
+            it = core::gQueue.erase(it);
             continue;
         }
-        if (!x11::matches(it->message, window, filterMin, filterMax)) {
+        if (!core::matches(it->message, window, filterMin, filterMax)) {
             ++it;
             continue;
         }
         if (message != nullptr)
             *message = it->message;
         if (remove) {
-            if (x11::isKeyDown(it->message.message))
-                x11::gLastKey = *it;
-            x11::gQueue.erase(it);
+            if (core::isKeyDown(it->message.message))
+                core::gLastKey = *it;
+            core::gQueue.erase(it);
         }
         return true;
     }
-    if (x11::gQuitPending &&
+    if (core::gQuitPending &&
         (filterMin == 0 && filterMax == 0 ? true : WM_QUIT >= filterMin && WM_QUIT <= filterMax)) {
         if (message != nullptr)
-            *message = x11::stamped(0, WM_QUIT, x11::gQuitCode, 0);
+            *message = core::stampedMessage(0, WM_QUIT, core::gQuitCode, 0);
         if (remove)
-            x11::gQuitPending = false;
+            core::gQuitPending = false;
         return true;
     }
     // WM_PAINT is never removed: it comes back until the window is validated.
-    for (WindowHandle candidate : x11::allWindows()) {
-        x11::WindowEntry* entry = x11::findWindow(candidate);
+    for (WindowHandle candidate : core::allWindows()) {
+        core::WindowEntry* entry = core::findWindow(candidate);
         if (entry == nullptr || !entry->needsPaint || !entry->visible)
             continue;
-        const Message paint = x11::stamped(candidate, WM_PAINT, 0, 0);
-        if (!x11::matches(paint, window, filterMin, filterMax))
+        const Message paint = core::stampedMessage(candidate, WM_PAINT, 0, 0);
+        if (!core::matches(paint, window, filterMin, filterMax))
             continue;
         if (message != nullptr)
             *message = paint;
@@ -160,31 +146,26 @@ int getMessage(Message* message, WindowHandle window, std::uint32_t filterMin, s
                 *message = taken;
             return taken.message == WM_QUIT ? 0 : 1;
         }
-        x11::DisplayState* s = x11::openedDisplayState();
-        if (s == nullptr)
-            return -1;
-        XFlush(s->display);
-        pollfd descriptor{ConnectionNumber(s->display), POLLIN, 0};
-        if (poll(&descriptor, 1, -1) < 0 && errno != EINTR)
+        if (!core::backend().waitForEvents())
             return -1;
     }
 }
 
 bool translateMessage(const Message* message)
 {
-    if (message == nullptr || !x11::isKeyDown(message->message))
+    if (message == nullptr || !core::isKeyDown(message->message))
         return false;
-    const Message& last = x11::gLastKey.message;
-    if (x11::gLastKey.character == 0 || last.window != message->window || last.message != message->message ||
+    const Message& last = core::gLastKey.message;
+    if (core::gLastKey.character == 0 || last.window != message->window || last.message != message->message ||
         last.wParam != message->wParam || last.lParam != message->lParam || last.time != message->time)
         return false;
     const std::uint32_t charMessage = message->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
     QueuedMessage translated;
-    translated.message = x11::stamped(message->window, charMessage,
-                                      static_cast<std::intptr_t>(x11::gLastKey.character), message->lParam);
+    translated.message = core::stampedMessage(
+        message->window, charMessage, static_cast<std::intptr_t>(core::gLastKey.character), message->lParam);
     // Ahead of later input, as if it had been typed right after the key went down.
-    x11::gQueue.push_front(translated);
-    x11::gLastKey.character = 0;
+    core::gQueue.push_front(translated);
+    core::gLastKey.character = 0;
     return true;
 }
 
@@ -197,18 +178,18 @@ std::intptr_t dispatchMessage(const Message* message)
 
 bool postMessage(WindowHandle window, std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam)
 {
-    if (window != 0 && x11::findWindow(window) == nullptr)
+    if (window != 0 && core::findWindow(window) == nullptr)
         return false;
     QueuedMessage posted;
-    posted.message = x11::stamped(window, message, wParam, lParam);
-    x11::gQueue.push_back(posted);
+    posted.message = core::stampedMessage(window, message, wParam, lParam);
+    core::gQueue.push_back(posted);
     return true;
 }
 
 std::intptr_t sendMessage(WindowHandle window, std::uint32_t message, std::intptr_t wParam,
                           std::intptr_t lParam)
 {
-    x11::WindowEntry* entry = x11::findWindow(window);
+    core::WindowEntry* entry = core::findWindow(window);
     if (entry == nullptr || entry->proc == nullptr)
         return 0;
     WindowProc proc = entry->proc;
@@ -217,8 +198,8 @@ std::intptr_t sendMessage(WindowHandle window, std::uint32_t message, std::intpt
 
 void postQuitMessage(int exitCode)
 {
-    x11::gQuitPending = true;
-    x11::gQuitCode = exitCode;
+    core::gQuitPending = true;
+    core::gQuitCode = exitCode;
 }
 
 }  // namespace platform

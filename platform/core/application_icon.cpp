@@ -2,9 +2,9 @@
 // rounded square, drawn at any size so it needs no picture file.
 #include <cmath>
 
-#include "platform/x11/x11_platform.h"
+#include "platform/core/core.h"
 
-namespace platform::x11 {
+namespace platform::core {
 
 std::vector<std::uint32_t> applicationIconPixels(int size)
 {
@@ -32,4 +32,4 @@ std::vector<std::uint32_t> applicationIconPixels(int size)
     return pixels;
 }
 
-}  // namespace platform::x11
+}  // namespace platform::core

@@ -1,10 +1,10 @@
 // The table of device contexts.
 #include <unordered_map>
 
+#include "platform/core/core.h"
 #include "platform/paint.h"
-#include "platform/x11/x11_platform.h"
 
-namespace platform::x11 {
+namespace platform::core {
 namespace {
 
 std::unordered_map<DeviceContextHandle, DeviceContext> gContexts;
@@ -33,6 +33,12 @@ bool freeDeviceContext(DeviceContextHandle dc)
     return gContexts.erase(dc) != 0;
 }
 
+WindowEntry* windowOfDeviceContext(DeviceContextHandle dc)
+{
+    DeviceContext* context = findDeviceContext(dc);
+    return context != nullptr ? findWindow(context->window) : nullptr;
+}
+
 void freeDeviceContextsOf(WindowHandle window)
 {
     for (auto it = gContexts.begin(); it != gContexts.end();) {
@@ -43,29 +49,29 @@ void freeDeviceContextsOf(WindowHandle window)
     }
 }
 
-}  // namespace platform::x11
+}  // namespace platform::core
 
 namespace platform {
 
 DeviceContextHandle getDC(WindowHandle window)
 {
-    if (x11::findWindow(window) == nullptr)
+    if (core::findWindow(window) == nullptr)
         return 0;
-    return x11::allocateDeviceContext(x11::DeviceContextKind::Window, window);
+    return core::allocateDeviceContext(core::DeviceContextKind::Window, window);
 }
 
 int releaseDC(WindowHandle window, DeviceContextHandle dc)
 {
-    x11::DeviceContext* context = x11::findDeviceContext(dc);
-    if (context == nullptr || context->kind != x11::DeviceContextKind::Window || context->window != window)
+    core::DeviceContext* context = core::findDeviceContext(dc);
+    if (context == nullptr || context->kind != core::DeviceContextKind::Window || context->window != window)
         return 0;
-    x11::freeDeviceContext(dc);
+    core::freeDeviceContext(dc);
     return 1;
 }
 
 WindowHandle windowFromDC(DeviceContextHandle dc)
 {
-    x11::DeviceContext* context = x11::findDeviceContext(dc);
+    core::DeviceContext* context = core::findDeviceContext(dc);
     return context != nullptr ? context->window : 0;
 }
 

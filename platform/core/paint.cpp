@@ -3,15 +3,15 @@
 // to know whether a window needs painting at all.
 #include <algorithm>
 
+#include "platform/core/core.h"
 #include "platform/message_queue.h"
 #include "platform/messages.h"
 #include "platform/paint.h"
-#include "platform/x11/x11_platform.h"
 
 namespace platform {
 namespace {
 
-bool clipToClient(const x11::WindowEntry& window, const Rect* rect, Rect* out)
+bool clipToClient(const core::WindowEntry& window, const Rect* rect, Rect* out)
 {
     Rect area{0, 0, window.width, window.height};
     if (rect != nullptr) {
@@ -28,7 +28,7 @@ bool clipToClient(const x11::WindowEntry& window, const Rect* rect, Rect* out)
 
 bool invalidateRect(WindowHandle window, const Rect* rect, bool erase)
 {
-    x11::WindowEntry* entry = x11::findWindow(window);
+    core::WindowEntry* entry = core::findWindow(window);
     if (entry == nullptr)
         return false;
     Rect area;
@@ -49,7 +49,7 @@ bool invalidateRect(WindowHandle window, const Rect* rect, bool erase)
 
 bool validateRect(WindowHandle window, const Rect* rect)
 {
-    x11::WindowEntry* entry = x11::findWindow(window);
+    core::WindowEntry* entry = core::findWindow(window);
     if (entry == nullptr)
         return false;
     Rect area;
@@ -67,7 +67,7 @@ bool validateRect(WindowHandle window, const Rect* rect)
 
 bool getUpdateRect(WindowHandle window, Rect* rect)
 {
-    x11::WindowEntry* entry = x11::findWindow(window);
+    core::WindowEntry* entry = core::findWindow(window);
     if (entry == nullptr || !entry->needsPaint)
         return false;
     if (rect != nullptr)
@@ -77,7 +77,7 @@ bool getUpdateRect(WindowHandle window, Rect* rect)
 
 bool updateWindow(WindowHandle window)
 {
-    x11::WindowEntry* entry = x11::findWindow(window);
+    core::WindowEntry* entry = core::findWindow(window);
     if (entry == nullptr)
         return false;
     if (entry->needsPaint)
@@ -87,14 +87,14 @@ bool updateWindow(WindowHandle window)
 
 DeviceContextHandle beginPaint(WindowHandle window, PaintStruct* paint)
 {
-    x11::WindowEntry* entry = x11::findWindow(window);
+    core::WindowEntry* entry = core::findWindow(window);
     if (entry == nullptr)
         return 0;
     PaintStruct result;
     result.erase = entry->eraseBackground;
     result.paint = entry->needsPaint ? entry->update : Rect{};
     validateRect(window, nullptr);
-    result.hdc = x11::allocateDeviceContext(x11::DeviceContextKind::Paint, window);
+    result.hdc = core::allocateDeviceContext(core::DeviceContextKind::Paint, window);
     if (paint != nullptr)
         *paint = result;
     return result.hdc;
@@ -104,10 +104,10 @@ bool endPaint(WindowHandle window, const PaintStruct* paint)
 {
     if (paint == nullptr)
         return false;
-    x11::DeviceContext* dc = x11::findDeviceContext(paint->hdc);
-    if (dc == nullptr || dc->kind != x11::DeviceContextKind::Paint || dc->window != window)
+    core::DeviceContext* dc = core::findDeviceContext(paint->hdc);
+    if (dc == nullptr || dc->kind != core::DeviceContextKind::Paint || dc->window != window)
         return false;
-    x11::freeDeviceContext(paint->hdc);
+    core::freeDeviceContext(paint->hdc);
     return true;
 }
 

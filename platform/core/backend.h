@@ -1,0 +1,110 @@
+// The one interface between the core and a native window system: a table of
+// functions, chosen once per process. The core keeps every rule (tables,
+// queue, painting, capture); a backend only makes and moves native windows,
+// delivers native events as the core's input records (core.h), and owns what
+// exists only natively (cursors, GL contexts, drawing).
+//
+// Every function that takes a WindowEntry is called only for a window whose
+// native window exists (native != 0, not lost).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/core.h"
+#include "platform/gl_context.h"
+#include "platform/types.h"
+#include "platform/window.h"
+
+namespace platform::core {
+
+struct Backend {
+    const char* name;
+
+    // The connection: open opens it if it is not open yet and tells whether
+    // it is; isOpen never tries. lastError says why it could not be opened.
+    bool (*open)();
+    bool (*isOpen)();
+    std::string (*lastError)();
+    int (*screenWidth)();
+    int (*screenHeight)();
+    bool (*windowManagerRunning)();
+
+    // Native windows. createWindow gets the filled entry (geometry already
+    // decided) and the parent's entry for a child or an owned top-level window.
+    NativeWindow (*createWindow)(const WindowEntry& window, const WindowEntry* parent,
+                                 const WindowClass& cls);
+    void (*destroyWindow)(const WindowEntry& window);
+    // What a top-level window tells the window manager before its first map.
+    void (*setTopLevelHints)(const WindowEntry& window, IconHandle icon, IconHandle smallIcon);
+    void (*setTitle)(const WindowEntry& window);
+    void (*setSizeHints)(const WindowEntry& window);
+    void (*showWindow)(const WindowEntry& window, int command, bool wasVisible);
+    void (*moveWindow)(const WindowEntry& window);
+    bool (*clientToScreen)(const WindowEntry& window, Point* point);
+    bool (*screenToClient)(const WindowEntry& window, Point* point);
+    // The deepest of our windows at a screen point, as the window system
+    // hit-tests it (shapes included); 0 for none.
+    WindowHandle (*windowAt)(Point screen);
+    bool (*setShape)(const WindowEntry& window, const Rect* rects, std::size_t count);
+    bool (*putPixels)(const WindowEntry& window, std::int32_t x, std::int32_t y, std::int32_t width,
+                      std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch);
+
+    // Events: pumpEvents hands every native event already waiting to the core
+    // (postInput, postPointerEvent, native*); waitForEvents blocks until one
+    // may be there, false when none can ever come (no connection).
+    void (*pumpEvents)();
+    bool (*waitForEvents)();
+
+    // Pointer and focus.
+    void (*grabPointer)(const WindowEntry& window);
+    void (*ungrabPointer)();
+    bool (*cursorPos)(Point* point);
+    bool (*setCursorPos)(std::int32_t x, std::int32_t y);
+    WindowHandle (*foregroundWindow)();
+
+    // Cursors: a shared system cursor (0 for an unknown id), the cursor size
+    // of the desktop (0 when it sets none), a cursor file read into a picture
+    // of the desktop's size or the nearest (its native cursor set when it has
+    // one), an icon file read into one picture per size it holds (the core
+    // chooses among them), the native cursor of a picture made from pixels,
+    // and freeing one. Files are read only when they are regular files.
+    NativeCursor (*systemCursor)(int id);
+    int (*cursorSize)();
+    bool (*loadCursorFile)(const char* path, CursorImage* out);
+    bool (*loadIconFile)(const char* path, std::vector<CursorImage::Picture>* sizes);
+    NativeCursor (*cursorFromPicture)(const CursorImage& picture);
+    void (*freeCursor)(NativeCursor cursor);
+
+    // The status bar control's height and drawing.
+    int (*statusBarHeight)();
+    void (*drawStatusBar)(const WindowEntry& window, const std::vector<std::int32_t>& edges,
+                          const std::vector<std::string>& texts);
+
+    // Pixel formats and GL contexts (see platform/gl_context.h): formats are
+    // numbered from 1; describePixelFormat answers their count.
+    int (*choosePixelFormat)(const PixelFormatDescriptor& request);
+    int (*describePixelFormat)(int format, PixelFormatDescriptor* out);
+    bool (*pixelFormatDrawsOnWindows)(int format);
+    GLContextHandle (*createContext)(const WindowEntry& window);
+    // window null with context 0 releases the current context.
+    bool (*makeCurrent)(const WindowEntry* window, GLContextHandle context);
+    GLContextHandle (*currentContext)();
+    bool (*deleteContext)(GLContextHandle context);
+    bool (*swapBuffers)(const WindowEntry& window);
+    // Called before a window goes, native window lost or not.
+    void (*windowDestroyed)(const WindowEntry& window);
+};
+
+// The backend of this process: chosen on first use by LUMORA_PLATFORM ("x11",
+// the default, or "null") unless useBackend chose one before.
+const Backend& backend();
+// Chooses the backend; only before the first platform call.
+void useBackend(const Backend& chosen);
+
+const Backend& x11Backend();
+const Backend& nullBackend();
+
+}  // namespace platform::core

@@ -1,0 +1,173 @@
+// Private state of the window system's core: the tables of classes, windows,
+// device contexts and cursors, the queue's input records and the capture. The
+// core holds every rule the callers see; the native window system is reached
+// only through the backend (platform/core/backend.h). Nothing here includes a
+// window system's headers.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/message_queue.h"
+#include "platform/messages.h"
+#include "platform/types.h"
+#include "platform/window.h"
+
+namespace platform::core {
+
+// A backend's own name for a window or a cursor (0: none).
+using NativeWindow = std::uintptr_t;
+using NativeCursor = std::uintptr_t;
+
+struct WindowClassEntry {
+    WindowClass info;
+    std::string name;  // as registered; info.className points here
+    std::uint16_t atom = 0;
+    int windowCount = 0;
+};
+WindowClassEntry* findClass(const char* name);
+
+struct WindowEntry {
+    WindowHandle handle = 0;
+    NativeWindow native = 0;
+    WindowHandle parent = 0;
+    std::vector<WindowHandle> children;  // in creation order
+    std::string classKey;
+    WindowProc proc = nullptr;
+    std::uint32_t style = 0;
+    std::uint32_t exStyle = 0;
+    std::uint32_t id = 0;
+    // Child: position in the parent's client area; top-level: the position
+    // asked for on the screen. Size of the client area.
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    bool fullScreen = false;
+    bool visible = false;
+    bool destroying = false;
+    // The native window was destroyed by somebody else; only our record is left.
+    bool nativeLost = false;
+    std::string title;
+    std::map<std::string, std::uintptr_t> properties;  // keys folded to lower case
+    // Update area (bounding box, client coordinates).
+    bool needsPaint = false;
+    bool eraseBackground = false;
+    Rect update;
+    CursorHandle cursor = 0;
+    int pixelFormat = 0;
+};
+WindowEntry* findWindow(WindowHandle window);
+WindowHandle windowFromNative(NativeWindow native);
+inline bool isTopLevel(const WindowEntry& window)
+{
+    return (window.style & WS_CHILD) == 0;
+}
+// The top-level ancestor (the window itself when it is top-level).
+WindowHandle topLevelOf(WindowHandle window);
+// Every window handle, in creation order.
+std::vector<WindowHandle> allWindows();
+
+// Device contexts: a window's (getDC, kept until releaseDC) or one paint
+// cycle's (beginPaint to endPaint). Both draw on the window.
+enum class DeviceContextKind { Window, Paint };
+struct DeviceContext {
+    DeviceContextKind kind = DeviceContextKind::Window;
+    WindowHandle window = 0;
+};
+DeviceContextHandle allocateDeviceContext(DeviceContextKind kind, WindowHandle window);
+DeviceContext* findDeviceContext(DeviceContextHandle dc);
+bool freeDeviceContext(DeviceContextHandle dc);
+// Frees every context of a window being destroyed.
+void freeDeviceContextsOf(WindowHandle window);
+// The window behind a device context (null for none).
+WindowEntry* windowOfDeviceContext(DeviceContextHandle dc);
+
+// Cursor and icon pictures. A picture made from pixels gets its native cursor
+// on first use as a pointer shape.
+struct CursorImage {
+    NativeCursor cursor = 0;
+    int width = 0;
+    int height = 0;
+    int hotX = 0;
+    int hotY = 0;
+    std::vector<std::uint32_t> argb;  // empty for the backend's own system cursors
+    bool shared = false;
+    // Further sizes of an icon's picture, for the window manager to choose from.
+    struct Picture {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint32_t> argb;
+    };
+    std::vector<Picture> moreSizes;
+};
+CursorImage* findCursor(CursorHandle cursor);
+// One picture a window's icon offers the window manager, pixels as in CursorImage.
+struct IconPictureView {
+    int width = 0;
+    int height = 0;
+    const std::uint32_t* argb = nullptr;
+};
+// Every picture of a top-level window's icons: each size of the icon, then those of the small
+// icon unless it is the same icon. Empty when neither has pixels.
+std::vector<IconPictureView> windowIconPictures(IconHandle icon, IconHandle smallIcon);
+// The native cursor of a handle (0 for none or unknown).
+NativeCursor nativeCursor(CursorHandle cursor);
+// The built-in application icon, size x size pixels, 0xAARRGGBB.
+constexpr int kApplicationIconSize = 32;
+std::vector<std::uint32_t> applicationIconPixels(int size);
+
+// Input as the backend hands it over, and what the queue keeps of it.
+struct QueuedMessage {
+    Message message;
+    std::uint32_t character = 0;  // what translateMessage turns a key-down into
+    // Pointer messages are routed when taken, as the capture is then: to the
+    // capture holder, or else to the window under the pointer. routedCapture
+    // is the capture they were routed under; routedByGrab marks those the
+    // window system sent to a grabbing window rather than to the window under
+    // the pointer (while a button is held the window system grabs on its own).
+    bool pointer = false;
+    bool routedByGrab = false;
+    WindowHandle routedCapture = 0;
+};
+// A message stamped with the time and the last pointer position.
+Message stampedMessage(WindowHandle window, std::uint32_t number, std::intptr_t wParam, std::intptr_t lParam);
+void postInput(const QueuedMessage& message);
+void dropMessagesFor(WindowHandle window);
+
+// A pointer event as the window system delivered it: to eventWindow (0 when
+// it is none of ours) at client coordinates there, under the capture it was
+// routed with.
+struct PointerEvent {
+    std::uint32_t message = 0;  // WM_MOUSEMOVE, a button message or WM_MOUSEWHEEL
+    std::intptr_t wParam = 0;
+    WindowHandle eventWindow = 0;
+    Point client;
+    Point screen;
+    WindowHandle routedCapture = 0;
+    bool buttonHeld = false;  // a button was down when the event happened
+};
+// Routes a pointer event to its window and queues the message.
+void postPointerEvent(const PointerEvent& event);
+// Routes a pointer message again when the window system's routing or an
+// earlier one no longer holds. False when no window of ours is to get it.
+bool routePointerMessage(QueuedMessage& message);
+
+// What the window system tells about a window.
+void nativeExposed(WindowHandle window, const Rect& area);
+void nativeResized(WindowHandle window, std::int32_t width, std::int32_t height);
+void nativeCloseRequested(WindowHandle window);
+// Destroyed by somebody else: a top-level window ends as if the program had
+// destroyed it; a child is only marked lost until its top-level window goes.
+void nativeDestroyed(WindowHandle window);
+
+// Pointer: the capture holder (0 for none), dropped when its window dies.
+WindowHandle captureWindow();
+void forgetCapture(WindowHandle window);
+// Last pointer position seen in an event, screen coordinates.
+Point lastPointerPosition();
+void notePointerPosition(std::int32_t x, std::int32_t y);
+
+}  // namespace platform::core

@@ -1,0 +1,143 @@
+// Pointer capture and routing, the pointer position and the active window.
+// Pointer messages go to the window that has the capture when they are
+// taken, or else to the window under the pointer.
+#include "platform/core/backend.h"
+#include "platform/core/core.h"
+#include "platform/input.h"
+#include "platform/messages.h"
+
+namespace platform::core {
+namespace {
+
+WindowHandle gCapture = 0;
+Point gLastPointer;
+
+}  // namespace
+
+WindowHandle captureWindow()
+{
+    return gCapture;
+}
+
+void forgetCapture(WindowHandle window)
+{
+    if (gCapture == window && window != 0)
+        releaseCapture();
+}
+
+Point lastPointerPosition()
+{
+    return gLastPointer;
+}
+
+void notePointerPosition(std::int32_t x, std::int32_t y)
+{
+    gLastPointer = Point{x, y};
+}
+
+void postPointerEvent(const PointerEvent& event)
+{
+    notePointerPosition(event.screen.x, event.screen.y);
+    // The capture holder the window system routed the event under takes everything.
+    WindowHandle target = event.eventWindow;
+    Point client = event.client;
+    const WindowHandle capture = event.routedCapture;
+    if (capture != 0 && findWindow(capture) != nullptr && capture != event.eventWindow) {
+        Point origin;
+        if (!clientToScreen(capture, &origin))
+            return;
+        target = capture;
+        client = Point{event.screen.x - origin.x, event.screen.y - origin.y};
+    }
+    if (target == 0)
+        return;
+    QueuedMessage q;
+    q.message = stampedMessage(target, event.message, event.wParam, makePointParam(client.x, client.y));
+    q.message.point = event.screen;
+    if (event.message == WM_MOUSEWHEEL) {
+        // The wheel goes to the top-level window, with screen coordinates.
+        q.message.window = topLevelOf(target);
+        q.message.lParam = makePointParam(event.screen.x, event.screen.y);
+        postInput(q);
+        return;
+    }
+    q.pointer = true;
+    q.routedCapture = capture;
+    q.routedByGrab = capture != 0 || event.buttonHeld;
+    postInput(q);
+}
+
+bool routePointerMessage(QueuedMessage& message)
+{
+    const WindowHandle capture = captureWindow();
+    if (!message.pointer || !backend().isOpen())
+        return true;
+    if (capture == message.routedCapture && (capture != 0 || !message.routedByGrab))
+        return true;
+    const WindowHandle target = capture != 0 ? capture : backend().windowAt(message.message.point);
+    Point origin;
+    if (target == 0 || !clientToScreen(target, &origin))
+        return false;
+    message.message.window = target;
+    message.message.lParam =
+        makePointParam(message.message.point.x - origin.x, message.message.point.y - origin.y);
+    message.routedCapture = capture;
+    message.routedByGrab = false;
+    return true;
+}
+
+}  // namespace platform::core
+
+namespace platform {
+
+using core::backend;
+
+WindowHandle setCapture(WindowHandle window)
+{
+    core::WindowEntry* entry = core::findWindow(window);
+    const WindowHandle previous = core::gCapture;
+    if (entry == nullptr || entry->nativeLost || !backend().isOpen())
+        return previous;
+    // Synchronous, as the capture is: input that comes after this call goes
+    // to the capturing window.
+    backend().grabPointer(*entry);
+    core::gCapture = window;
+    return previous;
+}
+
+bool releaseCapture()
+{
+    if (core::gCapture != 0 && backend().isOpen())
+        backend().ungrabPointer();
+    core::gCapture = 0;
+    return true;
+}
+
+WindowHandle getCapture()
+{
+    return core::gCapture;
+}
+
+bool getCursorPos(Point* point)
+{
+    if (point == nullptr || !backend().open())
+        return false;
+    return backend().cursorPos(point);
+}
+
+bool setCursorPos(std::int32_t x, std::int32_t y)
+{
+    if (!backend().open() || !backend().setCursorPos(x, y))
+        return false;
+    core::notePointerPosition(x, y);
+    return true;
+}
+
+WindowHandle getForegroundWindow()
+{
+    if (!backend().isOpen())
+        return 0;
+    return core::topLevelOf(backend().foregroundWindow());
+}
+
+}  // namespace platform

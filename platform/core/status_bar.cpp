@@ -1,0 +1,108 @@
+// The status bar control: its parts and texts; the backend draws it.
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/backend.h"
+#include "platform/core/core.h"
+#include "platform/display.h"
+#include "platform/message_queue.h"
+#include "platform/messages.h"
+#include "platform/paint.h"
+#include "platform/status_bar.h"
+#include "platform/window.h"
+
+namespace platform::core {
+namespace {
+
+constexpr const char* kStatusClass = "msctls_statusbar32";
+
+struct StatusBar {
+    std::vector<std::int32_t> edges;  // right edge of each part; -1 = up to the border
+    std::vector<std::string> texts;   // one per part (at least one)
+};
+
+std::unordered_map<WindowHandle, StatusBar> gBars;
+std::intptr_t statusProc(WindowHandle window, std::uint32_t message, std::intptr_t wParam,
+                         std::intptr_t lParam)
+{
+    switch (message) {
+        case WM_CREATE: {
+            const auto* create = reinterpret_cast<const CreateStruct*>(lParam);
+            gBars[window].texts.assign(1, create != nullptr && create->name != nullptr ? create->name : "");
+            return 0;
+        }
+        case WM_DESTROY:
+            gBars.erase(window);
+            return 0;
+        case WM_PAINT: {
+            PaintStruct paint;
+            beginPaint(window, &paint);
+            auto it = gBars.find(window);
+            WindowEntry* entry = findWindow(window);
+            if (it != gBars.end() && entry != nullptr && !entry->nativeLost && backend().isOpen())
+                backend().drawStatusBar(*entry, it->second.edges, it->second.texts);
+            endPaint(window, &paint);
+            return 0;
+        }
+        case SB_SETPARTS: {
+            auto it = gBars.find(window);
+            if (it == gBars.end() || wParam < 0 || wParam > kMaxStatusParts || (wParam > 0 && lParam == 0))
+                return 0;
+            const auto* edges = reinterpret_cast<const std::int32_t*>(lParam);
+            it->second.edges.assign(edges, edges + wParam);
+            it->second.texts.resize(std::max<std::size_t>(static_cast<std::size_t>(wParam), 1));
+            invalidateRect(window, nullptr, true);
+            return 1;
+        }
+        case SB_GETPARTS: {
+            auto it = gBars.find(window);
+            if (it == gBars.end())
+                return 0;
+            if (lParam != 0 && wParam > 0) {
+                const std::size_t n = std::min(static_cast<std::size_t>(wParam), it->second.edges.size());
+                std::copy_n(it->second.edges.begin(), n, reinterpret_cast<std::int32_t*>(lParam));
+            }
+            return static_cast<std::intptr_t>(it->second.edges.size());
+        }
+        case SB_SETTEXT: {
+            auto it = gBars.find(window);
+            const auto part = static_cast<std::size_t>(wParam & 0xFF);
+            if (it == gBars.end() || part >= static_cast<std::size_t>(kMaxStatusParts))
+                return 0;
+            if (part >= it->second.texts.size())
+                it->second.texts.resize(part + 1);
+            it->second.texts[part] = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
+            invalidateRect(window, nullptr, true);
+            return 1;
+        }
+        default:
+            return defWindowProc(window, message, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+}  // namespace platform::core
+
+namespace platform {
+
+WindowHandle createStatusWindow(std::uint32_t style, const char* text, WindowHandle parent, std::uint32_t id)
+{
+    Rect area;
+    if (!core::backend().open() || !getClientRect(parent, &area))
+        return 0;
+    if (!getClassInfo(core::kStatusClass, nullptr)) {
+        WindowClass cls;
+        cls.windowProc = core::statusProc;
+        cls.background = static_cast<std::int64_t>(getSysColor(COLOR_BTNFACE));
+        cls.className = core::kStatusClass;
+        if (registerClass(cls) == 0)
+            return 0;
+    }
+    const int height = core::backend().statusBarHeight();
+    return createWindow(0, core::kStatusClass, text, style | WS_CHILD, 0, area.bottom - height, area.right,
+                        height, parent, id, nullptr);
+}
+
+}  // namespace platform

@@ -1,0 +1,96 @@
+// The backend without a display, for tests: windows are records, input is
+// injected here, and what would reach a screen (swaps, pixels, shapes, status
+// bar drawing) is counted. Chosen with install() before the first platform
+// call, or for a whole program with LUMORA_PLATFORM=null.
+//
+// Injected events wait as native events do: the queue sees them when it next
+// looks (peekMessage, getMessage). Pointer events are routed when injected, as
+// a window system routes them: to the capture holder, else to the window
+// where a held button went down, else to the window under the pointer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace platform::null {
+
+void install();
+
+// One picture of an icon, pixels 0xAARRGGBB.
+struct IconPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;
+    bool operator==(const IconPicture& other) const
+    {
+        return width == other.width && height == other.height && argb == other.argb;
+    }
+};
+
+// The native side of one of our windows.
+struct WindowRecord {
+    bool topLevel = false;
+    // Top-level: screen position; child: position in the parent's client area.
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    bool mapped = false;
+    bool minimized = false;
+    std::string title;
+    bool fixedSize = false;   // the window manager would not let it be resized
+    bool fullScreen = false;  // asked for the full-screen state
+    bool shaped = false;
+    std::vector<Rect> shape;
+    int swaps = 0;
+    int statusBarDraws = 0;
+    // The pictures of the window's icon the window manager was given, in order.
+    std::vector<IconPicture> icon;
+};
+// Null when the window has no native record (unknown, or destroyed).
+const WindowRecord* windowRecord(WindowHandle window);
+
+struct Counters {
+    int windowsCreated = 0;
+    int windowsDestroyed = 0;
+    int swaps = 0;
+    int pixelPuts = 0;
+    int shapesSet = 0;
+    int statusBarDraws = 0;
+    int contextsCreated = 0;
+    int contextsDeleted = 0;
+    int cursorsFreed = 0;
+    int iconsSet = 0;
+    int iconFilesRead = 0;
+};
+const Counters& counters();
+
+void setScreenSize(std::int32_t width, std::int32_t height);
+// The desktop's cursor size (0: none set, the default).
+void setDesktopCursorSize(int size);
+// An icon file the backend reads as holding these pictures, one per size.
+void addIconFile(const std::string& path, std::vector<IconPicture> sizes);
+
+enum class Button { Left, Right, Middle };
+
+// A key of the window with the focus (the top-level window shown last);
+// character is what translateMessage makes of a key-down (0: none).
+void injectKey(std::uint8_t virtualKey, bool down, std::uint32_t character = 0, bool alt = false);
+// The pointer, in screen coordinates.
+void injectPointerMove(std::int32_t x, std::int32_t y);
+void injectButton(Button button, bool down);
+void injectWheel(int delta);
+// The window manager's close button.
+void injectClose(WindowHandle window);
+// Another client destroys the native window.
+void injectDestroy(WindowHandle window);
+void injectExpose(WindowHandle window, const Rect& area);
+// The window manager resizes a top-level window.
+void injectResize(WindowHandle window, std::int32_t width, std::int32_t height);
+std::size_t pendingEvents();
+
+}  // namespace platform::null
