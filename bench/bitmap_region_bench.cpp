@@ -1,5 +1,5 @@
-// BMP decoding, the 32-bit working copy and BitmapToRegion's run scan with its batched unions,
-// on pictures of the kind image buttons use and on large, busy ones.
+// BMP decoding, the 32-bit working copy and BitmapToRegion's run scan, on pictures of the kind
+// image buttons use, on large, busy ones and on checkerboards, where every other pixel is a run.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -35,12 +35,23 @@ std::vector<std::uint8_t> busyPicture(std::int32_t side, int runLength)
     return bitmap_tests::buildRgb24(side, side, pixels);
 }
 
+// A side × side 24-bit checkerboard of single pixels: side² / 2 runs, none of them coalescing.
+std::vector<std::uint8_t> checkerboard(std::int32_t side)
+{
+    std::vector<std::uint32_t> pixels(std::size_t(side) * std::size_t(side));
+    for (std::int32_t y = 0; y < side; ++y)
+        for (std::int32_t x = 0; x < side; ++x)
+            pixels[std::size_t(y) * std::size_t(side) + std::size_t(x)] =
+                (x + y) % 2 == 0 ? 0x4080C0u : 0xFF00FFu;
+    return bitmap_tests::buildRgb24(side, side, pixels);
+}
+
 void BM_ReadBmp24(benchmark::State& state)
 {
     const std::vector<std::uint8_t> file = busyPicture(std::int32_t(state.range(0)), 8);
     for (auto _ : state) {
         platform::Dib dib;
-        benchmark::DoNotOptimize(platform::readBmp(file.data(), file.size(), dib));
+        benchmark::DoNotOptimize(platform::readBmp(file.data(), file.size(), dib) == platform::BmpStatus::Ok);
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(file.size()));
 }
@@ -56,10 +67,8 @@ void BM_WorkingCopy(benchmark::State& state)
 }
 BENCHMARK(BM_WorkingCopy)->Arg(64)->Arg(1024);
 
-// Arguments: picture side, mean run length. The rectangle count is reported per picture.
-void BM_RegionScan(benchmark::State& state)
+void regionScan(benchmark::State& state, const std::vector<std::uint8_t>& file)
 {
-    const std::vector<std::uint8_t> file = busyPicture(std::int32_t(state.range(0)), int(state.range(1)));
     HPALETTE palette = 0;
     const HBITMAP bitmap = lumora::loadBmpFromMemory(file.data(), file.size(), palette);
     std::size_t rectangles = 0;
@@ -75,11 +84,24 @@ void BM_RegionScan(benchmark::State& state)
     DeleteObject(bitmap);
     DeleteObject(palette);
 }
+
+// Arguments: picture side, mean run length. The rectangle count is reported per picture.
+void BM_RegionScan(benchmark::State& state)
+{
+    regionScan(state, busyPicture(std::int32_t(state.range(0)), int(state.range(1))));
+}
 BENCHMARK(BM_RegionScan)
     ->Args({64, 16})
     ->Args({256, 8})
     ->Args({1024, 8})
     ->Args({2048, 4})
     ->Unit(benchmark::kMillisecond);
+
+// Argument: picture side.
+void BM_RegionScanCheckerboard(benchmark::State& state)
+{
+    regionScan(state, checkerboard(std::int32_t(state.range(0))));
+}
+BENCHMARK(BM_RegionScanCheckerboard)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
 
 }  // namespace

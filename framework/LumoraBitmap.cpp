@@ -1,5 +1,6 @@
 #include "framework/LumoraBitmap.h"
 
+#include <new>
 #include <utility>
 
 #include "platform/image/bmp_reader.h"
@@ -20,6 +21,7 @@ platform::Palette paletteFromColorTable(const platform::Dib& dib)
     return palette;
 }
 
+// Throws std::bad_alloc when the table of drawing objects cannot take the bitmap.
 HBITMAP adoptBitmap(platform::Dib dib, HPALETTE& Pal)
 {
     // Bits per pixel × colour planes; our bitmaps have one plane.
@@ -30,18 +32,35 @@ HBITMAP adoptBitmap(platform::Dib dib, HPALETTE& Pal)
     if (bitmap == 0)
         return 0;
     // Like the platform's palette creation, a palette that cannot be made gives 0.
-    Pal = objects.insert(std::move(palette));
+    try {
+        Pal = objects.insert(std::move(palette));
+    } catch (const std::bad_alloc&) {
+        Pal = 0;
+    }
     return bitmap;
+}
+
+// A bitmap for a decoded picture, or 0 with the reason in `why`.
+HBITMAP bitmapFrom(platform::BmpStatus status, platform::Dib& dib, HPALETTE& Pal, platform::BmpStatus& why)
+{
+    why = status;
+    if (status != platform::BmpStatus::Ok)
+        return 0;
+    try {
+        if (const HBITMAP bitmap = adoptBitmap(std::move(dib), Pal))
+            return bitmap;
+    } catch (const std::bad_alloc&) {
+    }
+    why = platform::BmpStatus::OutOfMemory;
+    return 0;
 }
 
 }  // namespace
 
 HBITMAP LoadBMPFromFile(std::string FileName, HPALETTE& Pal)
 {
-    platform::Dib dib;
-    if (!platform::readBmpFile(FileName, dib))
-        return 0;
-    return adoptBitmap(std::move(dib), Pal);
+    platform::BmpStatus ignored;
+    return lumora::loadBmpFile(FileName, Pal, ignored);
 }
 
 bool DeleteObject(HGDIOBJ Obj)
@@ -70,12 +89,17 @@ bool describeBitmap(HBITMAP bitmap, BitmapDescription& description)
     return true;
 }
 
+HBITMAP loadBmpFile(const std::string& path, HPALETTE& Pal, platform::BmpStatus& why)
+{
+    platform::Dib dib;
+    return bitmapFrom(platform::readBmpFile(path, dib), dib, Pal, why);
+}
+
 HBITMAP loadBmpFromMemory(const std::uint8_t* data, std::size_t size, HPALETTE& Pal)
 {
     platform::Dib dib;
-    if (!platform::readBmp(data, size, dib))
-        return 0;
-    return adoptBitmap(std::move(dib), Pal);
+    platform::BmpStatus ignored;
+    return bitmapFrom(platform::readBmp(data, size, dib), dib, Pal, ignored);
 }
 
 const platform::Dib* findBitmap(HBITMAP bitmap)
@@ -93,12 +117,24 @@ HGDIOBJ createMemoryContext(HBITMAP bitmap, HPALETTE palette)
     platform::MemoryDc context;
     context.bitmap = bitmap;
     context.palette = palette;
-    if (const platform::Dib* dib = findBitmap(bitmap)) {
-        context.width = dib->width;
-        context.height = dib->height;
-        context.pixels = platform::dibToBgrx(*dib);
+    try {
+        if (const platform::Dib* dib = findBitmap(bitmap)) {
+            context.width = dib->width;
+            context.height = dib->height;
+            context.pixels = platform::dibToBgrx(*dib);
+        }
+        return platform::drawingObjects().insert(std::move(context));
+    } catch (const std::bad_alloc&) {
+        // Without room for the picture's copy the context shows nothing, as for a picture that
+        // could not be loaded; the picture and palette it was to own go.
     }
-    return platform::drawingObjects().insert(std::move(context));
+    DeleteObject(bitmap);
+    DeleteObject(palette);
+    try {
+        return platform::drawingObjects().insert(platform::MemoryDc{});
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
 }
 
 const platform::MemoryDc* findMemoryContext(HGDIOBJ context)

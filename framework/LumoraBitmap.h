@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/image/bmp_reader.h"
 #include "platform/image/dib.h"
 #include "platform/image/object_table.h"
 #include "platform/image/palette.h"
@@ -18,7 +19,8 @@ using HPALETTE = HGDIOBJ;
 // Reads a BMP file into a bitmap that keeps the file's own size, pixel format and colour table,
 // and gives it a 256-entry palette in `Pal`: built from the colour table for 8 bits per pixel
 // or fewer (entries the table lacks are zero), the halftone palette for deeper pictures.
-// 0 when the file cannot be read or is malformed; `Pal` is then left as it was.
+// 0 when the file cannot be read, is malformed or does not fit in memory; `Pal` is then left as
+// it was. Only regular files are read.
 HBITMAP LoadBMPFromFile(std::string FileName, HPALETTE& Pal);
 
 // Deletes a bitmap, palette or region. False when the handle names none of them (memory
@@ -41,6 +43,10 @@ struct BitmapDescription {
 // False when `bitmap` names no bitmap.
 bool describeBitmap(HBITMAP bitmap, BitmapDescription& description);
 
+// LoadBMPFromFile that tells in `why` what it found: Ok with a bitmap, the reason without one
+// (for CannotOpen and ReadFailed, errno tells more).
+HBITMAP loadBmpFile(const std::string& path, HPALETTE& Pal, platform::BmpStatus& why);
+
 // LoadBMPFromFile for a file already in memory.
 HBITMAP loadBmpFromMemory(const std::uint8_t* data, std::size_t size, HPALETTE& Pal);
 
@@ -49,7 +55,8 @@ const platform::Dib* findBitmap(HBITMAP bitmap);
 const platform::Palette* findPalette(HPALETTE palette);
 
 // A memory drawing context holding a bitmap and its palette (either may be 0), which it owns
-// from then on. 0 when the table of drawing objects is full.
+// from then on. When memory for the bitmap's copy runs out, both are deleted and the context
+// holds none. 0 when the table of drawing objects is full or memory runs out.
 HGDIOBJ createMemoryContext(HBITMAP bitmap, HPALETTE palette);
 const platform::MemoryDc* findMemoryContext(HGDIOBJ context);
 // Deletes a memory context together with the bitmap and palette it holds. False when the

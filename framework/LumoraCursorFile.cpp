@@ -1,10 +1,11 @@
 #include "framework/LumoraCursorFile.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/cursor.h"
-#include "platform/image/bmp_reader.h"
 #include "platform/image/icon_reader.h"
+#include "platform/image/whole_file.h"
 
 namespace lumora {
 
@@ -13,12 +14,15 @@ namespace {
 // Icon and cursor files hold a few small pictures; anything larger is no such file.
 constexpr std::uint64_t kMaxIconFileBytes = 16 * 1024 * 1024;
 
-bool readWindowsIcon(const char* path, platform::IconPicture& picture)
+// The contents of a regular file of at most kMaxIconFileBytes; false for anything else.
+bool readIconFileBytes(const char* path, std::string& content)
 {
-    std::string content;
-    return path != nullptr && platform::readWholeFile(path, kMaxIconFileBytes, content) &&
-           platform::readIconFile(reinterpret_cast<const std::uint8_t*>(content.data()), content.size(),
-                                  picture);
+    return platform::readWholeFile(path, kMaxIconFileBytes, content) == platform::FileStatus::Ok;
+}
+
+const std::uint8_t* bytesOf(const std::string& content)
+{
+    return reinterpret_cast<const std::uint8_t*>(content.data());
 }
 
 }  // namespace
@@ -29,8 +33,11 @@ platform::CursorHandle loadCursorFile(const char* path)
         return 0;
     if (const platform::CursorHandle cursor = platform::loadCursorFromFile(path))
         return cursor;
+    std::string content;
     platform::IconPicture picture;
-    if (!readWindowsIcon(path, picture))
+    if (!readIconFileBytes(path, content) ||
+        !platform::readCursorPicture(bytesOf(content), content.size(), platform::desktopCursorSize(),
+                                     picture))
         return 0;
     return platform::createCursorFromPixels(picture.width, picture.height, picture.hotX, picture.hotY,
                                             picture.argb.data());
@@ -40,13 +47,17 @@ platform::IconHandle loadIconFile(const char* path)
 {
     if (path == nullptr)
         return 0;
-    // Cursors and icons share one kind of handle, so an Xcursor file serves as an icon too.
-    if (const platform::CursorHandle cursor = platform::loadCursorFromFile(path))
-        return cursor;
-    platform::IconPicture picture;
-    if (!readWindowsIcon(path, picture))
+    if (const platform::IconHandle icon = platform::loadIconFromFile(path))
+        return icon;
+    std::string content;
+    std::vector<platform::IconPicture> pictures;
+    if (!readIconFileBytes(path, content) ||
+        !platform::readIconPictures(bytesOf(content), content.size(), pictures))
         return 0;
-    return platform::createIconFromPixels(picture.width, picture.height, picture.argb.data());
+    std::vector<platform::IconImage> sizes;
+    for (const platform::IconPicture& p : pictures)
+        sizes.push_back(platform::IconImage{p.width, p.height, p.argb.data()});
+    return platform::createIconFromImages(sizes.data(), int(sizes.size()));
 }
 
 }  // namespace lumora

@@ -1,6 +1,7 @@
 #include "framework/LumoraImageButton.h"
 
 #include <algorithm>
+#include <new>
 
 #include "framework/LumoraBitmap.h"
 #include "framework/LumoraWindow.h"
@@ -31,13 +32,19 @@ std::string pictureName(const std::string& prefix, char letter)
 }
 
 // Loads one picture into a memory context and stores it in the property; a picture that
-// cannot be loaded leaves an empty context.
+// cannot be loaded, or copied for lack of memory, leaves an empty context. The picture, or 0.
 HBITMAP storePicture(platform::WindowHandle Wnd, const std::string& name, const char* property)
 {
     HPALETTE palette = 0;
     const HBITMAP bitmap = LoadBMPFromFile(name, palette);
-    platform::setProp(Wnd, property, lumora::createMemoryContext(bitmap, palette));
-    return bitmap;
+    const HGDIOBJ context = lumora::createMemoryContext(bitmap, palette);
+    try {
+        platform::setProp(Wnd, property, context);
+    } catch (const std::bad_alloc&) {
+        lumora::deleteMemoryContext(context);
+        throw;
+    }
+    return lumora::findBitmap(bitmap) != nullptr ? bitmap : 0;
 }
 
 void setState(platform::WindowHandle Wnd, std::uintptr_t state)
@@ -68,7 +75,13 @@ void create(platform::WindowHandle Wnd, const platform::CreateStruct* create)
     if (shape == 0)
         return;
     SetWindowRgn(Wnd, shape, false);
-    platform::setProp(Wnd, BUTTONRGN, BitmapToRegion(normal, kShapeKey, kShapeTolerance));
+    const HRGN hitTest = BitmapToRegion(normal, kShapeKey, kShapeTolerance);
+    try {
+        platform::setProp(Wnd, BUTTONRGN, hitTest);
+    } catch (const std::bad_alloc&) {
+        DeleteObject(hitTest);
+        throw;
+    }
 }
 
 void paint(platform::WindowHandle Wnd)
@@ -164,7 +177,12 @@ std::intptr_t HoverButtonHandler(platform::WindowHandle Wnd, std::uint32_t iMsg,
 {
     switch (iMsg) {
         case platform::WM_CREATE:
-            create(Wnd, reinterpret_cast<const platform::CreateStruct*>(lParam));
+            // Creation answers 0 whatever happens: the button exists, with what could be made
+            // before memory ran out (destruction releases it).
+            try {
+                create(Wnd, reinterpret_cast<const platform::CreateStruct*>(lParam));
+            } catch (const std::bad_alloc&) {
+            }
             return 0;
         case platform::WM_DESTROY:
             destroy(Wnd);
@@ -190,7 +208,14 @@ bool SetWindowRgn(platform::WindowHandle Wnd, HRGN Rgn, bool Redraw)
 {
     if (!lumora::isRegion(Rgn))
         return false;
-    const std::vector<platform::Rect> rects = lumora::regionRectangles(Rgn);
+    // The region is the platform's from here on, shaped or not.
+    std::vector<platform::Rect> rects;
+    try {
+        rects = lumora::regionRectangles(Rgn);
+    } catch (const std::bad_alloc&) {
+        DeleteObject(Rgn);
+        return false;
+    }
     DeleteObject(Rgn);
     const bool shaped = platform::setWindowShape(Wnd, rects.data(), rects.size());
     if (shaped && Redraw)

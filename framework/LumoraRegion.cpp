@@ -1,7 +1,7 @@
 #include "framework/LumoraRegion.h"
 
 #include <algorithm>
-#include <optional>
+#include <new>
 #include <utility>
 
 #include "framework/LumoraRuntime.h"
@@ -11,44 +11,46 @@
 
 namespace {
 
-// The rectangles of one batch. Capacity grows by ALLOC_UNIT rectangles, never beyond the
-// batch limit, and is not given back during a scan.
-class RectangleBlock {
-public:
-    RectangleBlock() : rects_(std::size_t(MaxRects)) {}
-
-    void append(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
+// Pixels whose red, green and blue all lie in the key's range are transparent.
+struct KeyRange {
+    KeyRange(std::uint32_t TransColor, std::uint8_t Tolerance)
+        : LR(TransColor & 0xFF),
+          LG(TransColor >> 8 & 0xFF),
+          LB(TransColor >> 16 & 0xFF),
+          HR(std::min<std::uint32_t>(LR + Tolerance, 255)),
+          HG(std::min<std::uint32_t>(LG + Tolerance, 255)),
+          HB(std::min<std::uint32_t>(LB + Tolerance, 255))
     {
-        if (nCount >= MaxRects) {
-            MaxRects += ALLOC_UNIT;
-            rects_.resize(std::size_t(MaxRects));
-        }
-        rects_[std::size_t(nCount)] = platform::Rect{left, top, right, bottom};
-        ++nCount;
     }
-    bool full() const { return nCount == lumora::kRegionBatchLimit; }
-    // The batch's region; the block is emptied.
-    platform::Region take()
+    bool transparent(std::uint32_t pixel) const
     {
-        platform::Region batch(rects_.data(), std::size_t(nCount));
-        nCount = 0;
-        return batch;
+        const std::uint32_t r = pixel >> 16 & 0xFF;
+        const std::uint32_t g = pixel >> 8 & 0xFF;
+        const std::uint32_t b = pixel & 0xFF;
+        // Unsigned differences: a channel below its lower bound wraps round to a large value.
+        return r - LR <= HR - LR && g - LG <= HG - LG && b - LB <= HB - LB;
     }
 
-private:
-    int MaxRects = ALLOC_UNIT;
-    int nCount = 0;
-    std::vector<platform::Rect> rects_;
+    std::uint32_t LR, LG, LB, HR, HG, HB;
 };
 
-// Adds the batch to the result: the batch itself becomes the result when there is none yet.
-void flushBatch(RectangleBlock& block, std::optional<platform::Region>& result)
+// Calls run(X0, Y, X) for each run of opaque pixels X0 to X - 1 on row Y, rows top to bottom
+// and runs left to right: the order of a banded region.
+template <class Run>
+void forEachOpaqueRun(const std::vector<std::uint32_t>& pixels, std::int32_t width, std::int32_t height,
+                      const KeyRange key, Run run)
 {
-    platform::Region batch = block.take();
-    if (!result)
-        result = std::move(batch);
-    else
-        result->unite(batch);
+    const std::uint32_t* row = pixels.data();
+    for (std::int32_t Y = 0; Y < height; ++Y, row += width) {
+        std::int32_t X = 0;
+        while (X < width) {
+            const std::int32_t X0 = X;
+            while (X < width && !key.transparent(row[X])) ++X;
+            if (X > X0)
+                run(X0, Y, X);
+            ++X;
+        }
+    }
 }
 
 }  // namespace
@@ -80,43 +82,29 @@ HRGN regionFromBitmap(HBITMAP bitmap, std::uint32_t TransColor, std::uint8_t Tol
     const platform::Dib* dib = findBitmap(bitmap);
     if (dib == nullptr)
         return 0;
-    // The 32-bit working copy shows true red, green and blue whatever the file's depth:
-    // indexed pixels go through the picture's own colour table.
-    const std::vector<std::uint32_t> pixels = platform::dibToBgrx(*dib);
-    const std::int32_t width = dib->width;
-    const std::int32_t height = dib->height;
-
-    const std::uint32_t LR = TransColor & 0xFF;
-    const std::uint32_t LG = TransColor >> 8 & 0xFF;
-    const std::uint32_t LB = TransColor >> 16 & 0xFF;
-    const std::uint32_t HR = std::min<std::uint32_t>(LR + Tolerance, 255);
-    const std::uint32_t HG = std::min<std::uint32_t>(LG + Tolerance, 255);
-    const std::uint32_t HB = std::min<std::uint32_t>(LB + Tolerance, 255);
-    auto transparent = [&](std::uint32_t pixel) {
-        const std::uint32_t r = pixel >> 16 & 0xFF;
-        const std::uint32_t g = pixel >> 8 & 0xFF;
-        const std::uint32_t b = pixel & 0xFF;
-        return r >= LR && r <= HR && g >= LG && g <= HG && b >= LB && b <= HB;
-    };
-
-    RectangleBlock block;
-    std::optional<platform::Region> result;
-    const std::uint32_t* row = pixels.data();
-    for (std::int32_t Y = 0; Y < height; ++Y, row += width) {
-        std::int32_t X = 0;
-        while (X < width) {
-            const std::int32_t X0 = X;
-            while (X < width && !transparent(row[X])) ++X;
-            if (X > X0) {
-                block.append(X0, Y, X, Y + 1);
-                if (block.full())
-                    flushBatch(block, result);
-            }
-            ++X;
-        }
+    try {
+        // The 32-bit working copy shows true red, green and blue whatever the file's depth:
+        // indexed pixels go through the picture's own colour table.
+        const std::vector<std::uint32_t> pixels = platform::dibToBgrx(*dib);
+        const KeyRange key(TransColor, Tolerance);
+        // The runs are counted first, so the rectangle block is allocated once, in whole
+        // ALLOC_UNITs, and the region is built from all of them in one pass: uniting partial
+        // regions would cost time in the square of the rectangles.
+        std::size_t nCount = 0;
+        forEachOpaqueRun(pixels, dib->width, dib->height, key,
+                         [&](std::int32_t, std::int32_t, std::int32_t) { ++nCount; });
+        const std::size_t MaxRects =
+            std::max<std::size_t>(1, (nCount + ALLOC_UNIT - 1) / ALLOC_UNIT) * ALLOC_UNIT;
+        std::vector<platform::Rect> rects;
+        rects.reserve(MaxRects);
+        forEachOpaqueRun(pixels, dib->width, dib->height, key,
+                         [&](std::int32_t X0, std::int32_t Y, std::int32_t X) {
+                             rects.push_back(platform::Rect{X0, Y, X, Y + 1});
+                         });
+        return platform::drawingObjects().insert(platform::Region(rects.data(), rects.size()));
+    } catch (const std::bad_alloc&) {
+        return 0;
     }
-    flushBatch(block, result);
-    return platform::drawingObjects().insert(std::move(*result));
 }
 
 HRGN createRegion(const std::vector<platform::Rect>& rects)

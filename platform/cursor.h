@@ -32,8 +32,16 @@ constexpr int IDI_APPLICATION = 32512;
 // cursor font); the same handle for every call. 0 for an unknown id.
 CursorHandle loadSystemCursor(int id);
 
-// A cursor from a file in Xcursor format. 0 when it cannot be read.
+// The cursor size of the desktop, in pixels: the Xcursor default size, 32 when there is none.
+int desktopCursorSize();
+
+// A cursor from a file in Xcursor format: its picture of the desktop's cursor size, else of the
+// nearest size. 0 when it cannot be read or is no regular file.
 CursorHandle loadCursorFromFile(const char* path);
+
+// An icon from a file in Xcursor format, with every size the file holds (see
+// createIconFromImages). 0 when it cannot be read or is no regular file.
+IconHandle loadIconFromFile(const char* path);
 
 // A cursor from width x height pixels, 0xAARRGGBB, rows top to bottom, not
 // premultiplied; the hot spot must lie inside. 0 on bad arguments.
@@ -41,6 +49,17 @@ CursorHandle createCursorFromPixels(int width, int height, int hotX, int hotY, c
 
 // An icon from pixels of the same layout. 0 on bad arguments.
 IconHandle createIconFromPixels(int width, int height, const std::uint32_t* argb);
+
+// One size of an icon's picture, pixels as above.
+struct IconImage {
+    int width = 0;
+    int height = 0;
+    const std::uint32_t* argb = nullptr;
+};
+
+// An icon with several sizes of its picture, of which the window manager shows the one that
+// suits it; the first is the icon's size (getCursorSize). 0 on bad arguments.
+IconHandle createIconFromImages(const IconImage* images, int count);
 
 // The built-in application icon (shared).
 IconHandle loadSystemIcon(int id);

@@ -67,11 +67,16 @@ struct Backend {
     bool (*setCursorPos)(std::int32_t x, std::int32_t y);
     WindowHandle (*foregroundWindow)();
 
-    // Cursors: a shared system cursor (0 for an unknown id), a cursor file
-    // read into a picture (its native cursor set when it has one), the native
-    // cursor of a picture made from pixels, and freeing one.
+    // Cursors: a shared system cursor (0 for an unknown id), the cursor size
+    // of the desktop (0 when it sets none), a cursor file read into a picture
+    // of the desktop's size or the nearest (its native cursor set when it has
+    // one), an icon file read into one picture per size it holds (the core
+    // chooses among them), the native cursor of a picture made from pixels,
+    // and freeing one. Files are read only when they are regular files.
     NativeCursor (*systemCursor)(int id);
+    int (*cursorSize)();
     bool (*loadCursorFile)(const char* path, CursorImage* out);
+    bool (*loadIconFile)(const char* path, std::vector<CursorImage::Picture>* sizes);
     NativeCursor (*cursorFromPicture)(const CursorImage& picture);
     void (*freeCursor)(NativeCursor cursor);
 

@@ -95,8 +95,24 @@ struct CursorImage {
     int hotY = 0;
     std::vector<std::uint32_t> argb;  // empty for the backend's own system cursors
     bool shared = false;
+    // Further sizes of an icon's picture, for the window manager to choose from.
+    struct Picture {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint32_t> argb;
+    };
+    std::vector<Picture> moreSizes;
 };
 CursorImage* findCursor(CursorHandle cursor);
+// One picture a window's icon offers the window manager, pixels as in CursorImage.
+struct IconPictureView {
+    int width = 0;
+    int height = 0;
+    const std::uint32_t* argb = nullptr;
+};
+// Every picture of a top-level window's icons: each size of the icon, then those of the small
+// icon unless it is the same icon. Empty when neither has pixels.
+std::vector<IconPictureView> windowIconPictures(IconHandle icon, IconHandle smallIcon);
 // The native cursor of a handle (0 for none or unknown).
 NativeCursor nativeCursor(CursorHandle cursor);
 // The built-in application icon, size x size pixels, 0xAARRGGBB.

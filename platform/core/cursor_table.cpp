@@ -1,10 +1,13 @@
-// The table of cursors and icons: pictures with a hot spot, and the native
-// cursor the backend makes of each.
+// The table of cursors and icons: pictures with a hot spot (an icon with its
+// further sizes), the native cursor the backend makes of each, and which of
+// the sizes an icon file holds an icon takes.
+#include <algorithm>
 #include <unordered_map>
 
 #include "platform/core/backend.h"
 #include "platform/core/core.h"
 #include "platform/cursor.h"
+#include "platform/image/icon_reader.h"
 
 namespace platform::core {
 namespace {
@@ -21,12 +24,20 @@ CursorHandle addImage(CursorImage image)
     return handle;
 }
 
+// Large enough for any icon or cursor, small enough that the pixel count
+// cannot overflow. All the sizes of one icon together hold no more pixels
+// than one picture may.
+constexpr int kMaxSide = 1024;
+constexpr std::size_t kMaxPixels = std::size_t(kMaxSide) * kMaxSide;
+
 bool validPicture(int width, int height, const std::uint32_t* argb)
 {
-    // Large enough for any icon or cursor, small enough that the pixel count
-    // cannot overflow.
-    constexpr int kMaxSide = 1024;
     return argb != nullptr && width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
+}
+
+std::size_t areaOf(int width, int height)
+{
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
 }
 
 CursorImage pictureFrom(int width, int height, int hotX, int hotY, const std::uint32_t* argb)
@@ -58,6 +69,22 @@ NativeCursor nativeCursor(CursorHandle cursor)
     return image->cursor;
 }
 
+std::vector<IconPictureView> windowIconPictures(IconHandle icon, IconHandle smallIcon)
+{
+    std::vector<IconPictureView> pictures;
+    for (IconHandle handle : {icon, smallIcon}) {
+        if (handle == 0 || (handle == smallIcon && smallIcon == icon && !pictures.empty()))
+            continue;
+        const CursorImage* image = findCursor(handle);
+        if (image == nullptr || image->argb.empty())
+            continue;
+        pictures.push_back(IconPictureView{image->width, image->height, image->argb.data()});
+        for (const CursorImage::Picture& size : image->moreSizes)
+            pictures.push_back(IconPictureView{size.width, size.height, size.argb.data()});
+    }
+    return pictures;
+}
+
 }  // namespace platform::core
 
 namespace platform {
@@ -83,6 +110,13 @@ CursorHandle loadSystemCursor(int id)
     return handle;
 }
 
+int desktopCursorSize()
+{
+    constexpr int kUnsetSize = 32;
+    const int size = backend().open() ? backend().cursorSize() : 0;
+    return size > 0 ? size : kUnsetSize;
+}
+
 CursorHandle loadCursorFromFile(const char* path)
 {
     if (path == nullptr || !backend().open())
@@ -106,6 +140,55 @@ IconHandle createIconFromPixels(int width, int height, const std::uint32_t* argb
     if (!core::validPicture(width, height, argb))
         return 0;
     return core::addImage(core::pictureFrom(width, height, width / 2, height / 2, argb));
+}
+
+IconHandle loadIconFromFile(const char* path)
+{
+    std::vector<CursorImage::Picture> sizes;
+    if (path == nullptr || !backend().loadIconFile(path, &sizes))
+        return 0;
+    // Largest first, within the bounds of a window icon; a size too large is left out.
+    std::vector<const CursorImage::Picture*> usable;
+    for (const CursorImage::Picture& size : sizes)
+        if (size.width > 0 && size.height > 0 && size.width <= kMaxIconSide && size.height <= kMaxIconSide &&
+            size.argb.size() == core::areaOf(size.width, size.height))
+            usable.push_back(&size);
+    std::stable_sort(usable.begin(), usable.end(),
+                     [](const CursorImage::Picture* a, const CursorImage::Picture* b) {
+                         return core::areaOf(a->width, a->height) > core::areaOf(b->width, b->height);
+                     });
+    std::vector<IconImage> chosen;
+    std::size_t total = 0;
+    for (const CursorImage::Picture* size : usable) {
+        const std::size_t area = core::areaOf(size->width, size->height);
+        if (area > kMaxIconPixels - total)
+            continue;
+        total += area;
+        chosen.push_back(IconImage{size->width, size->height, size->argb.data()});
+    }
+    return createIconFromImages(chosen.data(), static_cast<int>(chosen.size()));
+}
+
+IconHandle createIconFromImages(const IconImage* images, int count)
+{
+    if (images == nullptr || count < 1)
+        return 0;
+    std::size_t pixels = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!core::validPicture(images[i].width, images[i].height, images[i].argb))
+            return 0;
+        pixels += core::areaOf(images[i].width, images[i].height);
+    }
+    if (pixels > core::kMaxPixels)
+        return 0;
+    CursorImage icon = core::pictureFrom(images[0].width, images[0].height, images[0].width / 2,
+                                         images[0].height / 2, images[0].argb);
+    for (int i = 1; i < count; ++i) {
+        const IconImage& size = images[i];
+        icon.moreSizes.push_back(CursorImage::Picture{
+            size.width, size.height, {size.argb, size.argb + core::areaOf(size.width, size.height)}});
+    }
+    return core::addImage(std::move(icon));
 }
 
 IconHandle systemApplicationIcon()

@@ -1,13 +1,13 @@
 #include "platform/image/bmp_reader.h"
 
-#include <cstdio>
 #include <cstring>
 #include <limits>
-#include <memory>
+#include <new>
 #include <utility>
 
 #include "platform/image/byte_reader.h"
 #include "platform/image/rle_decoder.h"
+#include "platform/image/whole_file.h"
 
 namespace platform {
 
@@ -40,24 +40,26 @@ struct Header {
     std::uint32_t masks[4] = {0, 0, 0, 0};
 };
 
-bool readCoreHeader(ByteReader& in, Header& h)
+BmpStatus readCoreHeader(ByteReader& in, Header& h)
 {
     std::uint16_t width;
     std::uint16_t height;
     if (!in.u16(width) || !in.u16(height) || !in.u16(h.planes) || !in.u16(h.bitsPerPixel))
-        return false;
+        return BmpStatus::Truncated;
     h.width = width;
     h.height = height;
-    return h.bitsPerPixel == 1 || h.bitsPerPixel == 4 || h.bitsPerPixel == 8 || h.bitsPerPixel == 24;
+    const bool depthKnown =
+        h.bitsPerPixel == 1 || h.bitsPerPixel == 4 || h.bitsPerPixel == 8 || h.bitsPerPixel == 24;
+    return depthKnown ? BmpStatus::Ok : BmpStatus::UnsupportedFormat;
 }
 
-bool readInfoHeader(ByteReader& in, std::size_t headerStart, Header& h)
+BmpStatus readInfoHeader(ByteReader& in, std::size_t headerStart, Header& h)
 {
     std::uint32_t ignored;
     if (!in.i32(h.width) || !in.i32(h.height) || !in.u16(h.planes) || !in.u16(h.bitsPerPixel) ||
         !in.u32(h.compression) || !in.u32(h.sizeImage) || !in.u32(ignored) || !in.u32(ignored) ||
         !in.u32(h.colorsUsed) || !in.u32(ignored))
-        return false;
+        return BmpStatus::Truncated;
     const bool bitFields = h.compression == kBitFields || h.compression == kAlphaBitFields;
     // From 52 bytes on the masks belong to the header; a 40-byte header is followed by them.
     const int maskCount = h.size >= 56                  ? 4
@@ -67,9 +69,9 @@ bool readInfoHeader(ByteReader& in, std::size_t headerStart, Header& h)
                                                         : 4;
     for (int i = 0; i < maskCount; ++i)
         if (!in.u32(h.masks[i]))
-            return false;
+            return BmpStatus::Truncated;
     if (h.size > 40 && !in.seek(headerStart + std::uint64_t(h.size)))
-        return false;
+        return BmpStatus::Truncated;
     if (!bitFields) {
         // Uncompressed deep pixels have fixed layouts whatever the header's mask fields say.
         if (h.bitsPerPixel == 16) {
@@ -82,7 +84,7 @@ bool readInfoHeader(ByteReader& in, std::size_t headerStart, Header& h)
     } else if (h.compression == kBitFields) {
         h.masks[3] = 0;
     }
-    return true;
+    return BmpStatus::Ok;
 }
 
 bool formatAccepted(const Header& h, bool topDown)
@@ -129,38 +131,39 @@ constexpr std::uint64_t kPackedPixels = ~std::uint64_t(0);
 // at `pixelOffset`, or right after the colour table when that is kPackedPixels. In an icon the
 // header's height counts the colour image and the mask below it; only the colour image is read.
 // `pixelEnd` receives the end of uncompressed pixel data.
-bool readDib(const std::uint8_t* data, std::size_t size, std::size_t headerStart, std::uint64_t pixelOffset,
-             bool iconHeight, Dib& out, std::uint64_t& pixelEnd)
+BmpStatus readDib(const std::uint8_t* data, std::size_t size, std::size_t headerStart,
+                  std::uint64_t pixelOffset, bool iconHeight, Dib& out, std::uint64_t& pixelEnd)
 {
     ByteReader in(data, size);
     Header h;
     if (!in.seek(headerStart) || !in.u32(h.size))
-        return false;
+        return BmpStatus::Truncated;
     const bool core = h.size == kCoreHeaderSize;
-    if (core) {
-        if (!readCoreHeader(in, h))
-            return false;
-    } else if (h.size == 40 || h.size == 52 || h.size == 56 || h.size == 108 || h.size == 124) {
-        if (!readInfoHeader(in, headerStart, h))
-            return false;
-    } else {
-        return false;
-    }
+    BmpStatus header = BmpStatus::UnknownHeader;
+    if (core)
+        header = readCoreHeader(in, h);
+    else if (h.size == 40 || h.size == 52 || h.size == 56 || h.size == 108 || h.size == 124)
+        header = readInfoHeader(in, headerStart, h);
+    if (header != BmpStatus::Ok)
+        return header;
 
-    if (h.planes != 1 || h.width <= 0 || h.width > kMaxBitmapSide || h.height == 0 ||
-        h.height == std::numeric_limits<std::int32_t>::min())
-        return false;
+    if (h.planes != 1 || h.width <= 0 || h.height == 0)
+        return BmpStatus::BadGeometry;
+    if (h.width > kMaxBitmapSide || h.height == std::numeric_limits<std::int32_t>::min())
+        return BmpStatus::TooLarge;
     if (iconHeight) {
-        if (h.height < 2 || (h.compression != kRgb && h.compression != kBitFields))
-            return false;
+        if (h.height < 2)
+            return BmpStatus::BadGeometry;
+        if (h.compression != kRgb && h.compression != kBitFields)
+            return BmpStatus::UnsupportedFormat;
         h.height /= 2;
     }
     const bool topDown = h.height < 0;
     const std::int32_t height = topDown ? -h.height : h.height;
-    if (height > kMaxBitmapSide || !formatAccepted(h, topDown))
-        return false;
-    if (std::uint64_t(h.width) * std::uint64_t(height) * 4 > kMaxBitmapBytes)
-        return false;
+    if (height > kMaxBitmapSide || std::uint64_t(h.width) * std::uint64_t(height) * 4 > kMaxBitmapBytes)
+        return BmpStatus::TooLarge;
+    if (!formatAccepted(h, topDown))
+        return BmpStatus::UnsupportedFormat;
 
     Dib dib;
     dib.width = h.width;
@@ -177,11 +180,11 @@ bool readDib(const std::uint8_t* data, std::size_t size, std::size_t headerStart
         const std::uint32_t full = 1u << h.bitsPerPixel;
         const std::uint32_t entries = (core || h.colorsUsed == 0) ? full : h.colorsUsed;
         if (entries > full)
-            return false;
+            return BmpStatus::BadColorTable;
         const std::uint32_t entrySize = core ? 3 : 4;
         const std::uint8_t* table = in.bytes(std::uint64_t(entries) * entrySize);
         if (table == nullptr)
-            return false;
+            return BmpStatus::Truncated;
         dib.colorTable.resize(entries);
         for (std::uint32_t i = 0; i < entries; ++i) {
             const std::uint8_t* e = table + std::size_t(i) * entrySize;
@@ -191,8 +194,10 @@ bool readDib(const std::uint8_t* data, std::size_t size, std::size_t headerStart
     if (pixelOffset == kPackedPixels)
         pixelOffset = in.position();
     // The pixels may not overlap the headers or the colour table.
-    if (pixelOffset < in.position() || pixelOffset > size)
-        return false;
+    if (pixelOffset < in.position())
+        return BmpStatus::BadPixelOffset;
+    if (pixelOffset > size)
+        return BmpStatus::Truncated;
 
     const std::uint64_t pixelBytes = std::uint64_t(dib.stride) * std::uint64_t(height);
     const std::uint64_t available = size - pixelOffset;
@@ -200,16 +205,16 @@ bool readDib(const std::uint8_t* data, std::size_t size, std::size_t headerStart
         std::uint64_t coded = available;
         if (h.sizeImage != 0) {
             if (h.sizeImage > available)
-                return false;
+                return BmpStatus::Truncated;
             coded = h.sizeImage;
         }
         dib.pixels.assign(std::size_t(pixelBytes), 0);
         if (!decodeRle(data + pixelOffset, std::size_t(coded), h.compression == kRle4, dib))
-            return false;
+            return BmpStatus::BadRunLength;
     } else {
         // The row layout fixes the size of uncompressed pixels; biSizeImage is not needed.
         if (pixelBytes > available)
-            return false;
+            return BmpStatus::Truncated;
         dib.pixels.resize(std::size_t(pixelBytes));
         const std::uint8_t* source = data + pixelOffset;
         for (std::int32_t y = 0; y < height; ++y) {
@@ -219,63 +224,111 @@ bool readDib(const std::uint8_t* data, std::size_t size, std::size_t headerStart
         pixelEnd = pixelOffset + pixelBytes;
     }
     if (h.bitsPerPixel <= 8 && !indicesInTable(dib))
-        return false;
+        return BmpStatus::IndexOutsideTable;
     out = std::move(dib);
-    return true;
+    return BmpStatus::Ok;
+}
+
+// Decoding allocates as much as the picture needs, which may be more than there is.
+template <class Decode>
+BmpStatus withinMemory(Decode decode)
+{
+    try {
+        return decode();
+    } catch (const std::bad_alloc&) {
+        return BmpStatus::OutOfMemory;
+    }
 }
 
 }  // namespace
 
-bool readBmp(const std::uint8_t* data, std::size_t size, Dib& out)
+const char* describeBmpStatus(BmpStatus status)
+{
+    switch (status) {
+        case BmpStatus::Ok:
+            return "is a valid BMP file";
+        case BmpStatus::CannotOpen:
+            return "cannot be opened";
+        case BmpStatus::NotARegularFile:
+            return "is not a regular file";
+        case BmpStatus::FileTooLarge:
+            return "is larger than any BMP file read";
+        case BmpStatus::ReadFailed:
+            return "cannot be read";
+        case BmpStatus::OutOfMemory:
+            return "does not fit in memory";
+        case BmpStatus::NotABmp:
+            return "is not a BMP file";
+        case BmpStatus::Truncated:
+            return "ends before its headers, colour table or pixels do";
+        case BmpStatus::UnknownHeader:
+            return "has a header of an unknown size";
+        case BmpStatus::BadGeometry:
+            return "has a zero size, a negative width or other than one colour plane";
+        case BmpStatus::TooLarge:
+            return "holds a picture larger than 32768 pixels a side or 256 MiB";
+        case BmpStatus::UnsupportedFormat:
+            return "has a depth, compression or row order that is not read";
+        case BmpStatus::BadPixelOffset:
+            return "has its pixels inside its headers or colour table";
+        case BmpStatus::BadColorTable:
+            return "has more colours in its table than its depth can index";
+        case BmpStatus::BadRunLength:
+            return "has run-length data that leaves the picture or never ends";
+        case BmpStatus::IndexOutsideTable:
+            return "has a pixel outside its colour table";
+    }
+    return "cannot be read";
+}
+
+BmpStatus readBmp(const std::uint8_t* data, std::size_t size, Dib& out)
 {
     ByteReader in(data, size);
     std::uint16_t magic;
     std::uint32_t pixelOffset;
-    if (!in.u16(magic) || magic != 0x4D42 || !in.skip(8) || !in.u32(pixelOffset))
-        return false;
+    if (!in.u16(magic))
+        return BmpStatus::Truncated;
+    if (magic != 0x4D42)
+        return BmpStatus::NotABmp;
+    if (!in.skip(8) || !in.u32(pixelOffset))
+        return BmpStatus::Truncated;
     std::uint64_t pixelEnd = 0;
-    return readDib(data, size, kFileHeaderSize, pixelOffset, false, out, pixelEnd);
+    return withinMemory(
+        [&] { return readDib(data, size, kFileHeaderSize, pixelOffset, false, out, pixelEnd); });
 }
 
-bool readIconDib(const std::uint8_t* data, std::size_t size, Dib& out, std::size_t& maskOffset)
+BmpStatus readIconDib(const std::uint8_t* data, std::size_t size, Dib& out, std::size_t& maskOffset)
 {
     std::uint64_t pixelEnd = 0;
-    if (!readDib(data, size, 0, kPackedPixels, true, out, pixelEnd))
-        return false;
-    maskOffset = std::size_t(pixelEnd);
-    return true;
+    const BmpStatus status =
+        withinMemory([&] { return readDib(data, size, 0, kPackedPixels, true, out, pixelEnd); });
+    if (status == BmpStatus::Ok)
+        maskOffset = std::size_t(pixelEnd);
+    return status;
 }
 
-bool readWholeFile(const std::string& path, std::uint64_t maxBytes, std::string& out)
+BmpStatus readBmpFile(const std::string& path, Dib& out)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file)
-        return false;
     std::string content;
-    char buffer[65536];
-    for (;;) {
-        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
-        if (got > 0) {
-            if (content.size() + got > maxBytes)
-                return false;
-            content.append(buffer, got);
-        }
-        if (got < sizeof buffer) {
-            if (std::ferror(file.get()))
-                return false;
-            break;
-        }
+    FileStatus file = FileStatus::Ok;
+    try {
+        file = readWholeFile(path, kMaxFileBytes, content);
+    } catch (const std::bad_alloc&) {
+        return BmpStatus::OutOfMemory;
     }
-    out = std::move(content);
-    return true;
-}
-
-bool readBmpFile(const std::string& path, Dib& out)
-{
-    std::string content;
-    if (!readWholeFile(path, kMaxFileBytes, content))
-        return false;
-    return readBmp(reinterpret_cast<const std::uint8_t*>(content.data()), content.size(), out);
+    switch (file) {
+        case FileStatus::Ok:
+            return readBmp(reinterpret_cast<const std::uint8_t*>(content.data()), content.size(), out);
+        case FileStatus::CannotOpen:
+            return BmpStatus::CannotOpen;
+        case FileStatus::NotARegularFile:
+            return BmpStatus::NotARegularFile;
+        case FileStatus::TooLarge:
+            return BmpStatus::FileTooLarge;
+        case FileStatus::ReadFailed:
+            break;
+    }
+    return BmpStatus::ReadFailed;
 }
 
 }  // namespace platform

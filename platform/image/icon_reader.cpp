@@ -1,6 +1,7 @@
 #include "platform/image/icon_reader.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/image/bmp_reader.h"
@@ -27,18 +28,91 @@ bool readEntry(ByteReader& in, Entry& e)
     return in.skip(4) && in.u16(e.hotX) && in.u16(e.hotY) && in.u32(e.bytes) && in.u32(e.offset);
 }
 
-// The picture of one entry, or false when it is no readable bitmap.
-bool decodePicture(const std::uint8_t* data, std::size_t size, const Entry& e, bool cursor, IconPicture& out)
+// An entry whose picture may be taken, with the size and depth its bitmap header states.
+struct Candidate {
+    Entry entry;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::uint16_t bitsPerPixel = 0;
+};
+
+bool isPng(const std::uint8_t* picture, std::uint32_t bytes)
 {
-    if (e.offset > size || e.bytes > size - e.offset)
-        return false;
-    const std::uint8_t* picture = data + e.offset;
     static constexpr std::uint8_t kPngSignature[4] = {0x89, 'P', 'N', 'G'};
-    if (e.bytes >= 4 && std::equal(kPngSignature, kPngSignature + 4, picture))
+    return bytes >= 4 && std::equal(kPngSignature, kPngSignature + 4, picture);
+}
+
+// Reads the bitmap header of an entry's picture, without its pixels. False for a picture that
+// lies outside the file, is stored as PNG, or whose size is no icon size or larger than read.
+bool peekPicture(const std::uint8_t* data, std::size_t size, const Entry& e, Candidate& out)
+{
+    if (e.offset > size || e.bytes > size - e.offset || isPng(data + e.offset, e.bytes))
         return false;
+    ByteReader in(data + e.offset, e.bytes);
+    std::uint32_t headerSize;
+    std::int32_t width;
+    std::int32_t height;
+    std::uint16_t planes;
+    std::uint16_t bitsPerPixel;
+    if (!in.u32(headerSize))
+        return false;
+    if (headerSize == 12) {
+        std::uint16_t w;
+        std::uint16_t h;
+        if (!in.u16(w) || !in.u16(h) || !in.u16(planes) || !in.u16(bitsPerPixel))
+            return false;
+        width = w;
+        height = h;
+    } else if (!in.i32(width) || !in.i32(height) || !in.u16(planes) || !in.u16(bitsPerPixel)) {
+        return false;
+    }
+    // The header's height counts the colour image and the mask below it.
+    if (width <= 0 || width > kMaxIconSide || height < 2 || height / 2 > kMaxIconSide)
+        return false;
+    out.entry = e;
+    out.width = width;
+    out.height = height / 2;
+    out.bitsPerPixel = bitsPerPixel;
+    return true;
+}
+
+// The entries of the directory whose pictures may be taken. False for a malformed or
+// oversized directory.
+bool readDirectory(const std::uint8_t* data, std::size_t size, bool& cursor, std::vector<Candidate>& out)
+{
+    ByteReader in(data, size);
+    std::uint16_t reserved;
+    std::uint16_t type;
+    std::uint16_t count;
+    if (!in.u16(reserved) || !in.u16(type) || !in.u16(count) || reserved != 0 ||
+        (type != kIconType && type != kCursorType) || count == 0 || count > kMaxIconEntries ||
+        std::uint64_t(count) * kEntrySize > in.remaining())
+        return false;
+    cursor = type == kCursorType;
+    out.clear();
+    for (std::uint16_t i = 0; i < count; ++i) {
+        Entry e;
+        Candidate c;
+        if (!readEntry(in, e))
+            return false;
+        if (peekPicture(data, size, e, c))
+            out.push_back(c);
+    }
+    return true;
+}
+
+std::int32_t largerSide(const Candidate& c)
+{
+    return std::max(c.width, c.height);
+}
+
+// The picture of one entry, or false when it is no readable bitmap.
+bool decodePicture(const std::uint8_t* data, const Entry& e, bool cursor, IconPicture& out)
+{
+    const std::uint8_t* picture = data + e.offset;
     Dib dib;
     std::size_t maskOffset = 0;
-    if (!readIconDib(picture, e.bytes, dib, maskOffset))
+    if (readIconDib(picture, e.bytes, dib, maskOffset) != BmpStatus::Ok)
         return false;
     const std::size_t maskStride = std::size_t(dibStride(std::uint64_t(dib.width), 1));
     const std::size_t maskBytes = maskStride * std::size_t(dib.height);
@@ -83,36 +157,59 @@ bool decodePicture(const std::uint8_t* data, std::size_t size, const Entry& e, b
 
 }  // namespace
 
-bool readIconFile(const std::uint8_t* data, std::size_t size, IconPicture& out)
+bool readCursorPicture(const std::uint8_t* data, std::size_t size, std::int32_t side, IconPicture& out)
 {
-    ByteReader in(data, size);
-    std::uint16_t reserved;
-    std::uint16_t type;
-    std::uint16_t count;
-    if (!in.u16(reserved) || !in.u16(type) || !in.u16(count) || reserved != 0 ||
-        (type != kIconType && type != kCursorType) || count == 0 ||
-        std::uint64_t(count) * kEntrySize > in.remaining())
+    bool cursor = false;
+    std::vector<Candidate> candidates;
+    if (!readDirectory(data, size, cursor, candidates) || candidates.empty())
         return false;
-    const bool cursor = type == kCursorType;
-    bool found = false;
-    IconPicture best;
-    for (std::uint16_t i = 0; i < count; ++i) {
-        Entry e;
-        if (!readEntry(in, e))
-            return false;
-        IconPicture candidate;
-        if (!decodePicture(data, size, e, cursor, candidate))
+    auto distance = [side](const Candidate& c) { return std::abs(std::int64_t(largerSide(c)) - side); };
+    // min_element keeps the first of equally good candidates.
+    const auto best =
+        std::min_element(candidates.begin(), candidates.end(), [&](const Candidate& a, const Candidate& b) {
+            if (distance(a) != distance(b))
+                return distance(a) < distance(b);
+            if (largerSide(a) != largerSide(b))
+                return largerSide(a) > largerSide(b);
+            return a.bitsPerPixel > b.bitsPerPixel;
+        });
+    return decodePicture(data, best->entry, cursor, out);
+}
+
+bool readIconPictures(const std::uint8_t* data, std::size_t size, std::vector<IconPicture>& out)
+{
+    bool cursor = false;
+    std::vector<Candidate> candidates;
+    if (!readDirectory(data, size, cursor, candidates))
+        return false;
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        const std::int64_t areaA = std::int64_t(a.width) * a.height;
+        const std::int64_t areaB = std::int64_t(b.width) * b.height;
+        if (areaA != areaB)
+            return areaA > areaB;
+        if (a.width != b.width)
+            return a.width > b.width;
+        return a.bitsPerPixel > b.bitsPerPixel;
+    });
+    std::vector<IconPicture> pictures;
+    std::size_t pixels = 0;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const Candidate& c = candidates[i];
+        // Only the best of each size is tried.
+        if (i > 0 && c.width == candidates[i - 1].width && c.height == candidates[i - 1].height)
             continue;
-        const std::int64_t area = std::int64_t(candidate.width) * candidate.height;
-        const std::int64_t bestArea = std::int64_t(best.width) * best.height;
-        if (!found || area > bestArea) {
-            best = std::move(candidate);
-            found = true;
-        }
+        const std::size_t area = std::size_t(c.width) * std::size_t(c.height);
+        if (area > kMaxIconPixels - pixels)
+            continue;
+        IconPicture picture;
+        if (!decodePicture(data, c.entry, cursor, picture))
+            continue;
+        pixels += area;
+        pictures.push_back(std::move(picture));
     }
-    if (!found)
+    if (pictures.empty())
         return false;
-    out = std::move(best);
+    out = std::move(pictures);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Reader for Windows icon (.ico) and cursor (.cur) files whose pictures are bitmaps with a
 // transparency mask. Pictures stored as PNG are not read. Untrusted data: anything malformed
-// gives false.
+// gives false, and a picture is chosen from the directory and the pictures' headers before any
+// pixels are decoded, so only the pictures taken cost work.
 #pragma once
 
 #include <cstddef>
@@ -20,8 +21,21 @@ struct IconPicture {
     std::vector<std::uint32_t> argb;
 };
 
-// Decodes the largest bitmap picture of the file (the first of equally large ones). `out` is
-// written only on success.
-bool readIconFile(const std::uint8_t* data, std::size_t size, IconPicture& out);
+// Real files hold a handful of pictures; a directory with more entries is refused.
+constexpr std::size_t kMaxIconEntries = 256;
+// Largest picture side read; larger pictures are skipped (the directory cannot even state them).
+constexpr std::int32_t kMaxIconSide = 256;
+// Most pixels of all the sizes of one icon together.
+constexpr std::size_t kMaxIconPixels = 4 * 256 * 256;
+
+// The picture whose larger side is nearest to `side` (of two as near, the larger; of equal
+// sizes, the deepest, then the first). Only that picture is decoded; false when the file holds
+// no candidate or that picture cannot be decoded. `out` is written only on success.
+bool readCursorPicture(const std::uint8_t* data, std::size_t size, std::int32_t side, IconPicture& out);
+
+// One picture per size the file holds, largest first: of equal sizes the deepest (then the
+// first), and no more sizes than fit in kMaxIconPixels together. A size whose picture cannot
+// be decoded is left out. False, with `out` untouched, when no size can be read.
+bool readIconPictures(const std::uint8_t* data, std::size_t size, std::vector<IconPicture>& out);
 
 }  // namespace platform

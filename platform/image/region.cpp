@@ -2,6 +2,8 @@
 
 #include <pixman.h>
 
+#include <algorithm>
+#include <limits>
 #include <new>
 
 namespace platform {
@@ -28,10 +30,20 @@ Region::Region() : region_(newRegion()) {}
 Region::Region(const Rect* rects, std::size_t count) : region_(newRegion())
 {
     static_assert(sizeof(Rect) == sizeof(pixman_box32_t), "rectangles are handed to pixman as boxes");
+    if (count > std::size_t(std::numeric_limits<int>::max()))
+        throw std::bad_alloc();
+    auto isEmpty = [](const Rect& r) { return r.left >= r.right || r.top >= r.bottom; };
+    // Rectangles without empty ones (the common case) go to pixman as they are, without a copy.
+    if (std::none_of(rects, rects + count, isEmpty)) {
+        if (count > 0 && !pixman_region32_init_rects(
+                             region_.get(), reinterpret_cast<const pixman_box32_t*>(rects), int(count)))
+            throw std::bad_alloc();
+        return;
+    }
     std::vector<pixman_box32_t> boxes;
     boxes.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
-        if (rects[i].left < rects[i].right && rects[i].top < rects[i].bottom)
+        if (!isEmpty(rects[i]))
             boxes.push_back(pixman_box32_t{rects[i].left, rects[i].top, rects[i].right, rects[i].bottom});
     if (!boxes.empty() && !pixman_region32_init_rects(region_.get(), boxes.data(), int(boxes.size())))
         throw std::bad_alloc();

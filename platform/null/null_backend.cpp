@@ -5,7 +5,9 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/core/backend.h"
 #include "platform/core/core.h"
@@ -43,6 +45,8 @@ std::unordered_map<GLContextHandle, int> gContexts;  // context -> its format
 GLContextHandle gCurrent = 0;
 WindowHandle gCurrentWindow = 0;
 core::NativeCursor gNextCursor = 1;
+int gCursorSize = 0;
+std::unordered_map<std::string, std::vector<IconPicture>> gIconFiles;
 
 NativeRecord* recordOf(const WindowEntry& window)
 {
@@ -193,13 +197,20 @@ void setSizeHints(const WindowEntry& window)
         native->record.fixedSize = (window.style & WS_THICKFRAME) == 0 && !window.fullScreen;
 }
 
-void setTopLevelHints(const WindowEntry& window, IconHandle, IconHandle)
+void setTopLevelHints(const WindowEntry& window, IconHandle icon, IconHandle smallIcon)
 {
     NativeRecord* native = recordOf(window);
     if (native == nullptr)
         return;
     setSizeHints(window);
     native->record.fullScreen = window.fullScreen;
+    native->record.icon.clear();
+    for (const core::IconPictureView& picture : core::windowIconPictures(icon, smallIcon))
+        native->record.icon.push_back(IconPicture{
+            picture.width,
+            picture.height,
+            {picture.argb, picture.argb + static_cast<std::size_t>(picture.width) * picture.height}});
+    ++gCounters.iconsSet;
 }
 
 void setTitle(const WindowEntry& window)
@@ -328,9 +339,25 @@ core::NativeCursor systemCursor(int id)
     return 0;
 }
 
+int cursorSize()
+{
+    return gCursorSize;
+}
+
 bool loadCursorFile(const char*, core::CursorImage*)
 {
     return false;
+}
+
+bool loadIconFile(const char* path, std::vector<core::CursorImage::Picture>* sizes)
+{
+    auto it = gIconFiles.find(path);
+    if (it == gIconFiles.end())
+        return false;
+    ++gCounters.iconFilesRead;
+    for (const IconPicture& picture : it->second)
+        sizes->push_back(core::CursorImage::Picture{picture.width, picture.height, picture.argb});
+    return !sizes->empty();
 }
 
 core::NativeCursor cursorFromPicture(const core::CursorImage&)
@@ -467,6 +494,16 @@ void setScreenSize(std::int32_t width, std::int32_t height)
 {
     gScreenWidth = width;
     gScreenHeight = height;
+}
+
+void setDesktopCursorSize(int size)
+{
+    gCursorSize = size;
+}
+
+void addIconFile(const std::string& path, std::vector<IconPicture> sizes)
+{
+    gIconFiles[path] = std::move(sizes);
 }
 
 void injectKey(std::uint8_t virtualKey, bool down, std::uint32_t character, bool alt)
@@ -608,7 +645,9 @@ const Backend& nullBackend()
         null::setCursorPos,
         null::foregroundWindow,
         null::systemCursor,
+        null::cursorSize,
         null::loadCursorFile,
+        null::loadIconFile,
         null::cursorFromPicture,
         null::freeCursor,
         null::statusBarHeight,

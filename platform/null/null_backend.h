@@ -20,6 +20,17 @@ namespace platform::null {
 
 void install();
 
+// One picture of an icon, pixels 0xAARRGGBB.
+struct IconPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;
+    bool operator==(const IconPicture& other) const
+    {
+        return width == other.width && height == other.height && argb == other.argb;
+    }
+};
+
 // The native side of one of our windows.
 struct WindowRecord {
     bool topLevel = false;
@@ -37,6 +48,8 @@ struct WindowRecord {
     std::vector<Rect> shape;
     int swaps = 0;
     int statusBarDraws = 0;
+    // The pictures of the window's icon the window manager was given, in order.
+    std::vector<IconPicture> icon;
 };
 // Null when the window has no native record (unknown, or destroyed).
 const WindowRecord* windowRecord(WindowHandle window);
@@ -51,10 +64,16 @@ struct Counters {
     int contextsCreated = 0;
     int contextsDeleted = 0;
     int cursorsFreed = 0;
+    int iconsSet = 0;
+    int iconFilesRead = 0;
 };
 const Counters& counters();
 
 void setScreenSize(std::int32_t width, std::int32_t height);
+// The desktop's cursor size (0: none set, the default).
+void setDesktopCursorSize(int size);
+// An icon file the backend reads as holding these pictures, one per size.
+void addIconFile(const std::string& path, std::vector<IconPicture> sizes);
 
 enum class Button { Left, Right, Middle };
 

@@ -1,9 +1,15 @@
 // Native cursors: system cursors from the cursor theme (or the core cursor
-// font), Xcursor files, and X cursors of pictures made from ARGB pixels.
+// font), Xcursor cursor and icon files, and X cursors of pictures made from
+// ARGB pixels.
 #include <X11/Xcursor/Xcursor.h>
 #include <X11/cursorfont.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 
 #include "platform/cursor.h"
 #include "platform/x11/x11_platform.h"
@@ -36,6 +42,55 @@ constexpr SystemCursor kSystemCursors[] = {
     {IDC_APPSTARTING, {"progress", "left_ptr_watch", nullptr}, XC_watch},
     {IDC_HELP, {"help", "question_arrow", nullptr}, XC_question_arrow},
 };
+
+// The pixels of an Xcursor image with the premultiplication undone, so they have the layout of
+// the others.
+std::vector<std::uint32_t> straightAlpha(const XcursorImage& image)
+{
+    std::vector<std::uint32_t> argb(static_cast<std::size_t>(image.width) * image.height);
+    for (std::size_t i = 0; i < argb.size(); ++i) {
+        const std::uint32_t p = image.pixels[i];
+        const std::uint32_t a = p >> 24;
+        if (a == 0) {
+            argb[i] = 0;
+            continue;
+        }
+        const std::uint32_t r = std::min<std::uint32_t>(255, ((p >> 16) & 0xFF) * 255 / a);
+        const std::uint32_t g = std::min<std::uint32_t>(255, ((p >> 8) & 0xFF) * 255 / a);
+        const std::uint32_t b = std::min<std::uint32_t>(255, (p & 0xFF) * 255 / a);
+        argb[i] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+    return argb;
+}
+
+struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, CloseFile>;
+
+// Opens a regular file for reading, null for anything else: opening a FIFO without a writer
+// would block, and a device may never end.
+File openRegularFile(const char* path)
+{
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat info;
+    std::FILE* file = nullptr;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        file = ::fdopen(fd, "rb");
+    if (file == nullptr)
+        ::close(fd);
+    return File(file);
+}
+
+struct DestroyImages {
+    void operator()(XcursorImages* images) const { XcursorImagesDestroy(images); }
+};
+using Images = std::unique_ptr<XcursorImages, DestroyImages>;
+
+// Larger pictures are no cursor; the pixel count of one cannot overflow.
+constexpr XcursorDim kMaxCursorSide = 1024;
 
 }  // namespace
 
@@ -92,48 +147,60 @@ core::NativeCursor systemCursor(int id)
     return static_cast<core::NativeCursor>(cursor);
 }
 
+int cursorSize()
+{
+    DisplayState* s = openedDisplayState();
+    return s != nullptr ? XcursorGetDefaultSize(s->display) : 0;
+}
+
 bool loadCursorFile(const char* path, CursorImage* out)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
         return false;
-    // The largest picture of the file, so it also serves as an icon.
-    XcursorImages* images = XcursorFilenameLoadAllImages(path);
-    if (images == nullptr)
-        return 0;
-    const XcursorImage* best = nullptr;
-    for (int i = 0; i < images->nimage; ++i)
-        if (best == nullptr || images->images[i]->size > best->size)
-            best = images->images[i];
-    bool loaded = false;
-    if (best != nullptr && best->width > 0 && best->height > 0 && best->width <= 1024 &&
-        best->height <= 1024) {
-        const int width = static_cast<int>(best->width);
-        const int height = static_cast<int>(best->height);
-        std::vector<std::uint32_t> argb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-        // Undo the premultiplication, so the pixels have the layout of the others.
-        for (std::size_t i = 0; i < argb.size(); ++i) {
-            const std::uint32_t p = best->pixels[i];
-            const std::uint32_t a = p >> 24;
-            if (a == 0) {
-                argb[i] = 0;
-                continue;
-            }
-            const std::uint32_t r = std::min<std::uint32_t>(255, ((p >> 16) & 0xFF) * 255 / a);
-            const std::uint32_t g = std::min<std::uint32_t>(255, ((p >> 8) & 0xFF) * 255 / a);
-            const std::uint32_t b = std::min<std::uint32_t>(255, (p & 0xFF) * 255 / a);
-            argb[i] = (a << 24) | (r << 16) | (g << 8) | b;
-        }
-        out->width = width;
-        out->height = height;
-        out->hotX = static_cast<int>(std::min(best->xhot, best->width - 1));
-        out->hotY = static_cast<int>(std::min(best->yhot, best->height - 1));
-        out->argb = std::move(argb);
-        out->cursor = s->hasRender ? XcursorImagesLoadCursor(s->display, images) : 0;
-        loaded = true;
+    const File file = openRegularFile(path);
+    if (!file)
+        return false;
+    // Every frame of the size nearest to the desktop's.
+    const Images images(XcursorFileLoadImages(file.get(), desktopCursorSize()));
+    if (!images || images->nimage < 1)
+        return false;
+    const XcursorImage& first = *images->images[0];
+    if (first.width == 0 || first.height == 0 || first.width > kMaxCursorSide ||
+        first.height > kMaxCursorSide)
+        return false;
+    out->width = static_cast<int>(first.width);
+    out->height = static_cast<int>(first.height);
+    out->hotX = static_cast<int>(std::min(first.xhot, first.width - 1));
+    out->hotY = static_cast<int>(std::min(first.yhot, first.height - 1));
+    out->argb = straightAlpha(first);
+    out->cursor = s->hasRender ? XcursorImagesLoadCursor(s->display, images.get()) : 0;
+    return true;
+}
+
+bool loadIconFile(const char* path, std::vector<CursorImage::Picture>* sizes)
+{
+    const File file = openRegularFile(path);
+    if (!file)
+        return false;
+    const Images images(XcursorFileLoadAllImages(file.get()));
+    if (!images)
+        return false;
+    // The first frame of each size; the others are the animation's.
+    std::vector<const XcursorImage*> frames;
+    for (int i = 0; i < images->nimage; ++i) {
+        const XcursorImage* frame = images->images[i];
+        if (frame->width == 0 || frame->height == 0 || frame->width > kMaxCursorSide ||
+            frame->height > kMaxCursorSide)
+            continue;
+        if (std::none_of(frames.begin(), frames.end(),
+                         [&](const XcursorImage* f) { return f->size == frame->size; }))
+            frames.push_back(frame);
     }
-    XcursorImagesDestroy(images);
-    return loaded;
+    for (const XcursorImage* frame : frames)
+        sizes->push_back(CursorImage::Picture{static_cast<int>(frame->width), static_cast<int>(frame->height),
+                                              straightAlpha(*frame)});
+    return !sizes->empty();
 }
 
 }  // namespace platform::x11

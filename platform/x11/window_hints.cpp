@@ -118,15 +118,12 @@ void applyWindowIcon(const WindowEntry& window, IconHandle icon, IconHandle smal
         return;
     // Xlib wants format-32 data as longs, whatever their width.
     std::vector<unsigned long> data;
-    for (IconHandle handle : {icon, smallIcon}) {
-        if (handle == 0 || (handle == smallIcon && smallIcon == icon && !data.empty()))
-            continue;
-        const CursorImage* image = findCursor(handle);
-        if (image == nullptr || image->argb.empty())
-            continue;
-        data.push_back(static_cast<unsigned long>(image->width));
-        data.push_back(static_cast<unsigned long>(image->height));
-        for (std::uint32_t pixel : image->argb) data.push_back(pixel);
+    for (const core::IconPictureView& picture : core::windowIconPictures(icon, smallIcon)) {
+        data.push_back(static_cast<unsigned long>(picture.width));
+        data.push_back(static_cast<unsigned long>(picture.height));
+        data.insert(data.end(), picture.argb,
+                    picture.argb +
+                        static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
     }
     if (data.empty()) {
         XDeleteProperty(s->display, xwindowOf(window), s->atoms.netWmIcon);

@@ -170,7 +170,9 @@ bool putPixels(const WindowEntry& window, std::int32_t x, std::int32_t y, std::i
                std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch);
 
 core::NativeCursor systemCursor(int id);
+int cursorSize();
 bool loadCursorFile(const char* path, CursorImage* out);
+bool loadIconFile(const char* path, std::vector<CursorImage::Picture>* sizes);
 core::NativeCursor cursorFromPicture(const CursorImage& picture);
 void freeCursor(core::NativeCursor cursor);
 

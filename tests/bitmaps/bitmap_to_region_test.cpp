@@ -2,10 +2,12 @@
 // orientation, the batching of many runs, and its handles.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "framework/LumoraRegion.h"
+#include "platform/image/region.h"
 #include "tests/bitmaps/bmp_builder.h"
 #include "tests/bitmaps/temp_dir.h"
 
@@ -174,7 +176,8 @@ TEST_F(BitmapToRegionTest, IndexedAndSixteenBitPicturesShowTrueColours)
 }
 
 // Runs alternate with key pixels; `runs` runs in rows of 100, the last row possibly shorter,
-// each row shifted so that no two rows coalesce into one band.
+// each row shifted so that no two rows coalesce into one band. Around 2000 runs the region
+// used to be put together from batches.
 TEST_F(BitmapToRegionTest, BatchesOfTwoThousandRunsAreUnited)
 {
     for (int runs : {1999, 2000, 2001, 4000, 4001}) {
@@ -193,6 +196,44 @@ TEST_F(BitmapToRegionTest, BatchesOfTwoThousandRunsAreUnited)
         ASSERT_NE(region, 0u);
         EXPECT_EQ(lumora::regionRectangles(region).size(), std::size_t(runs));
         expectPixels(region, w, h, opaque);
+        DeleteObject(region);
+    }
+}
+
+// The region built at once from all runs has the very rectangles of the union of one region
+// per row: rows that repeat the one above coalesce into one band, as a union makes them.
+TEST_F(BitmapToRegionTest, SameBandsAsTheUnionOfItsRows)
+{
+    std::mt19937 random(12);
+    for (int round = 0; round < 20; ++round) {
+        const std::int32_t w = std::int32_t(1 + random() % 90);
+        const std::int32_t h = std::int32_t(1 + random() % 90);
+        // Few distinct rows, so that equal rows follow each other often.
+        std::vector<std::vector<std::uint32_t>> rowKinds(1 + random() % 4);
+        for (auto& kind : rowKinds)
+            for (std::int32_t x = 0; x < w; ++x) kind.push_back(random() % 3 == 0 ? kMagenta : kGrey);
+        std::vector<std::uint32_t> pixels;
+        platform::Region expected;
+        for (std::int32_t y = 0; y < h; ++y) {
+            const std::vector<std::uint32_t>& row = rowKinds[random() % rowKinds.size()];
+            pixels.insert(pixels.end(), row.begin(), row.end());
+            std::vector<platform::Rect> runs;
+            for (std::int32_t x = 0; x < w; ++x)
+                if (row[std::size_t(x)] != kMagenta)
+                    runs.push_back(platform::Rect{x, y, x + 1, y + 1});
+            ASSERT_TRUE(expected.unite(platform::Region(runs.data(), runs.size())));
+        }
+        const HRGN region = BitmapToRegion(picture(w, h, pixels), kMagentaKey, 0);
+        ASSERT_NE(region, 0u);
+        const std::vector<platform::Rect> got = lumora::regionRectangles(region);
+        const std::vector<platform::Rect> want = expected.rectangles();
+        ASSERT_EQ(got.size(), want.size()) << w << " x " << h;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].left, want[i].left) << i;
+            EXPECT_EQ(got[i].top, want[i].top) << i;
+            EXPECT_EQ(got[i].right, want[i].right) << i;
+            EXPECT_EQ(got[i].bottom, want[i].bottom) << i;
+        }
         DeleteObject(region);
     }
 }

@@ -1,9 +1,10 @@
 // Windows .ico and .cur files: the pictures' colours and transparency, the hot spot, the
-// choice among several pictures, and malformed files.
+// choice of the cursor's size and of the icon's sizes, and malformed or hostile files.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/image/icon_reader.h"
@@ -12,11 +13,67 @@
 namespace bitmap_tests {
 namespace {
 
-bool readExact(const std::vector<std::uint8_t>& file, std::size_t length, platform::IconPicture& out)
+// Each input sits in a heap buffer of exactly its size, so the address sanitizer reports any
+// read past its end.
+std::unique_ptr<std::uint8_t[]> exactCopy(const std::vector<std::uint8_t>& file, std::size_t length)
 {
     std::unique_ptr<std::uint8_t[]> copy(new std::uint8_t[length]);
     std::memcpy(copy.get(), file.data(), length);
-    return platform::readIconFile(copy.get(), length, out);
+    return copy;
+}
+
+bool readCursor(const std::vector<std::uint8_t>& file, std::int32_t side, platform::IconPicture& out)
+{
+    return platform::readCursorPicture(exactCopy(file, file.size()).get(), file.size(), side, out);
+}
+
+bool readIcon(const std::vector<std::uint8_t>& file, std::vector<platform::IconPicture>& out)
+{
+    return platform::readIconPictures(exactCopy(file, file.size()).get(), file.size(), out);
+}
+
+// The one picture of a file, read by both routes, which must agree.
+bool readExact(const std::vector<std::uint8_t>& file, std::size_t length, platform::IconPicture& out)
+{
+    const auto copy = exactCopy(file, length);
+    platform::IconPicture cursor;
+    std::vector<platform::IconPicture> icon;
+    const bool asCursor = platform::readCursorPicture(copy.get(), length, 32, cursor);
+    const bool asIcon = platform::readIconPictures(copy.get(), length, icon);
+    EXPECT_EQ(asCursor, asIcon);
+    if (!asCursor || !asIcon)
+        return false;
+    EXPECT_EQ(icon.size(), 1u);
+    EXPECT_EQ(icon[0].argb, cursor.argb);
+    out = std::move(cursor);
+    return true;
+}
+
+IconEntrySpec squareEntry(std::int32_t side, std::uint16_t bpp = 24, std::uint32_t colour = 0x00FF00)
+{
+    IconEntrySpec e;
+    e.picture.bitsPerPixel = bpp;
+    e.picture.width = side;
+    e.picture.height = side;
+    const std::size_t pixels = std::size_t(side) * std::size_t(side);
+    if (bpp <= 8) {
+        e.picture.colorTable = {Colour{0, 0, 0}, Colour{std::uint8_t(colour >> 16), std::uint8_t(colour >> 8),
+                                                        std::uint8_t(colour)}};
+        e.picture.pixels.assign(pixels, 1);
+    } else {
+        e.picture.pixels.assign(pixels, bpp == 32 ? 0xFF000000u | colour : colour);
+    }
+    e.mask.assign(pixels, false);
+    return e;
+}
+
+IconEntrySpec pngEntry(std::int32_t side)
+{
+    IconEntrySpec png;
+    png.picture.width = side;
+    png.picture.height = side;
+    png.rawData = {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13};
+    return png;
 }
 
 // A 3 × 2 picture: the top-left pixel transparent by the mask.
@@ -91,26 +148,123 @@ TEST(IconReader, CursorKeepsItsHotSpotInsideThePicture)
     EXPECT_EQ(picture.hotY, 1);
 }
 
-TEST(IconReader, TakesTheLargestReadablePicture)
-{
-    IconEntrySpec small = maskedEntry(8);
-    IconEntrySpec large = maskedEntry(24);
-    large.picture.width = 4;
-    large.picture.height = 4;
-    large.picture.pixels.assign(16, 0x00FF00);
-    large.mask.assign(16, false);
-    IconEntrySpec png;
-    png.picture.width = 200;
-    png.picture.height = 200;
-    png.rawData = {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13};
-    platform::IconPicture picture;
-    const std::vector<std::uint8_t> file = buildIconFile(1, {small, png, large});
-    ASSERT_TRUE(readExact(file, file.size(), picture));
-    EXPECT_EQ(picture.width, 4);
-    EXPECT_EQ(picture.argb, std::vector<std::uint32_t>(16, 0xFF00FF00));
+struct CursorChoice {
+    const char* what;
+    std::vector<IconEntrySpec> entries;
+    std::int32_t desktopSide;
+    std::int32_t chosenSide;  // 0: no cursor
+    std::uint32_t colour;
+};
 
-    const std::vector<std::uint8_t> onlyPng = buildIconFile(1, {png});
-    EXPECT_FALSE(readExact(onlyPng, onlyPng.size(), picture)) << "PNG pictures are not read";
+const CursorChoice kCursorChoices[] = {
+    {"the desktop's size, not the largest", {squareEntry(32), squareEntry(256)}, 32, 32, 0x00FF00},
+    {"the nearest size", {squareEntry(16), squareEntry(64), squareEntry(256)}, 48, 64, 0x00FF00},
+    {"of two as near, the larger", {squareEntry(16), squareEntry(48)}, 32, 48, 0x00FF00},
+    {"of equal sizes, the deepest",
+     {squareEntry(32, 4, 0x0000FF), squareEntry(32, 24, 0xFF0000), squareEntry(32, 8, 0x00FF00)},
+     32,
+     32,
+     0xFF0000},
+    {"a picture larger than read is skipped, not fatal",
+     {squareEntry(1100), squareEntry(32)},
+     1100,
+     32,
+     0x00FF00},
+    {"PNG pictures are skipped", {pngEntry(32), squareEntry(64)}, 32, 64, 0x00FF00},
+    {"nothing but PNG", {pngEntry(32)}, 32, 0, 0},
+};
+
+TEST(IconReader, CursorTakesThePictureNearestTheDesktopSize)
+{
+    for (const CursorChoice& c : kCursorChoices) {
+        platform::IconPicture picture;
+        const bool read = readCursor(buildIconFile(2, c.entries), c.desktopSide, picture);
+        EXPECT_EQ(read, c.chosenSide != 0) << c.what;
+        if (!read || c.chosenSide == 0)
+            continue;
+        EXPECT_EQ(picture.width, c.chosenSide) << c.what;
+        EXPECT_EQ(picture.height, c.chosenSide) << c.what;
+        EXPECT_EQ(picture.argb.front(), 0xFF000000u | c.colour) << c.what;
+    }
+}
+
+// The choice is made from the directory and the pictures' headers: a broken picture that was
+// not chosen costs nothing, and a chosen one that cannot be decoded gives no cursor rather than
+// decoding the others in turn.
+TEST(IconReader, CursorDecodesOnlyTheChosenPicture)
+{
+    std::vector<std::uint8_t> file = buildIconFile(2, {squareEntry(32), squareEntry(64)});
+    // Cut the 64 × 64 picture, the last in the file, short of its pixels.
+    file.resize(file.size() - 100);
+    const std::uint32_t cut = std::uint32_t(file[6 + 16 + 8]) | std::uint32_t(file[6 + 16 + 9]) << 8 |
+                              std::uint32_t(file[6 + 16 + 10]) << 16;
+    for (int i = 0; i < 4; ++i) file[6 + 16 + 8 + std::size_t(i)] = std::uint8_t((cut - 100) >> (8 * i));
+    platform::IconPicture picture;
+    ASSERT_TRUE(readCursor(file, 32, picture));
+    EXPECT_EQ(picture.width, 32);
+    EXPECT_FALSE(readCursor(file, 64, picture)) << "the 64 × 64 picture was chosen and is broken";
+}
+
+// One tiny picture named by every entry of a directory of `entries`.
+std::vector<std::uint8_t> sharedPictureFile(std::size_t entries)
+{
+    const std::vector<std::uint8_t> one = buildIconFile(2, {squareEntry(1)});
+    const std::vector<std::uint8_t> picture(one.begin() + 6 + 16, one.end());
+    std::vector<std::uint8_t> file = {0, 0, 2, 0, std::uint8_t(entries), std::uint8_t(entries >> 8)};
+    const std::uint32_t offset = std::uint32_t(6 + 16 * entries);
+    for (std::size_t i = 0; i < entries; ++i) {
+        file.insert(file.end(), one.begin() + 6, one.begin() + 6 + 12);
+        for (int b = 0; b < 4; ++b) file.push_back(std::uint8_t(offset >> (8 * b)));
+    }
+    file.insert(file.end(), picture.begin(), picture.end());
+    return file;
+}
+
+TEST(IconReader, DirectoryFarLargerThanRealFilesIsRefused)
+{
+    platform::IconPicture picture;
+    std::vector<platform::IconPicture> pictures;
+    const std::vector<std::uint8_t> largest = sharedPictureFile(platform::kMaxIconEntries);
+    EXPECT_TRUE(readCursor(largest, 32, picture));
+    EXPECT_TRUE(readIcon(largest, pictures));
+    for (std::size_t entries : {platform::kMaxIconEntries + 1, std::size_t{2000}, std::size_t{65535}}) {
+        const std::vector<std::uint8_t> file = sharedPictureFile(entries);
+        EXPECT_FALSE(readCursor(file, 32, picture)) << entries << " entries";
+        EXPECT_FALSE(readIcon(file, pictures)) << entries << " entries";
+    }
+}
+
+TEST(IconReader, IconGivesEachSizeOnceLargestFirst)
+{
+    const std::vector<std::uint8_t> file =
+        buildIconFile(1, {squareEntry(16, 8), squareEntry(1100), squareEntry(32, 4, 0x0000FF), pngEntry(256),
+                          squareEntry(48), squareEntry(32, 32, 0xFF0000)});
+    std::vector<platform::IconPicture> pictures;
+    ASSERT_TRUE(readIcon(file, pictures));
+    ASSERT_EQ(pictures.size(), 3u);
+    EXPECT_EQ(pictures[0].width, 48);
+    EXPECT_EQ(pictures[1].width, 32);
+    EXPECT_EQ(pictures[1].argb.front(), 0xFFFF0000u) << "of the two 32 × 32 pictures, the deeper";
+    EXPECT_EQ(pictures[2].width, 16);
+    for (const platform::IconPicture& p : pictures) EXPECT_FALSE(p.cursor);
+}
+
+TEST(IconReader, IconSizesStayWithinTheirPixelBound)
+{
+    // 256² + 255² + 254² + 253² fit in the bound; 252² does not fit beside them, 16² does.
+    const std::vector<std::uint8_t> file =
+        buildIconFile(1, {squareEntry(16), squareEntry(252), squareEntry(253), squareEntry(254),
+                          squareEntry(255), squareEntry(256)});
+    std::vector<platform::IconPicture> pictures;
+    ASSERT_TRUE(readIcon(file, pictures));
+    std::vector<std::int32_t> sides;
+    std::size_t pixels = 0;
+    for (const platform::IconPicture& p : pictures) {
+        sides.push_back(p.width);
+        pixels += p.argb.size();
+    }
+    EXPECT_EQ(sides, (std::vector<std::int32_t>{256, 255, 254, 253, 16}));
+    EXPECT_LE(pixels, platform::kMaxIconPixels);
 }
 
 TEST(IconReader, MalformedFilesFail)

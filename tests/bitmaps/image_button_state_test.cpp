@@ -1,8 +1,10 @@
 // The image button's states on the display-free backend, driven with injected pointer input:
-// hover, press and release, leaving and coming back, the right button, the cut-out shape and
-// clean destruction. The pictures themselves are checked on an X server (image_button_test).
+// hover, press and release, leaving and coming back, the right button, the cut-out shape, a
+// picture that does not fit in memory and clean destruction. The pictures themselves are checked on an X
+// server (image_button_test).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/null/null_backend.h"
 #include "platform/window.h"
 #include "tests/bitmaps/bmp_builder.h"
+#include "tests/bitmaps/memory_limit.h"
 #include "tests/bitmaps/temp_dir.h"
 
 namespace bitmap_tests {
@@ -287,6 +290,31 @@ TEST_F(ImageButtonStateTest, WithoutPicturesItKeepsItsSizeAndStillClicks)
     EXPECT_EQ(state(button), kNormal) << "no hover state without a hit-test region";
     click(centre);
     EXPECT_EQ(gCommands, (std::vector<std::intptr_t>{9}));
+}
+
+// A normal picture whose copy does not fit in memory: creation still answers 0 and gives a
+// rectangular button without pictures, where it used to end the process with std::bad_alloc.
+// The child starts afresh and runs this test up to the limit.
+TEST_F(ImageButtonStateTest, APictureThatDoesNotFitInMemoryGivesAPlainButton)
+{
+    if (!LUMORA_ALLOCATION_FAILURE_THROWS)
+        GTEST_SKIP() << "the address sanitizer ends the process when an allocation fails";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_TRUE(writeFile(dir_.file("hugeN.BMP"), hugeRlePicture()));
+    EXPECT_EXIT(
+        {
+            if (!limitAddressSpace(160u << 20))
+                std::exit(2);
+            const platform::WindowHandle button = makeButton(dir_.file("huge"), 4);
+            platform::Rect rect;
+            const platform::MemoryDc* normal =
+                lumora::findMemoryContext(HGDIOBJ(platform::getProp(button, NORMALBMP)));
+            const bool plain = button != 0 && platform::getClientRect(button, &rect) && rect.right == 60 &&
+                               rect.bottom == 50 && platform::getProp(button, BUTTONRGN) == 0 &&
+                               state(button) == kNormal && normal != nullptr && normal->pixels.empty();
+            std::exit(plain ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ImageButtonStateTest, DestructionRemovesEveryPropertyAndFreesItsObjects)

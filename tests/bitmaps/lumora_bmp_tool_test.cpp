@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/bitmaps/bmp_builder.h"
@@ -13,7 +14,8 @@ namespace {
 
 struct ToolCase {
     const char* what;
-    std::vector<std::string> arguments;  // "@" stands for the test picture
+    // "@" stands for the test picture, "@short" for it cut short, "@dir" for its folder.
+    std::vector<std::string> arguments;
     int exitCode;
     std::string out;        // whole standard output
     std::string errPrefix;  // start of standard error ("" for none)
@@ -41,7 +43,14 @@ const ToolCase kCases[] = {
      0,
      "3x2 24-bit palette 256\nregion 1 rectangles bounds 0,0,3,2\n",
      ""},
-    {"missing file", {"/nonexistent/x.bmp"}, 1, "", "lumora-bmp: cannot load /nonexistent/x.bmp"},
+    {"missing file",
+     {"/nonexistent/x.bmp"},
+     1,
+     "",
+     "lumora-bmp: cannot load /nonexistent/x.bmp: No such file or directory\n"},
+    {"cut short", {"@short"}, 1, "", "lumora-bmp: cannot load @short: the file ends before"},
+    {"folder", {"@dir"}, 1, "", "lumora-bmp: cannot load @dir: the file is not a regular file\n"},
+    {"device", {"/dev/zero"}, 1, "", "lumora-bmp: cannot load /dev/zero: the file is not a regular file\n"},
     {"no file", {}, 2, "", "lumora-bmp: no FILE given"},
     {"two files", {"@", "@"}, 2, "", "lumora-bmp: only one FILE"},
     {"unknown option", {"@", "--shape"}, 2, "", "lumora-bmp: unknown option --shape"},
@@ -55,6 +64,17 @@ const ToolCase kCases[] = {
      "",
      "lumora-bmp: --tolerance wants"},
     {"tolerance without key", {"@", "--tolerance", "3"}, 2, "", "lumora-bmp: --tolerance needs --key"},
+    {"key channel with a space", {"@", "--key", "255, 0,255"}, 2, "", "lumora-bmp: --key wants"},
+    {"tolerance with a space",
+     {"@", "--key", "1,2,3", "--tolerance", " 1"},
+     2,
+     "",
+     "lumora-bmp: --tolerance wants"},
+    {"tolerance with a plus sign",
+     {"@", "--key", "255,0,254", "--tolerance", "+1"},
+     0,
+     "3x2 24-bit palette 256\nregion 3 rectangles bounds 0,0,3,2\n",
+     ""},
 };
 
 class LumoraBmpTool : public ::testing::TestWithParam<ToolCase> {};
@@ -68,8 +88,23 @@ TEST_P(LumoraBmpTool, PrintsAndExitsAsDocumented)
     ASSERT_TRUE(
         writeFile(picture, buildRgb24(3, 2, {0x102030, 0xFF00FF, 0x102030, 0x405060, 0x405060, 0x405060})));
 
+    const std::string shortPicture = dir.file("short.bmp");
+    std::vector<std::uint8_t> cut = buildRgb24(3, 2, std::vector<std::uint32_t>(6, 0x102030));
+    cut.resize(cut.size() - 1);
+    ASSERT_TRUE(writeFile(shortPicture, cut));
+    auto substitute = [&](std::string text) {
+        for (const auto& [token, path] : {std::pair<std::string, std::string>{"@short", shortPicture},
+                                          {"@dir", dir.path()},
+                                          {"@", picture}}) {
+            const std::size_t at = text.find(token);
+            if (at != std::string::npos)
+                return text.replace(at, token.size(), path);
+        }
+        return text;
+    };
+
     testing_support::ProcessOptions options;
-    for (const std::string& a : c.arguments) options.arguments.push_back(a == "@" ? picture : a);
+    for (const std::string& a : c.arguments) options.arguments.push_back(substitute(a));
     options.environment["DISPLAY"] = std::nullopt;
     testing_support::ChildProcess tool;
     ASSERT_TRUE(tool.start(LUMORA_BMP_TOOL, options)) << tool.error();
@@ -77,10 +112,11 @@ TEST_P(LumoraBmpTool, PrintsAndExitsAsDocumented)
     EXPECT_TRUE(result.exitedWith(c.exitCode))
         << c.what << ": exit " << result.exitCode << ", " << result.err;
     EXPECT_EQ(result.out, c.out) << c.what;
-    if (c.errPrefix.empty())
+    const std::string errPrefix = substitute(c.errPrefix);
+    if (errPrefix.empty())
         EXPECT_EQ(result.err, "") << c.what;
     else
-        EXPECT_EQ(result.err.compare(0, c.errPrefix.size(), c.errPrefix), 0) << c.what << ": " << result.err;
+        EXPECT_EQ(result.err.compare(0, errPrefix.size(), errPrefix), 0) << c.what << ": " << result.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LumoraBmpTool, ::testing::ValuesIn(kCases),

@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     platform::Dib dib;
-    if (!platform::readBmp(data, size, dib))
+    if (platform::readBmp(data, size, dib) != platform::BmpStatus::Ok)
         return 0;
     if (dib.width <= 0 || dib.height <= 0 || dib.width > platform::kMaxBitmapSide ||
         dib.height > platform::kMaxBitmapSide || dib.stride % 4 != 0 ||

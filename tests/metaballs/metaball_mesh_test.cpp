@@ -1,11 +1,15 @@
 // Runs the metaball-mesh tool and reads its files back.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <dirent.h>
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +18,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/scene_sources.h"
@@ -32,13 +37,14 @@ struct ToolRun {
     std::string err;
 };
 
-// Runs the tool with a shell-quoted argument string, capturing both streams.
-ToolRun runTool(const std::string& arguments, const std::string& dir)
+// Runs the tool with a shell-quoted argument string, capturing both streams; `shellPrefix` runs
+// first in the same shell (e.g. a ulimit).
+ToolRun runTool(const std::string& arguments, const std::string& dir, const std::string& shellPrefix = "")
 {
     const std::string outFile = dir + "/stdout.txt";
     const std::string errFile = dir + "/stderr.txt";
     const std::string command =
-        std::string("'") + METABALL_MESH_PATH + "' " + arguments + " >'" + outFile + "' 2>'" + errFile + "'";
+        shellPrefix + "'" + METABALL_MESH_PATH + "' " + arguments + " >'" + outFile + "' 2>'" + errFile + "'";
     const int status = std::system(command.c_str());
     ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, {}};
     std::ifstream o(outFile, std::ios::binary), e(errFile, std::ios::binary);
@@ -230,6 +236,10 @@ TEST_F(MetaballMesh, CountAndSpheresFollowTheCommandLine)
     EXPECT_EQ(runTool("--count --quality 100", dir_).out, "23060\n");
     EXPECT_EQ(runTool("--count --sphere 0,0,0,0.5", dir_).out, "3752\n");
     EXPECT_EQ(runTool("--count --sphere 0,0,0,0.5 --sphere 0,0,0,0.5 --quality 10", dir_).exitCode, 0);
+    // Signs, exponents and subnormal values are numbers.
+    EXPECT_EQ(runTool("--count --quality +40", dir_).out, "3704\n");
+    EXPECT_EQ(runTool("--count --sphere 1e-320,0,0,0.5", dir_).out, "3752\n");
+    EXPECT_EQ(runTool("--count --sphere -0,+0,0e3,5e-1", dir_).out, "3752\n");
     const ToolRun help = runTool("--help", dir_);
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("usage: metaball-mesh"), std::string::npos);
@@ -238,9 +248,30 @@ TEST_F(MetaballMesh, CountAndSpheresFollowTheCommandLine)
 TEST_F(MetaballMesh, BadInputFailsWithExitCodeTwoAndLeavesNoFile)
 {
     const std::string target = dir_ + "/out.obj";
-    const char* bad[] = {"--bogus",         "--quality 0",          "--quality 101",    "--quality 4x",
-                         "--quality",       "--sphere 1,2,3",       "--sphere 1,2,3,x", "--sphere 1,2,3,4,5",
-                         "--sphere ,1,2,3", "--sphere 1e999,0,0,1", "--format gltf",    "--count=yes"};
+    // Numbers are the whole argument: no spaces around them, no hexadecimal, nothing infinite.
+    const char* bad[] = {"--bogus",
+                         "--quality 0",
+                         "--quality 101",
+                         "--quality 4x",
+                         "--quality",
+                         "--quality ' 40'",
+                         "--quality '40 '",
+                         "--quality 40.0",
+                         "--quality 0x28",
+                         "--quality +-40",
+                         "--sphere 1,2,3",
+                         "--sphere 1,2,3,x",
+                         "--sphere 1,2,3,4,5",
+                         "--sphere ,1,2,3",
+                         "--sphere 1e999,0,0,1",
+                         "--sphere 1e-400,0,0,1",
+                         "--sphere inf,0,0,1",
+                         "--sphere nan,0,0,1",
+                         "--sphere ' 1,0,0,1'",
+                         "--sphere '1 ,0,0,1'",
+                         "--sphere '1, 0,0,1'",
+                         "--format gltf",
+                         "--count=yes"};
     for (const char* arguments : bad) {
         const ToolRun run = runTool(std::string(arguments) + " --output '" + target + "'", dir_);
         EXPECT_EQ(run.exitCode, 2) << arguments;
@@ -267,6 +298,182 @@ TEST_F(MetaballMesh, BadInputFailsWithExitCodeTwoAndLeavesNoFile)
     EXPECT_EQ(runTool("--quality 0 --output '" + target + "'", dir_).exitCode, 2);
     EXPECT_EQ(readFile(target), before);
     EXPECT_EQ(entries(dir_), std::vector<std::string>{"out.obj"});
+}
+
+mode_t modeOf(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode : 0;
+}
+
+bool isLink(const std::string& path)
+{
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// A regular file is replaced whole, keeping its mode; through a symbolic link it is the file
+// the link points to, and the link stays.
+TEST_F(MetaballMesh, OutputReplacesTheRegularFileAndKeepsItsMode)
+{
+    const std::string mesh = runTool("--quality 10", dir_).out;
+    ASSERT_FALSE(mesh.empty());
+    const std::string target = dir_ + "/kept.obj";
+    std::ofstream(target) << "old\n";
+    ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+    ASSERT_EQ(symlink("kept.obj", (dir_ + "/link.obj").c_str()), 0);
+    ASSERT_EQ(symlink("later.obj", (dir_ + "/dangling.obj").c_str()), 0);
+
+    for (const char* name : {"kept.obj", "link.obj"}) {
+        const ToolRun run = runTool("--quality 10 --output '" + dir_ + "/" + name + "'", dir_);
+        ASSERT_EQ(run.exitCode, 0) << name << ": " << run.err;
+        EXPECT_EQ(readFile(target), mesh) << name;
+        EXPECT_EQ(modeOf(target) & 07777, 0600u) << name;
+        std::ofstream(target) << "old\n";
+    }
+    EXPECT_TRUE(isLink(dir_ + "/link.obj"));
+    const ToolRun run = runTool("--quality 10 --output '" + dir_ + "/dangling.obj'", dir_);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(isLink(dir_ + "/dangling.obj"));
+    EXPECT_EQ(readFile(dir_ + "/later.obj"), mesh) << "the file the link names is made";
+    std::vector<std::string> names = entries(dir_);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"dangling.obj", "kept.obj", "later.obj", "link.obj"}));
+}
+
+// A device to write into. As root, a node of our own in the test's folder: a tool that replaced
+// the file it is given by a regular file would otherwise replace the machine's own device.
+std::string deviceNode(const std::string& dir, const char* name, unsigned minor)
+{
+    if (geteuid() != 0)
+        return std::string("/dev/") + name;
+    const std::string path = dir + "/" + name;
+    return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0 ? path : std::string();
+}
+
+// What is no regular file is written as it stands: a device stays a device, a FIFO's reader
+// gets the mesh, and "-" or /dev/stdout (also through a link) is standard output.
+TEST_F(MetaballMesh, OutputWritesDevicesFifosAndStandardOutputDirectly)
+{
+    const std::string mesh = runTool("--quality 10", dir_).out;
+    ASSERT_EQ(symlink("/dev/stdout", (dir_ + "/out.obj").c_str()), 0);
+    std::vector<std::string> standardOutputs = {"-", dir_ + "/out.obj"};
+    if (geteuid() != 0)
+        standardOutputs.push_back("/dev/stdout");
+    for (const std::string& name : standardOutputs) {
+        const ToolRun run = runTool("--quality 10 --output '" + name + "'", dir_);
+        EXPECT_EQ(run.exitCode, 0) << name << ": " << run.err;
+        EXPECT_EQ(run.out, mesh) << name;
+    }
+    EXPECT_TRUE(isLink(dir_ + "/out.obj"));
+    std::remove((dir_ + "/out.obj").c_str());
+
+    const std::string null = deviceNode(dir_, "null", 3);
+    ASSERT_FALSE(null.empty());
+    const ToolRun toNull = runTool("--quality 10 --output '" + null + "'", dir_);
+    EXPECT_EQ(toNull.exitCode, 0) << toNull.err;
+    EXPECT_TRUE(S_ISCHR(modeOf(null))) << null << " is still a device";
+    if (null != "/dev/null")
+        std::remove(null.c_str());
+
+    const std::string fifo = dir_ + "/pipe.obj";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = readFile(fifo); });
+    const ToolRun run = runTool("--quality 10 --output '" + fifo + "'", dir_);
+    reader.join();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(received, mesh);
+    EXPECT_EQ(entries(dir_), std::vector<std::string>{"pipe.obj"});
+}
+
+// Every failed write names the file and the system's reason, fails the run and leaves no file.
+TEST_F(MetaballMesh, WriteErrorsSayWhyAndLeaveNoFile)
+{
+    const std::string full = deviceNode(dir_, "full", 7);
+    ASSERT_FALSE(full.empty());
+    const ToolRun toFull = runTool("--output '" + full + "'", dir_);
+    EXPECT_EQ(toFull.exitCode, 2);
+    EXPECT_EQ(toFull.err, "metaball-mesh: cannot write " + full + ": No space left on device\n");
+    EXPECT_TRUE(S_ISCHR(modeOf(full))) << full << " is still a device";
+    if (full != "/dev/full")
+        std::remove(full.c_str());
+
+    // Beyond the file-size limit (ulimit -f counts blocks of 1024 bytes).
+    const ToolRun big =
+        runTool("--quality 60 --output big.obj", dir_, "cd '" + dir_ + "' && ulimit -f 16 && ");
+    EXPECT_EQ(big.exitCode, 2);
+    EXPECT_EQ(big.err, "metaball-mesh: cannot write big.obj: File too large\n");
+    EXPECT_TRUE(entries(dir_).empty());
+}
+
+// Seconds of work: many small sources on the finest grid.
+std::vector<std::string> slowArguments(const std::string& output)
+{
+    std::vector<std::string> arguments = {METABALL_MESH_PATH, "--quality", "100", "--output", output};
+    for (int i = 0; i < 3000; ++i) {
+        arguments.push_back("--sphere");
+        arguments.push_back(std::to_string((i % 17) / 20.0 - 0.4) + "," +
+                            std::to_string((i % 13) / 16.0 - 0.4) + ",0,0.01");
+    }
+    return arguments;
+}
+
+// CPU time the process has used, in clock ticks.
+long cpuTicks(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t end = stat.rfind(')');
+    if (end == std::string::npos)
+        return 0;
+    std::istringstream fields(stat.substr(end + 2));
+    std::string field;
+    long utime = 0;
+    long stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            utime = std::atol(field.c_str());
+        if (i == 15)
+            stime = std::atol(field.c_str());
+    }
+    return utime + stime;
+}
+
+// SIGINT or SIGTERM while the mesh is computed ends the run by that signal and leaves the old
+// file as it was, with no temporary file beside it.
+TEST_F(MetaballMesh, InterruptionLeavesTheOldFileAndNoTemporaryOne)
+{
+    const std::string target = dir_ + "/out.obj";
+    for (int signal : {SIGINT, SIGTERM}) {
+        std::ofstream(target) << "old\n";
+        const std::vector<std::string> arguments = slowArguments(target);
+        std::vector<char*> argv;
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            std::signal(SIGINT, SIG_DFL);
+            std::signal(SIGTERM, SIG_DFL);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        // Interrupt once it is well into its work.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (cpuTicks(pid) < 20 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_EQ(kill(pid, signal), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal)
+            << "signal " << signal << ", status " << status;
+        EXPECT_EQ(readFile(target), "old\n") << "signal " << signal;
+        EXPECT_EQ(entries(dir_), std::vector<std::string>{"out.obj"}) << "signal " << signal;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <X11/extensions/Xfixes.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -72,6 +73,63 @@ TEST_F(CursorTest, PicturesNeedSaneSizesAndAHotSpotInside)
     EXPECT_FALSE(getCursorSize(cursor, &w, &h));
     EXPECT_EQ(systemApplicationIcon(), loadSystemIcon(IDI_APPLICATION));
     EXPECT_EQ(loadSystemIcon(1), 0u);
+}
+
+struct XcursorFrame {
+    int size;  // the nominal size; the picture is size x size
+    std::uint32_t colour;
+};
+
+bool saveXcursorFile(const std::string& path, const std::vector<XcursorFrame>& frames)
+{
+    XcursorImages* images = XcursorImagesCreate(static_cast<int>(frames.size()));
+    for (const XcursorFrame& frame : frames) {
+        XcursorImage* image = XcursorImageCreate(frame.size, frame.size);
+        image->size = static_cast<XcursorDim>(frame.size);
+        image->xhot = 0;
+        image->yhot = 0;
+        image->delay = 50;
+        std::fill(image->pixels, image->pixels + frame.size * frame.size, frame.colour);
+        images->images[images->nimage++] = image;
+    }
+    const bool saved = XcursorFilenameSaveImages(path.c_str(), images) != 0;
+    XcursorImagesDestroy(images);
+    return saved;
+}
+
+// A cursor takes the frame of the desktop's size, not the largest; an icon takes the first frame
+// of each size, largest first, and leaves out a size too large for a window icon.
+TEST_F(CursorTest, AnXcursorFileGivesTheDesktopSizeAndAnIconEverySize)
+{
+    const int desktop = desktopCursorSize();
+    ASSERT_GT(desktop, 0);
+    ASSERT_LE(desktop * 2, 256);
+    const std::string path = temporaryPath("sizes.xcur");
+    ASSERT_TRUE(saveXcursorFile(path, {{desktop * 2, 0xFF0000FFu},
+                                       {desktop * 2, 0xFF00FF00u},  // the animation's second frame
+                                       {desktop, 0xFFFF0000u},
+                                       {300, 0xFF808080u}}));
+
+    const CursorHandle cursor = loadCursorFromFile(path.c_str());
+    ASSERT_NE(cursor, 0u);
+    int w = 0, h = 0;
+    ASSERT_TRUE(getCursorSize(cursor, &w, &h));
+    EXPECT_EQ(w, desktop);
+    EXPECT_EQ(x11::findCursor(cursor)->argb[0], 0xFFFF0000u);
+    EXPECT_TRUE(destroyCursor(cursor));
+
+    const IconHandle icon = loadIconFromFile(path.c_str());
+    std::remove(path.c_str());
+    ASSERT_NE(icon, 0u);
+    const x11::CursorImage* image = x11::findCursor(icon);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->width, desktop * 2);
+    EXPECT_EQ(image->argb[0], 0xFF0000FFu) << "the first frame of its size";
+    ASSERT_EQ(image->moreSizes.size(), 1u);
+    EXPECT_EQ(image->moreSizes[0].width, desktop);
+    EXPECT_EQ(image->moreSizes[0].argb[0], 0xFFFF0000u);
+    EXPECT_TRUE(destroyIcon(icon));
+    EXPECT_EQ(loadIconFromFile(temporaryPath("missing.xcur").c_str()), 0u);
 }
 
 TEST_F(CursorTest, AnXcursorFileLoadsAndBrokenOnesDoNot)

@@ -1,12 +1,15 @@
 // lumora-bmp FILE [--key R,G,B] [--tolerance N]
 // Loads a BMP file as the framework does and describes it; with --key, also the region of
 // the pixels outside that key colour. Needs no display.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "framework/LumoraBitmap.h"
 #include "framework/LumoraRegion.h"
+#include "tools/number-parsing/number_parsing.h"
 
 namespace {
 
@@ -22,10 +25,19 @@ int usage(const char* problem)
 // A whole decimal number from 0 to 255.
 bool parseChannel(const std::string& text, std::uint32_t& value)
 {
-    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos)
+    std::int64_t parsed = 0;
+    if (!number_parsing::parseWholeNumber(text, 0, 255, parsed))
         return false;
-    value = std::uint32_t(std::stoul(text));
-    return value <= 255;
+    value = std::uint32_t(parsed);
+    return true;
+}
+
+// Why the file was not loaded, as the rest of "cannot load FILE: ".
+std::string reason(platform::BmpStatus why, int systemError)
+{
+    if (why == platform::BmpStatus::CannotOpen || why == platform::BmpStatus::ReadFailed)
+        return std::strerror(systemError);
+    return std::string("the file ") + platform::describeBmpStatus(why);
 }
 
 bool parseKey(const std::string& text, std::uint32_t& colorRef)
@@ -83,10 +95,13 @@ int main(int argc, char** argv)
         return usage("--tolerance needs --key");
 
     HPALETTE palette = 0;
-    const HBITMAP bitmap = LoadBMPFromFile(file, palette);
+    platform::BmpStatus why = platform::BmpStatus::Ok;
+    errno = 0;
+    const HBITMAP bitmap = lumora::loadBmpFile(file, palette, why);
+    const int systemError = errno;
     if (bitmap == 0) {
-        std::fprintf(stderr, "lumora-bmp: cannot load %s: missing, unreadable or not a valid BMP file\n",
-                     file.c_str());
+        std::fprintf(stderr, "lumora-bmp: cannot load %s: %s\n", file.c_str(),
+                     reason(why, systemError).c_str());
         return kExitLoadFailed;
     }
     lumora::BitmapDescription description;
@@ -97,6 +112,13 @@ int main(int argc, char** argv)
 
     if (haveKey) {
         const HRGN region = lumora::regionFromBitmap(bitmap, key, std::uint8_t(tolerance));
+        if (region == 0) {
+            std::fprintf(stderr, "lumora-bmp: cannot make the region of %s: it does not fit in memory\n",
+                         file.c_str());
+            DeleteObject(palette);
+            DeleteObject(bitmap);
+            return kExitLoadFailed;
+        }
         const platform::Rect box = lumora::regionBounds(region);
         std::printf("region %zu rectangles bounds %d,%d,%d,%d\n", lumora::regionRectangles(region).size(),
                     box.left, box.top, box.right, box.bottom);

@@ -1,15 +1,18 @@
 // metaball-mesh: writes the surface one drawing pass emits as an OBJ, PLY or STL file.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/scene_sources.h"
+#include "interruption.h"
 #include "mesh_collector.h"
 #include "mesh_options.h"
 #include "mesh_writers.h"
 #include "metaballs/LUMO_MetaBalls.h"
-#include "replacing_file.h"
+#include "output_file.h"
 
 namespace {
 
@@ -39,6 +42,7 @@ bool writeMesh(std::FILE* out, metaball_mesh::MeshFormat format,
 
 int main(int argc, char** argv)
 {
+    metaball_mesh::installInterruptionHandlers();
     std::string error;
     const auto options = metaball_mesh::parseOptions(argc, argv, error);
     if (!options)
@@ -65,11 +69,8 @@ int main(int argc, char** argv)
         sources.push_back(spheres.back().get());
     }
 
-    metaball_mesh::ReplacingFile file;
-    if (writesMesh && !options->output.empty() && !file.open(options->output, error))
-        return fail(error);
-
-    // As the scene draws it: grey vertex colouring on during the pass.
+    // As the scene draws it: grey vertex colouring on during the pass. The output is opened
+    // only once the mesh is ready, so an interrupted computation leaves no file behind.
     ball.InitMetaBall(options->quality);
     metaball_mesh::MeshCollector collector;
     SmoothColorOn();
@@ -77,16 +78,19 @@ int main(int argc, char** argv)
     SmoothColorOff();
 
     if (writesMesh) {
-        std::FILE* out = options->output.empty() ? stdout : file.stream();
-        if (!writeMesh(out, format, collector.triangles()))
-            return fail("cannot write " +
-                        (options->output.empty() ? std::string("standard output") : options->output));
-        if (!options->output.empty() && !file.commit(error))
+        metaball_mesh::OutputFile file;
+        if (!file.open(options->output.empty() ? "-" : options->output, error))
+            return fail(error);
+        errno = 0;
+        if (!writeMesh(file.stream(), format, collector.triangles()))
+            return fail(file.writeError(errno != 0 ? errno : EIO));
+        if (!file.commit(error))
             return fail(error);
     }
     if (options->countOnly)
         std::printf("%d\n", NumTriangles);
-    if (std::fflush(stdout) != 0)
-        return fail("cannot write standard output");
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return fail(std::string("cannot write standard output: ") + std::strerror(errno != 0 ? errno : EIO));
     return 0;
 }

@@ -1,12 +1,12 @@
 #include "mesh_options.h"
 
 #include <strings.h>
-#include <cerrno>
+
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
+#include <cstdint>
 
 #include "metaballs/LUMO_MetaBalls.h"
+#include "tools/number-parsing/number_parsing.h"
 
 namespace metaball_mesh {
 
@@ -17,32 +17,12 @@ const char* const kUsage =
     "  --quality N        cells per grid axis, 1 to 100 (default 40)\n"
     "  --sphere X,Y,Z,R   a field source; repeat for more (default: the scene's four)\n"
     "  --format F         obj, ply (ASCII) or stl (binary); default from FILE's extension, else obj\n"
-    "  --output FILE      write to FILE (default: standard output; stl needs a file)\n"
+    "  --output FILE      write to FILE, replacing a regular file only once the mesh is\n"
+    "                     complete; '-' is standard output, the default (stl needs --output)\n"
     "  --count            print the number of triangles instead of the mesh\n"
     "  --help             show this text\n";
 
 namespace {
-
-bool parseInt(const char* text, int& value)
-{
-    errno = 0;
-    char* end = nullptr;
-    const long parsed = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || errno == ERANGE || parsed < -2147483647L - 1 || parsed > 2147483647L)
-        return false;
-    value = static_cast<int>(parsed);
-    return true;
-}
-
-bool parseNumber(const std::string& text, double& value)
-{
-    if (text.empty())
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && errno != ERANGE && std::isfinite(value);
-}
 
 bool parseSphere(const char* text, SphereOption& sphere)
 {
@@ -53,7 +33,7 @@ bool parseSphere(const char* text, SphereOption& sphere)
         if ((i < 3) != (comma != std::string::npos))
             return false;
         const std::string field = i < 3 ? rest.substr(0, comma) : rest;
-        if (!parseNumber(field, fields[i]))
+        if (!number_parsing::parseRealNumber(field, fields[i]))
             return false;
         if (i < 3)
             rest = rest.substr(comma + 1);
@@ -102,10 +82,12 @@ std::optional<MeshOptions> parseOptions(int argc, const char* const* argv, std::
         }
 
         if (name == "--quality") {
-            if (!parseInt(value, options.quality) || options.quality < 1 || options.quality > MB_MAXQUALITY) {
+            std::int64_t quality = 0;
+            if (!number_parsing::parseWholeNumber(value, 1, MB_MAXQUALITY, quality)) {
                 error = std::string("--quality must be a whole number from 1 to 100, not '") + value + "'";
                 return std::nullopt;
             }
+            options.quality = int(quality);
         } else if (name == "--sphere") {
             SphereOption sphere{};
             if (!parseSphere(value, sphere)) {

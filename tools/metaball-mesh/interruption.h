@@ -1,0 +1,29 @@
+// Removing an unfinished temporary file when the run is interrupted. SIGINT and SIGTERM remove
+// it and then end the process by the same signal, as they would have; SIGXFSZ is ignored, so a
+// write beyond the file-size limit fails with EFBIG and is reported like any other.
+#pragma once
+
+#include <signal.h>
+
+namespace metaball_mesh {
+
+void installInterruptionHandlers();
+
+// Holds SIGINT and SIGTERM back while it lives, so that creating, renaming or removing the
+// temporary file and telling the handlers about it happen as one.
+class HeldInterruptions {
+public:
+    HeldInterruptions();
+    ~HeldInterruptions();
+    HeldInterruptions(const HeldInterruptions&) = delete;
+    HeldInterruptions& operator=(const HeldInterruptions&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
+// The temporary file an interruption removes, nullptr for none. The text must stay alive until
+// it is replaced. Call it while interruptions are held.
+void setTemporaryFile(const char* path);
+
+}  // namespace metaball_mesh
