@@ -145,6 +145,13 @@ void polygonizeCrossedSlab(int X, int Quality, Receiver& Out)
     flushCellBatch(X, batch, Out);
 }
 
+// The cell pass over an evaluated grid: every crossed cell [0..Quality-1]^3 in cell order.
+template <class Receiver>
+void polygonizeCrossedCells(int Quality, Receiver& Out)
+{
+    for (int X = 0; X < Quality; ++X) polygonizeCrossedSlab(X, Quality, Out);
+}
+
 }  // namespace metaballs
 
 template <class Receiver>
@@ -169,7 +176,7 @@ void TMetaBall::DrawBalls(metaballs::SourceSpan B, int Quality, Receiver& Out)
         // see the same source positions.
         metaballs::evaluateDirectField(B, Quality);
         Out.begin(metaballs::kTrianglesMode);
-        for (int X = 0; X < Quality; ++X) metaballs::polygonizeCrossedSlab(X, Quality, Out);
+        metaballs::polygonizeCrossedCells(Quality, Out);
         Out.end();
     }
 }
