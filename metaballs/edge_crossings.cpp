@@ -1,0 +1,185 @@
+// The crossings of a slab's cells, each interpolated once per edge and direction.
+//
+// The crossed edges of a row come from the side bits, one mask per kind of edge; their
+// points are gathered into lanes and interpolated in one vectorised loop. Lane by lane the
+// operations are those of Interpolate and smoothColorLevel, in the same order and with the
+// same roundings, so every crossing is bit for bit what each cell would compute itself.
+#include <cmath>
+
+#include "metaballs/LUMO_MetaBalls.h"
+
+namespace metaballs {
+
+Crossing crossings[kCrossingTables * kTableSize];
+
+namespace {
+
+constexpr std::uint32_t kPlaneSize = kTableSize;
+
+// Edges interpolated together.
+constexpr int kLanes = 256;
+
+struct EdgeLanes {
+    // Per lane: the flattened MB_GRID indices of the edge's first and second point, and the
+    // crossing it fills.
+    std::uint32_t first[kLanes], second[kLanes];
+    std::uint16_t slot[kLanes];
+    int count = 0;
+
+    float x1[kLanes], y1[kLanes], z1[kLanes], v1[kLanes];
+    float x2[kLanes], y2[kLanes], z2[kLanes], v2[kLanes];
+    float x[kLanes], y[kLanes], z[kLanes], level[kLanes];
+};
+
+__attribute__((target_clones("avx2", "default"))) void interpolateLanes(EdgeLanes& lanes)
+{
+    const int count = lanes.count;
+    const TGridPoint* grid = &MB_GRID[0][0][0];
+    for (int i = 0; i < count; ++i) {
+        const TGridPoint& a = grid[lanes.first[i]];
+        const TGridPoint& b = grid[lanes.second[i]];
+        lanes.x1[i] = a.P.X;
+        lanes.y1[i] = a.P.Y;
+        lanes.z1[i] = a.P.Z;
+        lanes.v1[i] = a.Value;
+        lanes.x2[i] = b.P.X;
+        lanes.y2[i] = b.P.Y;
+        lanes.z2[i] = b.P.Z;
+        lanes.v2[i] = b.Value;
+    }
+    constexpr double kEpsilon = 1e-05;
+    for (int i = 0; i < count; ++i) {
+        const double v1 = lanes.v1[i];
+        const double v2 = lanes.v2[i];
+        const bool atFirst = std::fabs(1.0 - v1) < kEpsilon;
+        const bool atSecond = std::fabs(1.0 - v2) < kEpsilon;
+        const bool flat = std::fabs(v1 - v2) < kEpsilon;
+        const double mu = static_cast<float>((1.0 - v1) / (v2 - v1));
+        const float x1 = lanes.x1[i], y1 = lanes.y1[i], z1 = lanes.z1[i];
+        const float x2 = lanes.x2[i], y2 = lanes.y2[i], z2 = lanes.z2[i];
+        float x = static_cast<float>(x1 + mu * (static_cast<double>(x2) - x1));
+        float y = static_cast<float>(y1 + mu * (static_cast<double>(y2) - y1));
+        float z = static_cast<float>(z1 + mu * (static_cast<double>(z2) - z1));
+        // The tests in Interpolate's order: the first that holds decides.
+        x = flat ? x1 : x;
+        y = flat ? y1 : y;
+        z = flat ? z1 : z;
+        x = atSecond ? x2 : x;
+        y = atSecond ? y2 : y;
+        z = atSecond ? z2 : z;
+        x = atFirst ? x1 : x;
+        y = atFirst ? y1 : y;
+        z = atFirst ? z1 : z;
+        lanes.x[i] = x;
+        lanes.y[i] = y;
+        lanes.z[i] = z;
+        const double dx = x;
+        const double dy = y;
+        const double dz = z;
+        const float Dist = static_cast<float>(std::sqrt(dx * dx + dy * dy + dz * dz));
+        lanes.level[i] = static_cast<float>(Dist + 0.1);
+    }
+    for (int i = 0; i < count; ++i) {
+        Crossing& c = crossings[lanes.slot[i]];
+        c.xyz[0] = lanes.x[i];
+        c.xyz[1] = lanes.y[i];
+        c.xyz[2] = lanes.z[i];
+        c.level = lanes.level[i];
+    }
+    lanes.count = 0;
+}
+
+inline void addEdge(EdgeLanes& lanes, std::uint32_t first, std::uint32_t second, std::uint32_t slot)
+{
+    const int i = lanes.count;
+    lanes.first[i] = first;
+    lanes.second[i] = second;
+    lanes.slot[i] = static_cast<std::uint16_t>(slot);
+    if (++lanes.count == kLanes)
+        interpolateLanes(lanes);
+}
+
+// Calls visit(Z) for every set bit Z of the two-word mask, in increasing order.
+template <class Visit>
+inline void forEachBit(std::uint64_t low, std::uint64_t high, Visit visit)
+{
+    for (; low != 0; low &= low - 1) visit(__builtin_ctzll(low));
+    for (; high != 0; high &= high - 1) visit(64 + __builtin_ctzll(high));
+}
+
+struct RowMasks {
+    std::uint64_t points[2];  // bits 0..Quality
+    std::uint64_t edges[2];   // bits 0..Quality-1: edges from Z to Z + 1
+};
+
+RowMasks rowMasks(int Quality)
+{
+    auto below = [](int n, int word) {
+        const int bits = n - 64 * word;
+        return bits >= 64 ? ~std::uint64_t{0} : bits <= 0 ? 0 : (std::uint64_t{1} << bits) - 1;
+    };
+    return RowMasks{{below(Quality + 1, 0), below(Quality + 1, 1)}, {below(Quality, 0), below(Quality, 1)}};
+}
+
+// Bit Z set where points Z and Z + 1 of the row lie on different sides.
+inline void sideChanges(const std::uint64_t* row, const RowMasks& masks, std::uint64_t* out)
+{
+    out[0] = (row[0] ^ ((row[0] >> 1) | (row[1] << 63))) & masks.edges[0];
+    out[1] = (row[1] ^ (row[1] >> 1)) & masks.edges[1];
+}
+
+void addAlongY(EdgeLanes& lanes, int P, int Quality, const RowMasks& masks)
+{
+    const std::uint32_t table = (kAlongY + (P & 1)) * kTableSize;
+    const std::uint32_t plane = static_cast<std::uint32_t>(P) * kPlaneSize;
+    for (int Y = 0; Y < Quality; ++Y) {
+        const std::uint64_t* a = outsideBits[P][Y];
+        const std::uint64_t* b = outsideBits[P][Y + 1];
+        const std::uint32_t row = static_cast<std::uint32_t>(Y) * kRowStride;
+        forEachBit((a[0] ^ b[0]) & masks.points[0], (a[1] ^ b[1]) & masks.points[1], [&](int Z) {
+            const std::uint32_t point = plane + row + static_cast<std::uint32_t>(Z);
+            addEdge(lanes, point, point + kRowStride, table + row + static_cast<std::uint32_t>(Z));
+        });
+    }
+}
+
+}  // namespace
+
+void solveSlabCrossings(int X, int Quality)
+{
+    const RowMasks masks = rowMasks(Quality);
+    EdgeLanes lanes;
+    if (X == 0)
+        addAlongY(lanes, 0, Quality, masks);
+    addAlongY(lanes, X + 1, Quality, masks);
+
+    const std::uint32_t plane0 = static_cast<std::uint32_t>(X) * kPlaneSize;
+    const std::uint32_t plane1 = plane0 + kPlaneSize;
+    for (int Y = 0; Y <= Quality; ++Y) {
+        const std::uint64_t* a = outsideBits[X][Y];
+        const std::uint64_t* b = outsideBits[X + 1][Y];
+        const std::uint32_t row = static_cast<std::uint32_t>(Y) * kRowStride;
+        forEachBit((a[0] ^ b[0]) & masks.points[0], (a[1] ^ b[1]) & masks.points[1], [&](int Z) {
+            const std::uint32_t z = row + static_cast<std::uint32_t>(Z);
+            // Cells run forward along x edges at Z < Quality and backward at Z > 0.
+            if (Z < Quality)
+                addEdge(lanes, plane0 + z, plane1 + z, kAlongXForward * kTableSize + z);
+            if (Z > 0)
+                addEdge(lanes, plane1 + z, plane0 + z, kAlongXBackward * kTableSize + z);
+        });
+        std::uint64_t changes[2];
+        sideChanges(b, masks, changes);
+        forEachBit(changes[0], changes[1], [&](int Z) {
+            const std::uint32_t z = row + static_cast<std::uint32_t>(Z);
+            addEdge(lanes, plane1 + z, plane1 + z + 1, kAlongZForward * kTableSize + z);
+        });
+        sideChanges(a, masks, changes);
+        forEachBit(changes[0], changes[1], [&](int Z) {
+            const std::uint32_t z = row + static_cast<std::uint32_t>(Z);
+            addEdge(lanes, plane0 + z + 1, plane0 + z, kAlongZBackward * kTableSize + z);
+        });
+    }
+    interpolateLanes(lanes);
+}
+
+}  // namespace metaballs
