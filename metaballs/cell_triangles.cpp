@@ -71,34 +71,24 @@ constexpr CellCases makeCellCases()
 
 constexpr CellCases kCellCases = makeCellCases();
 
-// Bits Z and Z + 1 of a row whose word holding Z is `word` and whose next word, shifted up
-// by one, is `next`.
-inline unsigned pairAt(std::uint64_t word, std::uint64_t next, int shift)
-{
-    return static_cast<unsigned>(((word >> shift) | (next << (63 - shift))) & 3);
-}
-
 __attribute__((target_clones("avx2", "default"))) void solveNormals(TriangleBatch& batch, int count)
 {
-    float tx[3][kBatchTriangles], ty[3][kBatchTriangles], tz[3][kBatchTriangles];
+    Crossing corner[3][kBatchTriangles];
     for (int t = 0; t < count; ++t) {
-        for (int v = 0; v < 3; ++v) {
-            const Crossing& c = crossings[batch.vertices[3 * t + v]];
-            tx[v][t] = c.xyz[0];
-            ty[v][t] = c.xyz[1];
-            tz[v][t] = c.xyz[2];
-        }
+        corner[0][t] = crossings[batch.vertices[3 * t]];
+        corner[1][t] = crossings[batch.vertices[3 * t + 1]];
+        corner[2][t] = crossings[batch.vertices[3 * t + 2]];
     }
     // FindNormal: the normalised (first - second) x (second - third), a zero length
     // counting as 1.
     double squares[kBatchTriangles];
     for (int t = 0; t < count; ++t) {
-        const double ax = static_cast<double>(tx[0][t]) - tx[1][t];
-        const double ay = static_cast<double>(ty[0][t]) - ty[1][t];
-        const double az = static_cast<double>(tz[0][t]) - tz[1][t];
-        const double bx = static_cast<double>(tx[1][t]) - tx[2][t];
-        const double by = static_cast<double>(ty[1][t]) - ty[2][t];
-        const double bz = static_cast<double>(tz[1][t]) - tz[2][t];
+        const double ax = static_cast<double>(corner[0][t].xyz[0]) - corner[1][t].xyz[0];
+        const double ay = static_cast<double>(corner[0][t].xyz[1]) - corner[1][t].xyz[1];
+        const double az = static_cast<double>(corner[0][t].xyz[2]) - corner[1][t].xyz[2];
+        const double bx = static_cast<double>(corner[1][t].xyz[0]) - corner[2][t].xyz[0];
+        const double by = static_cast<double>(corner[1][t].xyz[1]) - corner[2][t].xyz[1];
+        const double bz = static_cast<double>(corner[1][t].xyz[2]) - corner[2][t].xyz[2];
         double nx = ay * bz - az * by;
         double ny = az * bx - ax * bz;
         double nz = ax * by - ay * bx;
@@ -141,11 +131,12 @@ int solveTriangleBatch(SlabCursor& cursor, TriangleBatch& batch)
     int count = 0;
     while (count <= kBatchTriangles - 5) {
         if ((cursor.crossed[0] | cursor.crossed[1]) == 0) {
-            if (++cursor.Y >= Quality) {
-                cursor.Y = Quality;
+            const int word = cursor.rows[0] != 0 ? 0 : 1;
+            if (cursor.rows[word] == 0)
                 break;
-            }
-            const int Y = cursor.Y;
+            const int Y = word * 64 + __builtin_ctzll(cursor.rows[word]);
+            cursor.rows[word] &= cursor.rows[word] - 1;
+            cursor.Y = Y;
             const std::uint64_t* a = outsideBits[X][Y];
             const std::uint64_t* b = outsideBits[X + 1][Y];
             const std::uint64_t* c = outsideBits[X][Y + 1];
@@ -162,19 +153,24 @@ int solveTriangleBatch(SlabCursor& cursor, TriangleBatch& batch)
             continue;
         }
         const int Y = cursor.Y;
-        const std::uint64_t* rows[4] = {outsideBits[X][Y], outsideBits[X + 1][Y], outsideBits[X][Y + 1],
-                                        outsideBits[X + 1][Y + 1]};
         const int word = cursor.crossed[0] != 0 ? 0 : 1;
-        std::uint64_t next[4];
-        for (int r = 0; r < 4; ++r) next[r] = word == 0 ? rows[r][1] << 1 : 0;
+        const std::uint64_t r0 = outsideBits[X][Y][word], r1 = outsideBits[X + 1][Y][word];
+        const std::uint64_t r2 = outsideBits[X][Y + 1][word], r3 = outsideBits[X + 1][Y + 1][word];
+        // The Z + 1 bits of the cell at Z = 63, which lie in the next word.
+        const unsigned carry = word != 0 ? 0
+                                         : static_cast<unsigned>((outsideBits[X][Y][1] & 1) << 1 |
+                                                                 (outsideBits[X + 1][Y][1] & 1) << 3 |
+                                                                 (outsideBits[X][Y + 1][1] & 1) << 5 |
+                                                                 (outsideBits[X + 1][Y + 1][1] & 1) << 7);
         std::uint64_t& crossed = cursor.crossed[word];
         const auto rowBase = static_cast<std::uint16_t>(Y * kRowStride + word * 64);
         while (crossed != 0 && count <= kBatchTriangles - 5) {
             const int shift = __builtin_ctzll(crossed);
             crossed &= crossed - 1;
-            const unsigned key =
-                pairAt(rows[0][word], next[0], shift) | pairAt(rows[1][word], next[1], shift) << 2 |
-                pairAt(rows[2][word], next[2], shift) << 4 | pairAt(rows[3][word], next[3], shift) << 6;
+            unsigned key = static_cast<unsigned>(((r0 >> shift) & 3) | ((r1 >> shift) & 3) << 2 |
+                                                 ((r2 >> shift) & 3) << 4 | ((r3 >> shift) & 3) << 6);
+            if (shift == 63)
+                key |= carry;
             const auto base = static_cast<std::uint16_t>(rowBase + shift);
             const std::uint16_t* from = vertices[key];
             std::uint16_t* to = batch.vertices + 3 * count;

@@ -91,6 +91,10 @@ __attribute__((target_clones("avx2", "default"))) void interpolateLanes(EdgeLane
 
 inline void addEdge(EdgeLanes& lanes, std::uint32_t first, std::uint32_t second, std::uint32_t slot)
 {
+    // The points are gathered only when the lanes are full: fetching them now hides the
+    // wait for those not in the cache.
+    __builtin_prefetch(&MB_GRID[0][0][0] + first);
+    __builtin_prefetch(&MB_GRID[0][0][0] + second);
     const int i = lanes.count;
     lanes.first[i] = first;
     lanes.second[i] = second;
@@ -107,59 +111,98 @@ inline void forEachBit(std::uint64_t low, std::uint64_t high, Visit visit)
     for (; high != 0; high &= high - 1) visit(64 + __builtin_ctzll(high));
 }
 
-struct RowMasks {
-    std::uint64_t points[2];  // bits 0..Quality
-    std::uint64_t edges[2];   // bits 0..Quality-1: edges from Z to Z + 1
+// A set of indices 0..127, bit i of word i / 64.
+struct Bits {
+    std::uint64_t word[2];
+
+    friend Bits operator&(Bits a, Bits b) { return Bits{{a.word[0] & b.word[0], a.word[1] & b.word[1]}}; }
+    friend Bits operator|(Bits a, Bits b) { return Bits{{a.word[0] | b.word[0], a.word[1] | b.word[1]}}; }
+    friend Bits operator^(Bits a, Bits b) { return Bits{{a.word[0] ^ b.word[0], a.word[1] ^ b.word[1]}}; }
+    // Index i set where i + 1 is.
+    Bits next() const { return Bits{{(word[0] >> 1) | (word[1] << 63), word[1] >> 1}}; }
 };
 
-RowMasks rowMasks(int Quality)
+inline Bits bitsBelow(int n)
 {
-    auto below = [](int n, int word) {
-        const int bits = n - 64 * word;
+    auto part = [n](int w) {
+        const int bits = n - 64 * w;
         return bits >= 64 ? ~std::uint64_t{0} : bits <= 0 ? 0 : (std::uint64_t{1} << bits) - 1;
     };
-    return RowMasks{{below(Quality + 1, 0), below(Quality + 1, 1)}, {below(Quality, 0), below(Quality, 1)}};
+    return Bits{{part(0), part(1)}};
 }
 
-// Bit Z set where points Z and Z + 1 of the row lie on different sides.
-inline void sideChanges(const std::uint64_t* row, const RowMasks& masks, std::uint64_t* out)
+inline Bits rowBits(int P, int Y)
 {
-    out[0] = (row[0] ^ ((row[0] >> 1) | (row[1] << 63))) & masks.edges[0];
-    out[1] = (row[1] ^ (row[1] >> 1)) & masks.edges[1];
+    return Bits{{outsideBits[P][Y][0], outsideBits[P][Y][1]}};
 }
 
-void addAlongY(EdgeLanes& lanes, int P, int Quality, const RowMasks& masks)
+// Calls visit(i) for every index i of the set, in increasing order.
+template <class Visit>
+inline void forEachBit(Bits bits, Visit visit)
 {
+    for (std::uint64_t low = bits.word[0]; low != 0; low &= low - 1) visit(__builtin_ctzll(low));
+    for (std::uint64_t high = bits.word[1]; high != 0; high &= high - 1) visit(64 + __builtin_ctzll(high));
+}
+
+// The rows Y of plane P holding a point inside, and a point outside, the surface.
+struct PlaneSides {
+    Bits inside, outside;
+};
+
+// Those of planes X and X + 1 while slab X is polygonized, by the plane's parity.
+PlaneSides planeSides[2];
+
+PlaneSides sidesOf(int P, int Quality, Bits points)
+{
+    PlaneSides sides{};
+    for (int Y = 0; Y <= Quality; ++Y) {
+        const Bits outside = rowBits(P, Y) & points;
+        const std::uint64_t bit = std::uint64_t{1} << (Y & 63);
+        if ((outside.word[0] | outside.word[1]) != 0)
+            sides.outside.word[Y >> 6] |= bit;
+        if (((outside.word[0] ^ points.word[0]) | (outside.word[1] ^ points.word[1])) != 0)
+            sides.inside.word[Y >> 6] |= bit;
+    }
+    return sides;
+}
+
+void addAlongY(EdgeLanes& lanes, int P, int Quality, Bits points)
+{
+    const PlaneSides& sides = planeSides[P & 1];
+    const Bits rows =
+        (sides.inside | sides.inside.next()) & (sides.outside | sides.outside.next()) & bitsBelow(Quality);
     const std::uint32_t table = (kAlongY + (P & 1)) * kTableSize;
     const std::uint32_t plane = static_cast<std::uint32_t>(P) * kPlaneSize;
-    for (int Y = 0; Y < Quality; ++Y) {
-        const std::uint64_t* a = outsideBits[P][Y];
-        const std::uint64_t* b = outsideBits[P][Y + 1];
+    forEachBit(rows, [&](int Y) {
         const std::uint32_t row = static_cast<std::uint32_t>(Y) * kRowStride;
-        forEachBit((a[0] ^ b[0]) & masks.points[0], (a[1] ^ b[1]) & masks.points[1], [&](int Z) {
+        forEachBit((rowBits(P, Y) ^ rowBits(P, Y + 1)) & points, [&](int Z) {
             const std::uint32_t point = plane + row + static_cast<std::uint32_t>(Z);
             addEdge(lanes, point, point + kRowStride, table + row + static_cast<std::uint32_t>(Z));
         });
-    }
+    });
 }
 
 }  // namespace
 
-void solveSlabCrossings(int X, int Quality)
+SlabCursor solveSlabCrossings(int X, int Quality)
 {
-    const RowMasks masks = rowMasks(Quality);
+    const Bits points = bitsBelow(Quality + 1);
+    const Bits edges = bitsBelow(Quality);
     EdgeLanes lanes;
-    if (X == 0)
-        addAlongY(lanes, 0, Quality, masks);
-    addAlongY(lanes, X + 1, Quality, masks);
+    if (X == 0) {
+        planeSides[0] = sidesOf(0, Quality, points);
+        addAlongY(lanes, 0, Quality, points);
+    }
+    planeSides[(X + 1) & 1] = sidesOf(X + 1, Quality, points);
+    addAlongY(lanes, X + 1, Quality, points);
 
+    const PlaneSides& lower = planeSides[X & 1];
+    const PlaneSides& upper = planeSides[(X + 1) & 1];
     const std::uint32_t plane0 = static_cast<std::uint32_t>(X) * kPlaneSize;
     const std::uint32_t plane1 = plane0 + kPlaneSize;
-    for (int Y = 0; Y <= Quality; ++Y) {
-        const std::uint64_t* a = outsideBits[X][Y];
-        const std::uint64_t* b = outsideBits[X + 1][Y];
+    forEachBit((lower.inside | upper.inside) & (lower.outside | upper.outside), [&](int Y) {
         const std::uint32_t row = static_cast<std::uint32_t>(Y) * kRowStride;
-        forEachBit((a[0] ^ b[0]) & masks.points[0], (a[1] ^ b[1]) & masks.points[1], [&](int Z) {
+        forEachBit((rowBits(X, Y) ^ rowBits(X + 1, Y)) & points, [&](int Z) {
             const std::uint32_t z = row + static_cast<std::uint32_t>(Z);
             // Cells run forward along x edges at Z < Quality and backward at Z > 0.
             if (Z < Quality)
@@ -167,19 +210,33 @@ void solveSlabCrossings(int X, int Quality)
             if (Z > 0)
                 addEdge(lanes, plane1 + z, plane0 + z, kAlongXBackward * kTableSize + z);
         });
-        std::uint64_t changes[2];
-        sideChanges(b, masks, changes);
-        forEachBit(changes[0], changes[1], [&](int Z) {
+    });
+    // Bit Z set where points Z and Z + 1 of the row lie on different sides.
+    auto sideChanges = [&](int P, int Y) {
+        const Bits row = rowBits(P, Y);
+        return (row ^ row.next()) & edges;
+    };
+    forEachBit(upper.inside & upper.outside, [&](int Y) {
+        const std::uint32_t row = static_cast<std::uint32_t>(Y) * kRowStride;
+        forEachBit(sideChanges(X + 1, Y), [&](int Z) {
             const std::uint32_t z = row + static_cast<std::uint32_t>(Z);
             addEdge(lanes, plane1 + z, plane1 + z + 1, kAlongZForward * kTableSize + z);
         });
-        sideChanges(a, masks, changes);
-        forEachBit(changes[0], changes[1], [&](int Z) {
+    });
+    forEachBit(lower.inside & lower.outside, [&](int Y) {
+        const std::uint32_t row = static_cast<std::uint32_t>(Y) * kRowStride;
+        forEachBit(sideChanges(X, Y), [&](int Z) {
             const std::uint32_t z = row + static_cast<std::uint32_t>(Z);
             addEdge(lanes, plane0 + z + 1, plane0 + z, kAlongZBackward * kTableSize + z);
         });
-    }
+    });
     interpolateLanes(lanes);
+
+    // Cells whose four point rows hold points on both sides, and only they, are crossed.
+    const Bits inside = lower.inside | upper.inside;
+    const Bits outside = lower.outside | upper.outside;
+    const Bits cellRows = (inside | inside.next()) & (outside | outside.next()) & edges;
+    return SlabCursor{X, Quality, {cellRows.word[0], cellRows.word[1]}};
 }
 
 }  // namespace metaballs

@@ -62,8 +62,18 @@ constexpr int kTableSize = kRowStride * kRowStride;
 static_assert(kCrossingTables * kTableSize <= 65536, "crossings are named by 16-bit indices");
 extern Crossing crossings[kCrossingTables * kTableSize];
 
-// Interpolates every crossing the cells of slab X read (see above).
-void solveSlabCrossings(int X, int Quality);
+// Where the walk over the crossed cells of a slab stands: the rows of cells still to visit
+// that may hold crossed cells, and row Y's crossed cells still to visit.
+struct SlabCursor {
+    int X, Quality;
+    std::uint64_t rows[2];
+    int Y = -1;
+    std::uint64_t crossed[2] = {0, 0};
+};
+
+// Interpolates every crossing the cells of slab X read (see above) and returns the walk
+// over the slab's crossed cells.
+SlabCursor solveSlabCrossings(int X, int Quality);
 
 // A batch of triangles in emission order: their crossings and face normals.
 constexpr int kBatchTriangles = 128;
@@ -71,13 +81,6 @@ struct TriangleBatch {
     // Room past the last triangle for a whole case's list, written in one piece.
     std::uint16_t vertices[3 * kBatchTriangles + 16];
     double nx[kBatchTriangles], ny[kBatchTriangles], nz[kBatchTriangles];
-};
-
-// Where the walk over the crossed cells of a slab stands: row Y's cells still to visit.
-struct SlabCursor {
-    int X, Quality;
-    int Y = -1;
-    std::uint64_t crossed[2] = {0, 0};
 };
 
 // Fills the batch with the triangles of the cursor's next crossed cells, in cell order and
@@ -113,8 +116,7 @@ void emitTriangleBatch(const TriangleBatch& batch, int count, Receiver& Out)
 template <class Receiver>
 void polygonizeCrossedSlab(int X, int Quality, Receiver& Out)
 {
-    solveSlabCrossings(X, Quality);
-    SlabCursor cursor{X, Quality};
+    SlabCursor cursor = solveSlabCrossings(X, Quality);
     TriangleBatch batch;
     while (const int count = solveTriangleBatch(cursor, batch)) emitTriangleBatch(batch, count, Out);
 }
