@@ -71,7 +71,7 @@ constexpr CellCases makeCellCases()
 
 constexpr CellCases kCellCases = makeCellCases();
 
-__attribute__((target_clones("avx2", "default"))) void solveNormals(TriangleBatch& batch, int count)
+__attribute__((target_clones("arch=x86-64-v3", "default"))) void solveNormals(TriangleBatch& batch, int count)
 {
     Crossing corner[3][kBatchTriangles];
     for (int t = 0; t < count; ++t) {
@@ -81,7 +81,8 @@ __attribute__((target_clones("avx2", "default"))) void solveNormals(TriangleBatc
     }
     // FindNormal: the normalised (first - second) x (second - third), a zero length
     // counting as 1.
-    double squares[kBatchTriangles];
+    // Per lane, 0 where the squared length of the normal lies within 2^-28 of 1.
+    long long offUnit[kBatchTriangles];
     for (int t = 0; t < count; ++t) {
         const double ax = static_cast<double>(corner[0][t].xyz[0]) - corner[1][t].xyz[0];
         const double ay = static_cast<double>(corner[0][t].xyz[1]) - corner[1][t].xyz[1];
@@ -100,16 +101,16 @@ __attribute__((target_clones("avx2", "default"))) void solveNormals(TriangleBatc
         batch.nx[t] = nx;
         batch.ny[t] = ny;
         batch.nz[t] = nz;
-        squares[t] = nx * nx + ny * ny + nz * nz;
+        offUnit[t] = std::fabs((nx * nx + ny * ny + nz * nz) - 1.0) <= 0x1p-28 ? 0 : -1;
     }
-    int t = 0;
-    while (t < count && std::fabs(squares[t] - 1.0) <= 0x1p-28) ++t;
-    if (t == count)
+    long long anyOffUnit = 0;
+    for (int t = 0; t < count; ++t) anyOffUnit |= offUnit[t];
+    if (anyOffUnit == 0)
         return;
     // Its closing ReduceToUnit, on the lanes it leaves unchanged too: there the squared
     // length lies within 2^-28 of 1 or its single square root is 1, and dividing by that
     // root (then exactly 1) changes no bit.
-    for (t = 0; t < count; ++t) {
+    for (int t = 0; t < count; ++t) {
         const double nx = batch.nx[t], ny = batch.ny[t], nz = batch.nz[t];
         const float unit = static_cast<float>(std::sqrt(nx * nx + ny * ny + nz * nz));
         const double len = unit == 0.0f ? 1.0 : static_cast<double>(unit);
@@ -121,7 +122,8 @@ __attribute__((target_clones("avx2", "default"))) void solveNormals(TriangleBatc
 
 }  // namespace
 
-int solveTriangleBatch(SlabCursor& cursor, TriangleBatch& batch)
+__attribute__((target_clones("arch=x86-64-v3", "default"))) int solveTriangleBatch(SlabCursor& cursor,
+                                                                                   TriangleBatch& batch)
 {
     const int X = cursor.X;
     const int Quality = cursor.Quality;

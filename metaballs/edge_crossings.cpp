@@ -31,7 +31,7 @@ struct EdgeLanes {
     float x[kLanes], y[kLanes], z[kLanes], level[kLanes];
 };
 
-__attribute__((target_clones("avx2", "default"))) void interpolateLanes(EdgeLanes& lanes)
+__attribute__((target_clones("arch=x86-64-v3", "default"))) void interpolateLanes(EdgeLanes& lanes)
 {
     const int count = lanes.count;
     const TGridPoint* grid = &MB_GRID[0][0][0];
@@ -140,35 +140,26 @@ inline Bits rowBits(int P, int Y)
 template <class Visit>
 inline void forEachBit(Bits bits, Visit visit)
 {
-    for (std::uint64_t low = bits.word[0]; low != 0; low &= low - 1) visit(__builtin_ctzll(low));
-    for (std::uint64_t high = bits.word[1]; high != 0; high &= high - 1) visit(64 + __builtin_ctzll(high));
+    for (int w = 0; w < 2; ++w) {
+        for (std::uint64_t word = bits.word[w]; word != 0; word &= word - 1)
+            visit(64 * w + __builtin_ctzll(word));
+    }
 }
 
-// The rows Y of plane P holding a point inside, and a point outside, the surface.
+// The rows of plane P holding a point inside, and a point outside, the surface.
 struct PlaneSides {
     Bits inside, outside;
 };
 
-// Those of planes X and X + 1 while slab X is polygonized, by the plane's parity.
-PlaneSides planeSides[2];
-
-PlaneSides sidesOf(int P, int Quality, Bits points)
+PlaneSides sidesOf(int P)
 {
-    PlaneSides sides{};
-    for (int Y = 0; Y <= Quality; ++Y) {
-        const Bits outside = rowBits(P, Y) & points;
-        const std::uint64_t bit = std::uint64_t{1} << (Y & 63);
-        if ((outside.word[0] | outside.word[1]) != 0)
-            sides.outside.word[Y >> 6] |= bit;
-        if (((outside.word[0] ^ points.word[0]) | (outside.word[1] ^ points.word[1])) != 0)
-            sides.inside.word[Y >> 6] |= bit;
-    }
-    return sides;
+    const RowSides& sides = rowSides[P];
+    return PlaneSides{{{sides.inside[0], sides.inside[1]}}, {{sides.outside[0], sides.outside[1]}}};
 }
 
 void addAlongY(EdgeLanes& lanes, int P, int Quality, Bits points)
 {
-    const PlaneSides& sides = planeSides[P & 1];
+    const PlaneSides sides = sidesOf(P);
     const Bits rows =
         (sides.inside | sides.inside.next()) & (sides.outside | sides.outside.next()) & bitsBelow(Quality);
     const std::uint32_t table = (kAlongY + (P & 1)) * kTableSize;
@@ -189,15 +180,12 @@ SlabCursor solveSlabCrossings(int X, int Quality)
     const Bits points = bitsBelow(Quality + 1);
     const Bits edges = bitsBelow(Quality);
     EdgeLanes lanes;
-    if (X == 0) {
-        planeSides[0] = sidesOf(0, Quality, points);
+    if (X == 0)
         addAlongY(lanes, 0, Quality, points);
-    }
-    planeSides[(X + 1) & 1] = sidesOf(X + 1, Quality, points);
     addAlongY(lanes, X + 1, Quality, points);
 
-    const PlaneSides& lower = planeSides[X & 1];
-    const PlaneSides& upper = planeSides[(X + 1) & 1];
+    const PlaneSides lower = sidesOf(X);
+    const PlaneSides upper = sidesOf(X + 1);
     const std::uint32_t plane0 = static_cast<std::uint32_t>(X) * kPlaneSize;
     const std::uint32_t plane1 = plane0 + kPlaneSize;
     forEachBit((lower.inside | upper.inside) & (lower.outside | upper.outside), [&](int Y) {

@@ -14,6 +14,13 @@ namespace metaballs {
 // Bits above the pass's quality hold nothing meaningful.
 extern std::uint64_t outsideBits[MB_MAXQUALITY + 1][MB_MAXQUALITY + 1][2];
 
+// Bit Y of rowSides[X].inside (outside) is set when row [X][Y] holds a point inside (outside)
+// the surface among its points 0..Quality; written with outsideBits.
+struct RowSides {
+    std::uint64_t inside[2], outside[2];
+};
+extern RowSides rowSides[MB_MAXQUALITY + 1];
+
 // Ends the process with a range-check error unless 1 <= Quality <= MB_MAXQUALITY and
 // InitMetaBall has linked every cell the pass will visit.
 void checkPassQuality(int Quality, const char* where);
