@@ -5,7 +5,6 @@
 // relative to the cell, so a cell costs one copy of that list and one addition. The face
 // normals of a batch are then computed in vectorised loops whose lanes do FindNormal's
 // operations in its order, so every normal is bit for bit the same.
-#include <array>
 #include <cmath>
 
 #include "metaballs/LUMO_MetaBalls.h"

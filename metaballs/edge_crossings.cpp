@@ -103,14 +103,6 @@ inline void addEdge(EdgeLanes& lanes, std::uint32_t first, std::uint32_t second,
         interpolateLanes(lanes);
 }
 
-// Calls visit(Z) for every set bit Z of the two-word mask, in increasing order.
-template <class Visit>
-inline void forEachBit(std::uint64_t low, std::uint64_t high, Visit visit)
-{
-    for (; low != 0; low &= low - 1) visit(__builtin_ctzll(low));
-    for (; high != 0; high &= high - 1) visit(64 + __builtin_ctzll(high));
-}
-
 // A set of indices 0..127, bit i of word i / 64.
 struct Bits {
     std::uint64_t word[2];
@@ -220,7 +212,8 @@ SlabCursor solveSlabCrossings(int X, int Quality)
     });
     interpolateLanes(lanes);
 
-    // Cells whose four point rows hold points on both sides, and only they, are crossed.
+    // A row of cells holds a crossed cell exactly when its four point rows hold points on
+    // both sides.
     const Bits inside = lower.inside | upper.inside;
     const Bits outside = lower.outside | upper.outside;
     const Bits cellRows = (inside | inside.next()) & (outside | outside.next()) & edges;
