@@ -89,7 +89,8 @@ __attribute__((target_clones("arch=x86-64-v3", "default"))) void interpolateLane
     lanes.count = 0;
 }
 
-inline void addEdge(EdgeLanes& lanes, std::uint32_t first, std::uint32_t second, std::uint32_t slot)
+__attribute__((always_inline)) inline void addEdge(EdgeLanes& lanes, std::uint32_t first,
+                                                   std::uint32_t second, std::uint32_t slot)
 {
     // The points are gathered only when the lanes are full: fetching them now hides the
     // wait for those not in the cache.
@@ -130,7 +131,7 @@ inline Bits rowBits(int P, int Y)
 
 // Calls visit(i) for every index i of the set, in increasing order.
 template <class Visit>
-inline void forEachBit(Bits bits, Visit visit)
+__attribute__((always_inline)) inline void forEachBit(Bits bits, Visit visit)
 {
     for (int w = 0; w < 2; ++w) {
         for (std::uint64_t word = bits.word[w]; word != 0; word &= word - 1)
@@ -149,25 +150,27 @@ PlaneSides sidesOf(int P)
     return PlaneSides{{{sides.inside[0], sides.inside[1]}}, {{sides.outside[0], sides.outside[1]}}};
 }
 
-void addAlongY(EdgeLanes& lanes, int P, int Quality, Bits points)
+__attribute__((always_inline)) inline void addAlongY(EdgeLanes& lanes, int P, int Quality, Bits points)
 {
     const PlaneSides sides = sidesOf(P);
     const Bits rows =
         (sides.inside | sides.inside.next()) & (sides.outside | sides.outside.next()) & bitsBelow(Quality);
     const std::uint32_t table = (kAlongY + (P & 1)) * kTableSize;
     const std::uint32_t plane = static_cast<std::uint32_t>(P) * kPlaneSize;
-    forEachBit(rows, [&](int Y) {
-        const std::uint32_t row = static_cast<std::uint32_t>(Y) * kRowStride;
-        forEachBit((rowBits(P, Y) ^ rowBits(P, Y + 1)) & points, [&](int Z) {
-            const std::uint32_t point = plane + row + static_cast<std::uint32_t>(Z);
-            addEdge(lanes, point, point + kRowStride, table + row + static_cast<std::uint32_t>(Z));
+    forEachBit(
+        rows, [&](int Y) __attribute__((always_inline)) {
+            const std::uint32_t row = static_cast<std::uint32_t>(Y) * kRowStride;
+            forEachBit(
+                (rowBits(P, Y) ^ rowBits(P, Y + 1)) & points, [&](int Z) __attribute__((always_inline)) {
+                    const std::uint32_t point = plane + row + static_cast<std::uint32_t>(Z);
+                    addEdge(lanes, point, point + kRowStride, table + row + static_cast<std::uint32_t>(Z));
+                });
         });
-    });
 }
 
 }  // namespace
 
-SlabCursor solveSlabCrossings(int X, int Quality)
+__attribute__((target_clones("arch=x86-64-v3", "default"))) SlabCursor solveSlabCrossings(int X, int Quality)
 {
     const Bits points = bitsBelow(Quality + 1);
     const Bits edges = bitsBelow(Quality);
@@ -180,9 +183,10 @@ SlabCursor solveSlabCrossings(int X, int Quality)
     const PlaneSides upper = sidesOf(X + 1);
     const std::uint32_t plane0 = static_cast<std::uint32_t>(X) * kPlaneSize;
     const std::uint32_t plane1 = plane0 + kPlaneSize;
-    forEachBit((lower.inside | upper.inside) & (lower.outside | upper.outside), [&](int Y) {
+    forEachBit((lower.inside | upper.inside) & (lower.outside | upper.outside), [&](int Y) __attribute__((
+                                                                                    always_inline)) {
         const std::uint32_t row = static_cast<std::uint32_t>(Y) * kRowStride;
-        forEachBit((rowBits(X, Y) ^ rowBits(X + 1, Y)) & points, [&](int Z) {
+        forEachBit((rowBits(X, Y) ^ rowBits(X + 1, Y)) & points, [&](int Z) __attribute__((always_inline)) {
             const std::uint32_t z = row + static_cast<std::uint32_t>(Z);
             // Cells run forward along x edges at Z < Quality and backward at Z > 0.
             if (Z < Quality)
@@ -196,20 +200,24 @@ SlabCursor solveSlabCrossings(int X, int Quality)
         const Bits row = rowBits(P, Y);
         return (row ^ row.next()) & edges;
     };
-    forEachBit(upper.inside & upper.outside, [&](int Y) {
-        const std::uint32_t row = static_cast<std::uint32_t>(Y) * kRowStride;
-        forEachBit(sideChanges(X + 1, Y), [&](int Z) {
-            const std::uint32_t z = row + static_cast<std::uint32_t>(Z);
-            addEdge(lanes, plane1 + z, plane1 + z + 1, kAlongZForward * kTableSize + z);
+    forEachBit(
+        upper.inside & upper.outside, [&](int Y) __attribute__((always_inline)) {
+            const std::uint32_t row = static_cast<std::uint32_t>(Y) * kRowStride;
+            forEachBit(
+                sideChanges(X + 1, Y), [&](int Z) __attribute__((always_inline)) {
+                    const std::uint32_t z = row + static_cast<std::uint32_t>(Z);
+                    addEdge(lanes, plane1 + z, plane1 + z + 1, kAlongZForward * kTableSize + z);
+                });
         });
-    });
-    forEachBit(lower.inside & lower.outside, [&](int Y) {
-        const std::uint32_t row = static_cast<std::uint32_t>(Y) * kRowStride;
-        forEachBit(sideChanges(X, Y), [&](int Z) {
-            const std::uint32_t z = row + static_cast<std::uint32_t>(Z);
-            addEdge(lanes, plane0 + z + 1, plane0 + z, kAlongZBackward * kTableSize + z);
+    forEachBit(
+        lower.inside & lower.outside, [&](int Y) __attribute__((always_inline)) {
+            const std::uint32_t row = static_cast<std::uint32_t>(Y) * kRowStride;
+            forEachBit(
+                sideChanges(X, Y), [&](int Z) __attribute__((always_inline)) {
+                    const std::uint32_t z = row + static_cast<std::uint32_t>(Z);
+                    addEdge(lanes, plane0 + z + 1, plane0 + z, kAlongZBackward * kTableSize + z);
+                });
         });
-    });
     interpolateLanes(lanes);
 
     // A row of cells holds a crossed cell exactly when its four point rows hold points on
