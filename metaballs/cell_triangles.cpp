@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "metaballs/LUMO_MetaBalls.h"
+#include "metaballs/lane_gather.h"
 
 namespace metaballs {
 
@@ -72,23 +73,20 @@ constexpr CellCases kCellCases = makeCellCases();
 
 __attribute__((target_clones("arch=x86-64-v3", "default"))) void solveNormals(TriangleBatch& batch, int count)
 {
-    Crossing corner[3][kBatchTriangles];
-    for (int t = 0; t < count; ++t) {
-        corner[0][t] = crossings[batch.vertices[3 * t]];
-        corner[1][t] = crossings[batch.vertices[3 * t + 1]];
-        corner[2][t] = crossings[batch.vertices[3 * t + 2]];
-    }
+    float tx[3][kBatchTriangles], ty[3][kBatchTriangles], tz[3][kBatchTriangles], level[kBatchTriangles];
+    for (int v = 0; v < 3; ++v)
+        gatherLanes(crossings, batch.vertices + v, 3, count, tx[v], ty[v], tz[v], level);
     // FindNormal: the normalised (first - second) x (second - third), a zero length
     // counting as 1.
     // Per lane, 0 where the squared length of the normal lies within 2^-28 of 1.
     long long offUnit[kBatchTriangles];
     for (int t = 0; t < count; ++t) {
-        const double ax = static_cast<double>(corner[0][t].xyz[0]) - corner[1][t].xyz[0];
-        const double ay = static_cast<double>(corner[0][t].xyz[1]) - corner[1][t].xyz[1];
-        const double az = static_cast<double>(corner[0][t].xyz[2]) - corner[1][t].xyz[2];
-        const double bx = static_cast<double>(corner[1][t].xyz[0]) - corner[2][t].xyz[0];
-        const double by = static_cast<double>(corner[1][t].xyz[1]) - corner[2][t].xyz[1];
-        const double bz = static_cast<double>(corner[1][t].xyz[2]) - corner[2][t].xyz[2];
+        const double ax = static_cast<double>(tx[0][t]) - tx[1][t];
+        const double ay = static_cast<double>(ty[0][t]) - ty[1][t];
+        const double az = static_cast<double>(tz[0][t]) - tz[1][t];
+        const double bx = static_cast<double>(tx[1][t]) - tx[2][t];
+        const double by = static_cast<double>(ty[1][t]) - ty[2][t];
+        const double bz = static_cast<double>(tz[1][t]) - tz[2][t];
         double nx = ay * bz - az * by;
         double ny = az * bx - ax * bz;
         double nz = ax * by - ay * bx;

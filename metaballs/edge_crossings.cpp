@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "metaballs/LUMO_MetaBalls.h"
+#include "metaballs/lane_gather.h"
 
 namespace metaballs {
 
@@ -35,18 +36,8 @@ __attribute__((target_clones("arch=x86-64-v3", "default"))) void interpolateLane
 {
     const int count = lanes.count;
     const TGridPoint* grid = &MB_GRID[0][0][0];
-    for (int i = 0; i < count; ++i) {
-        const TGridPoint& a = grid[lanes.first[i]];
-        const TGridPoint& b = grid[lanes.second[i]];
-        lanes.x1[i] = a.P.X;
-        lanes.y1[i] = a.P.Y;
-        lanes.z1[i] = a.P.Z;
-        lanes.v1[i] = a.Value;
-        lanes.x2[i] = b.P.X;
-        lanes.y2[i] = b.P.Y;
-        lanes.z2[i] = b.P.Z;
-        lanes.v2[i] = b.Value;
-    }
+    gatherLanes(grid, lanes.first, 1, count, lanes.x1, lanes.y1, lanes.z1, lanes.v1);
+    gatherLanes(grid, lanes.second, 1, count, lanes.x2, lanes.y2, lanes.z2, lanes.v2);
     constexpr double kEpsilon = 1e-05;
     for (int i = 0; i < count; ++i) {
         const double v1 = lanes.v1[i];
@@ -79,13 +70,7 @@ __attribute__((target_clones("arch=x86-64-v3", "default"))) void interpolateLane
         const float Dist = static_cast<float>(std::sqrt(dx * dx + dy * dy + dz * dz));
         lanes.level[i] = static_cast<float>(Dist + 0.1);
     }
-    for (int i = 0; i < count; ++i) {
-        Crossing& c = crossings[lanes.slot[i]];
-        c.xyz[0] = lanes.x[i];
-        c.xyz[1] = lanes.y[i];
-        c.xyz[2] = lanes.z[i];
-        c.level = lanes.level[i];
-    }
+    scatterLanes(crossings, lanes.slot, count, lanes.x, lanes.y, lanes.z, lanes.level);
     lanes.count = 0;
 }
 
