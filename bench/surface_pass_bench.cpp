@@ -1,14 +1,29 @@
-// Cost of the metaball surface pass with the scene's four sources, against the floor set
-// by the pass's own double divisions.
+// Cost of the metaball surface pass with the scene's four sources, stage by stage, against
+// the floors set by the arithmetic each stage cannot do without.
 //
-// SurfacePass and SurfacePassRecorded run passes as the scene does (vertex colouring on) and
-// report, besides the time per pass and cells per second, "floor_ms" (the best of 15 runs of
-// the division floor at that quality, measured in the same benchmark) and "vs_floor" (mean
-// time per pass over floor_ms).
+//   Evaluation/<q>     the values alone: every point's Value and side bit, as a pass computes
+//                      them for sphere sources. floor_ms is the best of 15 runs of the
+//                      division floor (below) measured in the same benchmark; vs_floor is the
+//                      mean time over it.
+//   CrossedCells/<q>   polygonising the crossed cells of a grid a pass has evaluated (values
+//                      fixed, colouring on, calls dropped). ns_per_cell is per crossed cell;
+//                      arith_ms is the best of 15 runs of as many double divisions and square
+//                      roots as polygonising those cells one by one takes (a division per
+//                      flagged edge of each cell; per triangle a square root and three
+//                      divisions for its normal and a square root for each vertex's colour),
+//                      vectorised, with nothing else; vs_arith is the mean time over it.
+//   SurfacePass/<q>    whole passes as the scene draws them (colouring on), calls dropped;
+//   SurfacePassRecorded/<q>  the same with every call recorded. Both with floor_ms and
+//                      vs_floor as Evaluation.
+//   DivisionFloor/<q>  the pass's (Q + 1)^3 x 4 double divisions alone, vectorised.
+//   InitMetaBall/<q>   a change of quality.
+//
+// Every benchmark also reports the minimum over repetitions (--benchmark_repetitions=N).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -17,10 +32,25 @@
 #include "metaballs/LUMO_MetaBalls.h"
 #include "metaballs/call_recorder.h"
 #include "metaballs/null_receiver.h"
+#include "metaballs/surface_pass.h"
 
 namespace {
 
 constexpr int kSources = 4;
+
+// The fastest of 15 runs, in seconds.
+template <class Run>
+double bestSeconds(Run run)
+{
+    double best = 1e9;
+    for (int i = 0; i < 15; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        best = std::min(best, elapsed.count());
+    }
+    return best;
+}
 
 // Exactly (Q + 1)^3 * kSources double divisions, vectorised, and nothing else that costs:
 // the memory barrier after each run of divisions only keeps them from being merged away.
@@ -46,17 +76,9 @@ struct DivisionFloor {
             denominators[i] = 0.3 + 0.001 * static_cast<double>(i);
     }
     void run() { divideAll(quality, numerators, denominators.data(), quotients.data()); }
-    // The fastest of a few runs, in seconds.
     double bestSeconds()
     {
-        double best = 1e9;
-        for (int i = 0; i < 15; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            run();
-            const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-            best = std::min(best, elapsed.count());
-        }
-        return best;
+        return ::bestSeconds([this] { run(); });
     }
 
     int quality;
@@ -64,6 +86,68 @@ struct DivisionFloor {
     std::vector<double> denominators;
     std::vector<double> quotients;
 };
+
+// Exactly `divisions` double divisions and `roots` double square roots, vectorised, on
+// operands that stay in the first-level cache.
+constexpr int kArithmeticBlock = 512;
+
+__attribute__((target_clones("avx2", "default"))) void divideAndRoot(long divisions, long roots,
+                                                                     const double* a, const double* b,
+                                                                     double* out)
+{
+    for (long done = 0; done < divisions; done += kArithmeticBlock) {
+        const int n = static_cast<int>(std::min<long>(kArithmeticBlock, divisions - done));
+        for (int i = 0; i < n; ++i) out[i] = a[i] / b[i];
+        asm volatile("" ::: "memory");
+    }
+    for (long done = 0; done < roots; done += kArithmeticBlock) {
+        const int n = static_cast<int>(std::min<long>(kArithmeticBlock, roots - done));
+        for (int i = 0; i < n; ++i) out[i] = std::sqrt(a[i]);
+        asm volatile("" ::: "memory");
+    }
+}
+
+struct ArithmeticFloor {
+    ArithmeticFloor(long d, long r)
+        : divisions(d), roots(r), a(kArithmeticBlock), b(kArithmeticBlock), out(kArithmeticBlock)
+    {
+        for (int i = 0; i < kArithmeticBlock; ++i) {
+            a[i] = 0.5 + 0.002 * i;
+            b[i] = 0.3 + 0.001 * i;
+        }
+    }
+    void run() { divideAndRoot(divisions, roots, a.data(), b.data(), out.data()); }
+
+    long divisions, roots;
+    std::vector<double> a, b, out;
+};
+
+// The cells of the evaluated grid that polygonising visits, and their flagged edges.
+struct CrossedCellCount {
+    long cells = 0;
+    long edges = 0;
+};
+
+CrossedCellCount countCrossedCells(int quality)
+{
+    CrossedCellCount count;
+    for (int X = 0; X < quality; ++X) {
+        for (int Y = 0; Y < quality; ++Y) {
+            for (int Z = 0; Z < quality; ++Z) {
+                int cubeIndex = 0;
+                for (int k = 0; k < 8; ++k) {
+                    const int(&d)[3] = metaballs::kCornerOffsets[k];
+                    if (!(MB_GRID[X + d[0]][Y + d[1]][Z + d[2]].Value >= 1.0f))
+                        cubeIndex |= 1 << k;
+                }
+                const int edges = EdgeTable[cubeIndex];
+                count.cells += edges != 0;
+                count.edges += __builtin_popcount(static_cast<unsigned>(edges));
+            }
+        }
+    }
+    return count;
+}
 
 double cells(int quality)
 {
@@ -98,6 +182,62 @@ void runPasses(benchmark::State& state, Receiver& out, bool clearBetween)
     state.counters["triangles"] = NumTriangles;
     state.counters["floor_ms"] = floorSeconds * 1e3;
     state.counters["vs_floor"] = perPass / floorSeconds;
+}
+
+void Evaluation(benchmark::State& state)
+{
+    const int quality = static_cast<int>(state.range(0));
+    Scene scene;
+    TGLMetaBall ball{};
+    ball.InitMetaBall(quality);
+    DivisionFloor floor(quality);
+    const double floorSeconds = floor.bestSeconds();
+
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        if (!metaballs::prepareSeparatedField(scene.sources, quality)) {
+            state.SkipWithError("the scene's sources are not evaluated separately");
+            break;
+        }
+        for (int X = 0; X <= quality; ++X) metaballs::evaluateSeparatedSlab(X, quality, kSources);
+        benchmark::ClobberMemory();
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    const double perPass = elapsed.count() / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * cells(quality)));
+    state.counters["floor_ms"] = floorSeconds * 1e3;
+    state.counters["vs_floor"] = perPass / floorSeconds;
+}
+
+void CrossedCells(benchmark::State& state)
+{
+    const int quality = static_cast<int>(state.range(0));
+    Scene scene;
+    TGLMetaBall ball{};
+    ball.InitMetaBall(quality);
+    metaballs::NullReceiver out;
+    SmoothColorOn();
+    ball.Draw(scene.sources, out);
+    const int triangles = NumTriangles;
+    const CrossedCellCount crossed = countCrossedCells(quality);
+    ArithmeticFloor arithmetic(crossed.edges + 3L * triangles, 4L * triangles);
+    const double arithmeticSeconds = bestSeconds([&] { arithmetic.run(); });
+
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        NumTriangles = 0;
+        metaballs::polygonizeCrossedCells(quality, out);
+        benchmark::DoNotOptimize(NumTriangles);
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    SmoothColorOff();
+    const double perPass = elapsed.count() / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * crossed.cells));
+    state.counters["crossed"] = static_cast<double>(crossed.cells);
+    state.counters["triangles"] = triangles;
+    state.counters["ns_per_cell"] = perPass * 1e9 / static_cast<double>(crossed.cells);
+    state.counters["arith_ms"] = arithmeticSeconds * 1e3;
+    state.counters["vs_arith"] = perPass / arithmeticSeconds;
 }
 
 void SurfacePass(benchmark::State& state)
@@ -146,10 +286,14 @@ void qualities(benchmark::internal::Benchmark* b)
                   MB_HIGHQUALITY, MB_VERYHIGHQUALITY, MB_MAXQUALITY})
         b->Arg(q);
     b->Unit(benchmark::kMicrosecond);
+    b->ComputeStatistics("min",
+                         [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
 }  // namespace
 
+BENCHMARK(Evaluation)->Apply(qualities);
+BENCHMARK(CrossedCells)->Apply(qualities);
 BENCHMARK(SurfacePass)->Apply(qualities);
 BENCHMARK(SurfacePassRecorded)->Apply(qualities);
 BENCHMARK(DivisionFloorBench)->Name("DivisionFloor")->Apply(qualities);

@@ -23,6 +23,7 @@ struct SphereAccess {
 };
 
 std::uint64_t outsideBits[MB_MAXQUALITY + 1][MB_MAXQUALITY + 1][2];
+RowSides rowSides[MB_MAXQUALITY + 1];
 
 namespace {
 
@@ -66,9 +67,29 @@ inline unsigned outsideMask(const float* total)
 #endif
 }
 
+// Points 0..Quality of a row, as a mask of side bits.
+struct RowPoints {
+    explicit RowPoints(int Quality)
+        : word{Quality >= 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << Quality) - 1,
+               Quality < 64 ? 0 : (std::uint64_t{2} << (Quality - 64)) - 1}
+    {
+    }
+    std::uint64_t word[2];
+};
+
+// Adds row Y, whose side bits are `outside`, to its plane's sides.
+inline void addRowSides(RowSides& sides, int Y, const std::uint64_t* outside, const RowPoints& points)
+{
+    const std::uint64_t low = outside[0] & points.word[0];
+    const std::uint64_t high = outside[1] & points.word[1];
+    const std::uint64_t bit = std::uint64_t{1} << (Y & 63);
+    sides.outside[Y >> 6] |= (low | high) != 0 ? bit : 0;
+    sides.inside[Y >> 6] |= ((low ^ points.word[0]) | (high ^ points.word[1])) != 0 ? bit : 0;
+}
+
 // Stores one row of sums of the direct evaluation as the Values of points
-// [X][Y][0..Quality] and their side bits.
-void storeRow(int X, int Y, int Quality, const float* sum)
+// [X][Y][0..Quality], their side bits and the row's sides.
+void storeRow(int X, int Y, int Quality, const float* sum, RowSides& sides)
 {
     TGridPoint* row = MB_GRID[X][Y];
     for (int Z = 0; Z <= Quality; ++Z) row[Z].Value = sum[Z];
@@ -78,6 +99,7 @@ void storeRow(int X, int Y, int Quality, const float* sum)
         outside[Z >> 6] |= static_cast<std::uint64_t>(outsideMask(sum + Z)) << (Z & 63);
     outsideBits[X][Y][0] = outside[0];
     outsideBits[X][Y][1] = outside[1];
+    addRowSides(sides, Y, outside, RowPoints(Quality));
 }
 
 // Squared distance along one axis from the grid coordinates to the source's coordinate.
@@ -125,6 +147,8 @@ bool prepareSeparatedField(SourceSpan B, int Quality)
 __attribute__((target_clones("avx2", "default"))) void evaluateSeparatedSlab(int X, int Quality, int sources)
 {
     const int length = roundedRowLength(Quality);
+    const RowPoints points(Quality);
+    RowSides sides{};
     for (int Y = 0; Y <= Quality; ++Y) {
         double xy[kMaxSeparatedSources];
         for (int s = 0; s < sources; ++s) xy[s] = xTerms[s][X] + yTerms[s][Y];
@@ -150,17 +174,21 @@ __attribute__((target_clones("avx2", "default"))) void evaluateSeparatedSlab(int
         }
         outsideBits[X][Y][0] = outside[0];
         outsideBits[X][Y][1] = outside[1];
+        addRowSides(sides, Y, outside, points);
     }
+    rowSides[X] = sides;
 }
 
 void evaluateDirectField(SourceSpan B, int Quality)
 {
     for (int X = 0; X <= Quality; ++X) {
+        RowSides sides{};
         for (int Y = 0; Y <= Quality; ++Y) {
             alignas(32) float sum[kRowCapacity] = {};
             for (int Z = 0; Z <= Quality; ++Z) sum[Z] = TMetaBall::CheckAllSphere(B, MB_GRID[X][Y][Z].P);
-            storeRow(X, Y, Quality, sum);
+            storeRow(X, Y, Quality, sum, sides);
         }
+        rowSides[X] = sides;
     }
 }
 

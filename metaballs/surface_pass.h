@@ -14,6 +14,13 @@ namespace metaballs {
 // Bits above the pass's quality hold nothing meaningful.
 extern std::uint64_t outsideBits[MB_MAXQUALITY + 1][MB_MAXQUALITY + 1][2];
 
+// Bit Y of rowSides[X].inside (outside) is set when row [X][Y] holds a point inside (outside)
+// the surface among its points 0..Quality; written with outsideBits.
+struct RowSides {
+    std::uint64_t inside[2], outside[2];
+};
+extern RowSides rowSides[MB_MAXQUALITY + 1];
+
 // Ends the process with a range-check error unless 1 <= Quality <= MB_MAXQUALITY and
 // InitMetaBall has linked every cell the pass will visit.
 void checkPassQuality(int Quality, const char* where);
@@ -33,116 +40,99 @@ void evaluateSeparatedSlab(int X, int Quality, int sources);
 // CheckAllSphere (which ends the process on a bare TMetaBall).
 void evaluateDirectField(SourceSpan B, int Quality);
 
-// Crossed cells are polygonized in batches: first every crossing of the batch, then every
-// face normal (and colour level), then the calls in order. The stages are loops over
-// independent lanes, so the divisions and square roots of many cells overlap instead of
-// waiting on one another; the calls and values are those of TrianglesCube, cell by cell.
-constexpr int kCellBatch = 32;
-constexpr int kBatchEdges = kCellBatch * 12;
-constexpr int kBatchTriangles = kCellBatch * 5;
-
-struct CellBatch {
-    struct Cell {
-        int Y, Z, CubeIndex;
-    };
-    Cell cells[kCellBatch];
-    int count = 0;
-
-    // Per flagged edge, in cell order: its corners' positions and values, its crossing and
-    // that crossing's colour level (filled only when asked for).
-    float c1x[kBatchEdges], c1y[kBatchEdges], c1z[kBatchEdges];
-    float c2x[kBatchEdges], c2y[kBatchEdges], c2z[kBatchEdges];
-    float val1[kBatchEdges], val2[kBatchEdges];
-    float vx[kBatchEdges], vy[kBatchEdges], vz[kBatchEdges];
-    float level[kBatchEdges];
-    int edgeCount = 0;
-
-    // Per triangle, in emission order: the edges of its three vertices, their positions and
-    // its face normal.
-    short corners[kBatchTriangles][3];
-    float tx[3][kBatchTriangles], ty[3][kBatchTriangles], tz[3][kBatchTriangles];
-    double nx[kBatchTriangles], ny[kBatchTriangles], nz[kBatchTriangles];
-    int triangleCount = 0;
+// Crossed cells. A crossing (the vertex where the field along a lattice edge reaches 1.0)
+// depends only on the edge's two points and the way Interpolate runs along it, so every
+// crossing is interpolated once for each way the cells sharing its edge run along it, and
+// the cells look their vertices up. A crossing is kept with its colour level.
+struct Crossing {
+    float xyz[3];
+    float level;
 };
 
-// Fills the batch's edges, crossings, triangles and normals for cells [X][Y][Z] of its
-// list, and the colour levels when withLevels.
-void solveCellBatch(int X, CellBatch& batch, bool withLevels);
+// The crossings the cells of slab X read: one table for each kind of edge, entry
+// Y * kRowStride + Z holding the edge whose lowest point is [.][Y][Z]:
+//   kAlongXForward    [X][Y][Z] to [X+1][Y][Z]     kAlongXBackward  [X+1][Y][Z] to [X][Y][Z]
+//   kAlongZForward    [X+1][Y][Z] to [X+1][Y][Z+1]  kAlongZBackward  [X][Y][Z+1] to [X][Y][Z]
+//   kAlongY + (P & 1) [P][Y][Z] to [P][Y+1][Z] for plane P = X and X + 1
+// Slab X fills all but the along-y table of plane X, which slab X - 1 filled (slab 0 fills
+// both of its planes').
+enum CrossingTable {
+    kAlongXForward,
+    kAlongXBackward,
+    kAlongZForward,
+    kAlongZBackward,
+    kAlongY,
+    kCrossingTables = 6
+};
+constexpr int kRowStride = MB_MAXQUALITY + 1;
+constexpr int kTableSize = kRowStride * kRowStride;
+static_assert(kCrossingTables * kTableSize <= 65536, "crossings are named by 16-bit indices");
+extern Crossing crossings[kCrossingTables * kTableSize];
+
+// Where the walk over the crossed cells of a slab stands: the rows of cells still to visit
+// that may hold crossed cells, and row Y's crossed cells still to visit.
+struct SlabCursor {
+    int X, Quality;
+    std::uint64_t rows[2];
+    int Y = -1;
+    std::uint64_t crossed[2] = {0, 0};
+};
+
+// Interpolates every crossing the cells of slab X read (see above) and returns the walk
+// over the slab's crossed cells.
+SlabCursor solveSlabCrossings(int X, int Quality);
+
+// A batch of triangles in emission order: their crossings and face normals.
+constexpr int kBatchTriangles = 128;
+struct TriangleBatch {
+    // Room past the last triangle for a whole case's list, written in one piece.
+    std::uint16_t vertices[3 * kBatchTriangles + 16];
+    double nx[kBatchTriangles], ny[kBatchTriangles], nz[kBatchTriangles];
+};
+
+// Fills the batch with the triangles of the cursor's next crossed cells, in cell order and
+// whole cells only, with their face normals, and returns their number (0 once the slab's
+// cells are done). Needs the slab's crossings.
+int solveTriangleBatch(SlabCursor& cursor, TriangleBatch& batch);
 
 template <class Receiver>
-void flushCellBatch(int X, CellBatch& batch, Receiver& Out)
+void emitTriangleBatch(const TriangleBatch& batch, int count, Receiver& Out)
 {
-    const bool levelsReady = EnableSmoothColor;
-    solveCellBatch(X, batch, levelsReady);
-    for (int t = 0; t < batch.triangleCount; ++t) {
+    for (int t = 0; t < count; ++t) {
         FNormal[0] = batch.nx[t];
         FNormal[1] = batch.ny[t];
         FNormal[2] = batch.nz[t];
         Out.setNormal();
         for (int v = 0; v < 3; ++v) {
-            const int e = batch.corners[t][v];
-            const float vertex[3] = {batch.vx[e], batch.vy[e], batch.vz[e]};
-            if (EnableSmoothColor) {
-                const float level = levelsReady
-                                        ? batch.level[e]
-                                        : smoothColorLevel(TGLVector{vertex[0], vertex[1], vertex[2]});
-                Out.color3f(level, level, level);
-            }
-            Out.texCoord2fv(vertex);
-            Out.vertex3fv(vertex);
+            const Crossing& vertex = crossings[batch.vertices[3 * t + v]];
+            if (EnableSmoothColor)
+                Out.color3f(vertex.level, vertex.level, vertex.level);
+            Out.texCoord2fv(vertex.xyz);
+            Out.vertex3fv(vertex.xyz);
         }
         if (NumTriangles == INT_MAX)
             lumora::runError(lumora::RunError::Overflow, "TrianglesCube");
         ++NumTriangles;
     }
-    batch.count = 0;
-}
-
-inline int outsideBit(const std::uint64_t* row, int Z)
-{
-    return static_cast<int>((row[Z >> 6] >> (Z & 63)) & 1);
 }
 
 // Polygonizes, in cell order, exactly the cells [X][0..Quality-1][0..Quality-1] whose
-// corners do not all lie on one side; the others would emit nothing. A cell's case comes
-// from the side bits and its corners from its indices, as InitMetaBall links them, so the
-// 64-byte link records are never read.
+// corners do not all lie on one side; the others would emit nothing. The calls and values
+// are those of TrianglesCube, cell by cell. Slab X - 1 must have been polygonized just
+// before (for X > 0), with the values of the same evaluation.
 template <class Receiver>
 void polygonizeCrossedSlab(int X, int Quality, Receiver& Out)
 {
-    const std::uint64_t validLow = Quality >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << Quality) - 1;
-    const std::uint64_t validHigh = Quality <= 64 ? 0 : (std::uint64_t{1} << (Quality - 64)) - 1;
-    CellBatch batch;
-    for (int Y = 0; Y < Quality; ++Y) {
-        const std::uint64_t* a = outsideBits[X][Y];
-        const std::uint64_t* b = outsideBits[X + 1][Y];
-        const std::uint64_t* c = outsideBits[X][Y + 1];
-        const std::uint64_t* d = outsideBits[X + 1][Y + 1];
-        const std::uint64_t anyLow = a[0] | b[0] | c[0] | d[0];
-        const std::uint64_t anyHigh = a[1] | b[1] | c[1] | d[1];
-        const std::uint64_t allLow = a[0] & b[0] & c[0] & d[0];
-        const std::uint64_t allHigh = a[1] & b[1] & c[1] & d[1];
-        // Cell Z has corners at Z and Z + 1 of the four point rows.
-        std::uint64_t crossed[2] = {
-            ((anyLow | (anyLow >> 1) | (anyHigh << 63)) & ~(allLow & ((allLow >> 1) | (allHigh << 63)))) &
-                validLow,
-            ((anyHigh | (anyHigh >> 1)) & ~(allHigh & (allHigh >> 1))) & validHigh};
-        for (int word = 0; word < 2; ++word) {
-            while (crossed[word] != 0) {
-                const int Z = word * 64 + __builtin_ctzll(crossed[word]);
-                crossed[word] &= crossed[word] - 1;
-                CellBatch::Cell& cell = batch.cells[batch.count++];
-                cell.Y = Y;
-                cell.Z = Z;
-                cell.CubeIndex = outsideBit(a, Z) | outsideBit(b, Z) << 1 | outsideBit(b, Z + 1) << 2 |
-                                 outsideBit(a, Z + 1) << 3 | outsideBit(c, Z) << 4 | outsideBit(d, Z) << 5 |
-                                 outsideBit(d, Z + 1) << 6 | outsideBit(c, Z + 1) << 7;
-                if (batch.count == kCellBatch)
-                    flushCellBatch(X, batch, Out);
-            }
-        }
-    }
-    flushCellBatch(X, batch, Out);
+    SlabCursor cursor = solveSlabCrossings(X, Quality);
+    TriangleBatch batch;
+    while (const int count = solveTriangleBatch(cursor, batch)) emitTriangleBatch(batch, count, Out);
+}
+
+// The cell pass over an evaluated grid: every crossed cell [0..Quality-1]^3 in cell order.
+template <class Receiver>
+void polygonizeCrossedCells(int Quality, Receiver& Out)
+{
+    for (int X = 0; X < Quality; ++X) polygonizeCrossedSlab(X, Quality, Out);
 }
 
 }  // namespace metaballs
@@ -169,7 +159,7 @@ void TMetaBall::DrawBalls(metaballs::SourceSpan B, int Quality, Receiver& Out)
         // see the same source positions.
         metaballs::evaluateDirectField(B, Quality);
         Out.begin(metaballs::kTrianglesMode);
-        for (int X = 0; X < Quality; ++X) metaballs::polygonizeCrossedSlab(X, Quality, Out);
+        metaballs::polygonizeCrossedCells(Quality, Out);
         Out.end();
     }
 }

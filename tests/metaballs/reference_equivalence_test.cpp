@@ -62,8 +62,9 @@ std::vector<SourceSet> sourceSets()
         const int count = 1 + set * 2;
         for (int i = 0; i < count; ++i)
             s.spheres.push_back({position(random), position(random), position(random), radius(random)});
+        // The side bits of a row fill two 64-bit words: cells at Z = 63 straddle them.
         if (set == 5)
-            s.qualities.push_back(100);
+            s.qualities.insert(s.qualities.end(), {63, 65, 100});
         sets.push_back(s);
     }
     // More sources than the separated evaluation takes at once.

@@ -1,0 +1,184 @@
+// The triangles of a slab's crossed cells, batch by batch, with their face normals.
+//
+// A cell's case is read straight from the side bits of its four point rows, as a key with
+// two bits per row. Each key has its triangles precomputed as a fixed list of crossings
+// relative to the cell, so a cell costs one copy of that list and one addition. The face
+// normals of a batch are then computed in vectorised loops whose lanes do FindNormal's
+// operations in its order, so every normal is bit for bit the same.
+#include <cmath>
+
+#include "metaballs/LUMO_MetaBalls.h"
+#include "metaballs/lane_gather.h"
+
+namespace metaballs {
+
+namespace {
+
+// Where each cell edge's crossing lies, relative to the cell's own entry Y * kRowStride + Z:
+// its table (along-y tables counted from the cell's lower plane, 0, or upper plane, 1), and
+// its steps in y and z.
+struct EdgePlace {
+    int table, plane, dY, dZ;
+};
+constexpr EdgePlace kEdgePlaces[12] = {
+    {kAlongXForward, 0, 0, 0},  {kAlongZForward, 0, 0, 0},  {kAlongXBackward, 0, 0, 1},
+    {kAlongZBackward, 0, 0, 0}, {kAlongXForward, 0, 1, 0},  {kAlongZForward, 0, 1, 0},
+    {kAlongXBackward, 0, 1, 1}, {kAlongZBackward, 0, 1, 0}, {kAlongY, 0, 0, 0},
+    {kAlongY, 1, 0, 0},         {kAlongY, 1, 0, 1},         {kAlongY, 0, 0, 1}};
+
+// The key of a cell holds bits Z and Z + 1 of its point rows [X][Y], [X+1][Y], [X][Y+1] and
+// [X+1][Y+1], two bits each in that order; these are its corners 0, 3, 1, 2, 4, 7, 5, 6.
+constexpr int kKeyCorners[8] = {0, 3, 1, 2, 4, 7, 5, 6};
+
+constexpr int cubeIndexOfKey(int key)
+{
+    int cubeIndex = 0;
+    for (int bit = 0; bit < 8; ++bit) {
+        if (key & (1 << bit))
+            cubeIndex |= 1 << kKeyCorners[bit];
+    }
+    return cubeIndex;
+}
+
+struct CellCases {
+    // Per slab parity (X & 1) and key: the crossings of the case's triangles in order,
+    // relative to the cell's entry; then the number of triangles per key.
+    alignas(32) std::uint16_t vertices[2][256][16];
+    std::uint8_t triangles[256];
+};
+
+constexpr CellCases makeCellCases()
+{
+    CellCases cases{};
+    for (int key = 0; key < 256; ++key) {
+        const int* row = TriangleTable[cubeIndexOfKey(key)];
+        int length = 0;
+        while (row[length] != -1) ++length;
+        cases.triangles[key] = static_cast<std::uint8_t>(length / 3);
+        for (int parity = 0; parity < 2; ++parity) {
+            for (int i = 0; i < length; ++i) {
+                const EdgePlace& place = kEdgePlaces[row[i]];
+                // The along-y table of plane P is kAlongY + (P & 1).
+                const int table =
+                    place.table == kAlongY ? kAlongY + ((parity + place.plane) & 1) : place.table;
+                cases.vertices[parity][key][i] =
+                    static_cast<std::uint16_t>(table * kTableSize + place.dY * kRowStride + place.dZ);
+            }
+        }
+    }
+    return cases;
+}
+
+constexpr CellCases kCellCases = makeCellCases();
+
+__attribute__((target_clones("arch=x86-64-v3", "default"))) void solveNormals(TriangleBatch& batch, int count)
+{
+    float tx[3][kBatchTriangles], ty[3][kBatchTriangles], tz[3][kBatchTriangles], level[kBatchTriangles];
+    for (int v = 0; v < 3; ++v)
+        gatherLanes(crossings, batch.vertices + v, 3, count, tx[v], ty[v], tz[v], level);
+    // FindNormal: the normalised (first - second) x (second - third), a zero length
+    // counting as 1.
+    // Per lane, 0 where the squared length of the normal lies within 2^-28 of 1.
+    long long offUnit[kBatchTriangles];
+    for (int t = 0; t < count; ++t) {
+        const double ax = static_cast<double>(tx[0][t]) - tx[1][t];
+        const double ay = static_cast<double>(ty[0][t]) - ty[1][t];
+        const double az = static_cast<double>(tz[0][t]) - tz[1][t];
+        const double bx = static_cast<double>(tx[1][t]) - tx[2][t];
+        const double by = static_cast<double>(ty[1][t]) - ty[2][t];
+        const double bz = static_cast<double>(tz[1][t]) - tz[2][t];
+        double nx = ay * bz - az * by;
+        double ny = az * bx - ax * bz;
+        double nz = ax * by - ay * bx;
+        const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+        const double divisor = length == 0.0 ? 1.0 : length;
+        nx = nx / divisor;
+        ny = ny / divisor;
+        nz = nz / divisor;
+        batch.nx[t] = nx;
+        batch.ny[t] = ny;
+        batch.nz[t] = nz;
+        offUnit[t] = std::fabs((nx * nx + ny * ny + nz * nz) - 1.0) <= 0x1p-28 ? 0 : -1;
+    }
+    long long anyOffUnit = 0;
+    for (int t = 0; t < count; ++t) anyOffUnit |= offUnit[t];
+    if (anyOffUnit == 0)
+        return;
+    // Its closing ReduceToUnit, on the lanes it leaves unchanged too: there the squared
+    // length lies within 2^-28 of 1 or its single square root is 1, and dividing by that
+    // root (then exactly 1) changes no bit.
+    for (int t = 0; t < count; ++t) {
+        const double nx = batch.nx[t], ny = batch.ny[t], nz = batch.nz[t];
+        const float unit = static_cast<float>(std::sqrt(nx * nx + ny * ny + nz * nz));
+        const double len = unit == 0.0f ? 1.0 : static_cast<double>(unit);
+        batch.nx[t] = nx / len;
+        batch.ny[t] = ny / len;
+        batch.nz[t] = nz / len;
+    }
+}
+
+}  // namespace
+
+__attribute__((target_clones("arch=x86-64-v3", "default"))) int solveTriangleBatch(SlabCursor& cursor,
+                                                                                   TriangleBatch& batch)
+{
+    const int X = cursor.X;
+    const int Quality = cursor.Quality;
+    const auto& vertices = kCellCases.vertices[X & 1];
+    const std::uint64_t validLow = Quality >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << Quality) - 1;
+    const std::uint64_t validHigh = Quality <= 64 ? 0 : (std::uint64_t{1} << (Quality - 64)) - 1;
+    int count = 0;
+    while (count <= kBatchTriangles - 5) {
+        if ((cursor.crossed[0] | cursor.crossed[1]) == 0) {
+            const int word = cursor.rows[0] != 0 ? 0 : 1;
+            if (cursor.rows[word] == 0)
+                break;
+            const int Y = word * 64 + __builtin_ctzll(cursor.rows[word]);
+            cursor.rows[word] &= cursor.rows[word] - 1;
+            cursor.Y = Y;
+            const std::uint64_t* a = outsideBits[X][Y];
+            const std::uint64_t* b = outsideBits[X + 1][Y];
+            const std::uint64_t* c = outsideBits[X][Y + 1];
+            const std::uint64_t* d = outsideBits[X + 1][Y + 1];
+            const std::uint64_t anyLow = a[0] | b[0] | c[0] | d[0];
+            const std::uint64_t anyHigh = a[1] | b[1] | c[1] | d[1];
+            const std::uint64_t allLow = a[0] & b[0] & c[0] & d[0];
+            const std::uint64_t allHigh = a[1] & b[1] & c[1] & d[1];
+            // Cell Z has corners at Z and Z + 1 of the four point rows.
+            cursor.crossed[0] =
+                ((anyLow | (anyLow >> 1) | (anyHigh << 63)) & ~(allLow & ((allLow >> 1) | (allHigh << 63)))) &
+                validLow;
+            cursor.crossed[1] = ((anyHigh | (anyHigh >> 1)) & ~(allHigh & (allHigh >> 1))) & validHigh;
+            continue;
+        }
+        const int Y = cursor.Y;
+        const int word = cursor.crossed[0] != 0 ? 0 : 1;
+        const std::uint64_t r0 = outsideBits[X][Y][word], r1 = outsideBits[X + 1][Y][word];
+        const std::uint64_t r2 = outsideBits[X][Y + 1][word], r3 = outsideBits[X + 1][Y + 1][word];
+        // The Z + 1 bits of the cell at Z = 63, which lie in the next word.
+        const unsigned carry = word != 0 ? 0
+                                         : static_cast<unsigned>((outsideBits[X][Y][1] & 1) << 1 |
+                                                                 (outsideBits[X + 1][Y][1] & 1) << 3 |
+                                                                 (outsideBits[X][Y + 1][1] & 1) << 5 |
+                                                                 (outsideBits[X + 1][Y + 1][1] & 1) << 7);
+        std::uint64_t& crossed = cursor.crossed[word];
+        const auto rowBase = static_cast<std::uint16_t>(Y * kRowStride + word * 64);
+        while (crossed != 0 && count <= kBatchTriangles - 5) {
+            const int shift = __builtin_ctzll(crossed);
+            crossed &= crossed - 1;
+            unsigned key = static_cast<unsigned>(((r0 >> shift) & 3) | ((r1 >> shift) & 3) << 2 |
+                                                 ((r2 >> shift) & 3) << 4 | ((r3 >> shift) & 3) << 6);
+            if (shift == 63)
+                key |= carry;
+            const auto base = static_cast<std::uint16_t>(rowBase + shift);
+            const std::uint16_t* from = vertices[key];
+            std::uint16_t* to = batch.vertices + 3 * count;
+            for (int i = 0; i < 16; ++i) to[i] = static_cast<std::uint16_t>(from[i] + base);
+            count += kCellCases.triangles[key];
+        }
+    }
+    solveNormals(batch, count);
+    return count;
+}
+
+}  // namespace metaballs

@@ -1,0 +1,216 @@
+// The crossings of a slab's cells, each interpolated once per edge and direction.
+//
+// The crossed edges of a row come from the side bits, one mask per kind of edge; their
+// points are gathered into lanes and interpolated in one vectorised loop. Lane by lane the
+// operations are those of Interpolate and smoothColorLevel, in the same order and with the
+// same roundings, so every crossing is bit for bit what each cell would compute itself.
+#include <cmath>
+
+#include "metaballs/LUMO_MetaBalls.h"
+#include "metaballs/lane_gather.h"
+
+namespace metaballs {
+
+Crossing crossings[kCrossingTables * kTableSize];
+
+namespace {
+
+constexpr std::uint32_t kPlaneSize = kTableSize;
+
+// Edges interpolated together.
+constexpr int kLanes = 256;
+
+struct EdgeLanes {
+    // Per lane: the flattened MB_GRID indices of the edge's first and second point, and the
+    // crossing it fills.
+    std::uint32_t first[kLanes], second[kLanes];
+    std::uint16_t slot[kLanes];
+    int count = 0;
+
+    float x1[kLanes], y1[kLanes], z1[kLanes], v1[kLanes];
+    float x2[kLanes], y2[kLanes], z2[kLanes], v2[kLanes];
+    float x[kLanes], y[kLanes], z[kLanes], level[kLanes];
+};
+
+__attribute__((target_clones("arch=x86-64-v3", "default"))) void interpolateLanes(EdgeLanes& lanes)
+{
+    const int count = lanes.count;
+    const TGridPoint* grid = &MB_GRID[0][0][0];
+    gatherLanes(grid, lanes.first, 1, count, lanes.x1, lanes.y1, lanes.z1, lanes.v1);
+    gatherLanes(grid, lanes.second, 1, count, lanes.x2, lanes.y2, lanes.z2, lanes.v2);
+    constexpr double kEpsilon = 1e-05;
+    for (int i = 0; i < count; ++i) {
+        const double v1 = lanes.v1[i];
+        const double v2 = lanes.v2[i];
+        const bool atFirst = std::fabs(1.0 - v1) < kEpsilon;
+        const bool atSecond = std::fabs(1.0 - v2) < kEpsilon;
+        const bool flat = std::fabs(v1 - v2) < kEpsilon;
+        const double mu = static_cast<float>((1.0 - v1) / (v2 - v1));
+        const float x1 = lanes.x1[i], y1 = lanes.y1[i], z1 = lanes.z1[i];
+        const float x2 = lanes.x2[i], y2 = lanes.y2[i], z2 = lanes.z2[i];
+        float x = static_cast<float>(x1 + mu * (static_cast<double>(x2) - x1));
+        float y = static_cast<float>(y1 + mu * (static_cast<double>(y2) - y1));
+        float z = static_cast<float>(z1 + mu * (static_cast<double>(z2) - z1));
+        // The tests in Interpolate's order: the first that holds decides.
+        x = flat ? x1 : x;
+        y = flat ? y1 : y;
+        z = flat ? z1 : z;
+        x = atSecond ? x2 : x;
+        y = atSecond ? y2 : y;
+        z = atSecond ? z2 : z;
+        x = atFirst ? x1 : x;
+        y = atFirst ? y1 : y;
+        z = atFirst ? z1 : z;
+        lanes.x[i] = x;
+        lanes.y[i] = y;
+        lanes.z[i] = z;
+        const double dx = x;
+        const double dy = y;
+        const double dz = z;
+        const float Dist = static_cast<float>(std::sqrt(dx * dx + dy * dy + dz * dz));
+        lanes.level[i] = static_cast<float>(Dist + 0.1);
+    }
+    scatterLanes(crossings, lanes.slot, count, lanes.x, lanes.y, lanes.z, lanes.level);
+    lanes.count = 0;
+}
+
+__attribute__((always_inline)) inline void addEdge(EdgeLanes& lanes, std::uint32_t first,
+                                                   std::uint32_t second, std::uint32_t slot)
+{
+    // The points are gathered only when the lanes are full: fetching them now hides the
+    // wait for those not in the cache.
+    __builtin_prefetch(&MB_GRID[0][0][0] + first);
+    __builtin_prefetch(&MB_GRID[0][0][0] + second);
+    const int i = lanes.count;
+    lanes.first[i] = first;
+    lanes.second[i] = second;
+    lanes.slot[i] = static_cast<std::uint16_t>(slot);
+    if (++lanes.count == kLanes)
+        interpolateLanes(lanes);
+}
+
+// A set of indices 0..127, bit i of word i / 64.
+struct Bits {
+    std::uint64_t word[2];
+
+    friend Bits operator&(Bits a, Bits b) { return Bits{{a.word[0] & b.word[0], a.word[1] & b.word[1]}}; }
+    friend Bits operator|(Bits a, Bits b) { return Bits{{a.word[0] | b.word[0], a.word[1] | b.word[1]}}; }
+    friend Bits operator^(Bits a, Bits b) { return Bits{{a.word[0] ^ b.word[0], a.word[1] ^ b.word[1]}}; }
+    // Index i set where i + 1 is.
+    Bits next() const { return Bits{{(word[0] >> 1) | (word[1] << 63), word[1] >> 1}}; }
+};
+
+inline Bits bitsBelow(int n)
+{
+    auto part = [n](int w) {
+        const int bits = n - 64 * w;
+        return bits >= 64 ? ~std::uint64_t{0} : bits <= 0 ? 0 : (std::uint64_t{1} << bits) - 1;
+    };
+    return Bits{{part(0), part(1)}};
+}
+
+inline Bits rowBits(int P, int Y)
+{
+    return Bits{{outsideBits[P][Y][0], outsideBits[P][Y][1]}};
+}
+
+// Calls visit(i) for every index i of the set, in increasing order.
+template <class Visit>
+__attribute__((always_inline)) inline void forEachBit(Bits bits, Visit visit)
+{
+    for (int w = 0; w < 2; ++w) {
+        for (std::uint64_t word = bits.word[w]; word != 0; word &= word - 1)
+            visit(64 * w + __builtin_ctzll(word));
+    }
+}
+
+// The rows of plane P holding a point inside, and a point outside, the surface.
+struct PlaneSides {
+    Bits inside, outside;
+};
+
+PlaneSides sidesOf(int P)
+{
+    const RowSides& sides = rowSides[P];
+    return PlaneSides{{{sides.inside[0], sides.inside[1]}}, {{sides.outside[0], sides.outside[1]}}};
+}
+
+__attribute__((always_inline)) inline void addAlongY(EdgeLanes& lanes, int P, int Quality, Bits points)
+{
+    const PlaneSides sides = sidesOf(P);
+    const Bits rows =
+        (sides.inside | sides.inside.next()) & (sides.outside | sides.outside.next()) & bitsBelow(Quality);
+    const std::uint32_t table = (kAlongY + (P & 1)) * kTableSize;
+    const std::uint32_t plane = static_cast<std::uint32_t>(P) * kPlaneSize;
+    forEachBit(
+        rows, [&](int Y) __attribute__((always_inline)) {
+            const std::uint32_t row = static_cast<std::uint32_t>(Y) * kRowStride;
+            forEachBit(
+                (rowBits(P, Y) ^ rowBits(P, Y + 1)) & points, [&](int Z) __attribute__((always_inline)) {
+                    const std::uint32_t point = plane + row + static_cast<std::uint32_t>(Z);
+                    addEdge(lanes, point, point + kRowStride, table + row + static_cast<std::uint32_t>(Z));
+                });
+        });
+}
+
+}  // namespace
+
+__attribute__((target_clones("arch=x86-64-v3", "default"))) SlabCursor solveSlabCrossings(int X, int Quality)
+{
+    const Bits points = bitsBelow(Quality + 1);
+    const Bits edges = bitsBelow(Quality);
+    EdgeLanes lanes;
+    if (X == 0)
+        addAlongY(lanes, 0, Quality, points);
+    addAlongY(lanes, X + 1, Quality, points);
+
+    const PlaneSides lower = sidesOf(X);
+    const PlaneSides upper = sidesOf(X + 1);
+    const std::uint32_t plane0 = static_cast<std::uint32_t>(X) * kPlaneSize;
+    const std::uint32_t plane1 = plane0 + kPlaneSize;
+    forEachBit((lower.inside | upper.inside) & (lower.outside | upper.outside), [&](int Y) __attribute__((
+                                                                                    always_inline)) {
+        const std::uint32_t row = static_cast<std::uint32_t>(Y) * kRowStride;
+        forEachBit((rowBits(X, Y) ^ rowBits(X + 1, Y)) & points, [&](int Z) __attribute__((always_inline)) {
+            const std::uint32_t z = row + static_cast<std::uint32_t>(Z);
+            // Cells run forward along x edges at Z < Quality and backward at Z > 0.
+            if (Z < Quality)
+                addEdge(lanes, plane0 + z, plane1 + z, kAlongXForward * kTableSize + z);
+            if (Z > 0)
+                addEdge(lanes, plane1 + z, plane0 + z, kAlongXBackward * kTableSize + z);
+        });
+    });
+    // Bit Z set where points Z and Z + 1 of the row lie on different sides.
+    auto sideChanges = [&](int P, int Y) {
+        const Bits row = rowBits(P, Y);
+        return (row ^ row.next()) & edges;
+    };
+    forEachBit(
+        upper.inside & upper.outside, [&](int Y) __attribute__((always_inline)) {
+            const std::uint32_t row = static_cast<std::uint32_t>(Y) * kRowStride;
+            forEachBit(
+                sideChanges(X + 1, Y), [&](int Z) __attribute__((always_inline)) {
+                    const std::uint32_t z = row + static_cast<std::uint32_t>(Z);
+                    addEdge(lanes, plane1 + z, plane1 + z + 1, kAlongZForward * kTableSize + z);
+                });
+        });
+    forEachBit(
+        lower.inside & lower.outside, [&](int Y) __attribute__((always_inline)) {
+            const std::uint32_t row = static_cast<std::uint32_t>(Y) * kRowStride;
+            forEachBit(
+                sideChanges(X, Y), [&](int Z) __attribute__((always_inline)) {
+                    const std::uint32_t z = row + static_cast<std::uint32_t>(Z);
+                    addEdge(lanes, plane0 + z + 1, plane0 + z, kAlongZBackward * kTableSize + z);
+                });
+        });
+    interpolateLanes(lanes);
+
+    // A row of cells holds a crossed cell exactly when its four point rows hold points on
+    // both sides.
+    const Bits inside = lower.inside | upper.inside;
+    const Bits outside = lower.outside | upper.outside;
+    const Bits cellRows = (inside | inside.next()) & (outside | outside.next()) & edges;
+    return SlabCursor{X, Quality, {cellRows.word[0], cellRows.word[1]}};
+}
+
+}  // namespace metaballs
