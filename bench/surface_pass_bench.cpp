@@ -187,7 +187,7 @@ void runPasses(benchmark::State& state, Receiver& out, bool clearBetween)
 void Evaluation(benchmark::State& state)
 {
     const int quality = static_cast<int>(state.range(0));
-    Scene scene;
+    const metaball_scene::SceneSources scene;
     TGLMetaBall ball{};
     ball.InitMetaBall(quality);
     DivisionFloor floor(quality);
@@ -195,7 +195,7 @@ void Evaluation(benchmark::State& state)
 
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        if (!metaballs::prepareSeparatedField(scene.sources, quality)) {
+        if (!metaballs::prepareSeparatedField(scene.span(), quality)) {
             state.SkipWithError("the scene's sources are not evaluated separately");
             break;
         }
@@ -212,12 +212,12 @@ void Evaluation(benchmark::State& state)
 void CrossedCells(benchmark::State& state)
 {
     const int quality = static_cast<int>(state.range(0));
-    Scene scene;
+    const metaball_scene::SceneSources scene;
     TGLMetaBall ball{};
     ball.InitMetaBall(quality);
     metaballs::NullReceiver out;
     SmoothColorOn();
-    ball.Draw(scene.sources, out);
+    ball.Draw(scene.span(), out);
     const int triangles = NumTriangles;
     const CrossedCellCount crossed = countCrossedCells(quality);
     ArithmeticFloor arithmetic(crossed.edges + 3L * triangles, 4L * triangles);
