@@ -11,14 +11,21 @@
 # lumora_add_script_test(<name> COMMAND <cmd>... [GUI] [WM] [LABELS ...] [TIMEOUT <s>])
 #   Registers an arbitrary command (a script, a tool run) the same way.
 
-find_package(GTest REQUIRED)
+if(WIN32 AND CMAKE_CROSSCOMPILING)
+  include(LumoraWine)
+else()
+  find_package(GTest REQUIRED)
+endif()
 include(GoogleTest)
 
 set(LUMORA_WITH_XVFB "${PROJECT_SOURCE_DIR}/scripts/with-xvfb")
 
 function(lumora_wrap_command out_var gui wm)
   set(prefix)
-  if(wm)
+  if(WIN32)
+    # Under Wine, on the one X server the Windows stage runs (cmake/LumoraWine.cmake).
+    set(prefix ${LUMORA_WINE_RUN})
+  elseif(wm)
     set(prefix "${LUMORA_WITH_XVFB}" --wm --)
   elseif(gui)
     set(prefix "${LUMORA_WITH_XVFB}" --)
