@@ -13,7 +13,11 @@
 #                        [TIMEOUT <s>])
 #   Registers an arbitrary command (a script, a tool run) the same way.
 
-find_package(GTest REQUIRED)
+if(WIN32 AND CMAKE_CROSSCOMPILING)
+  include(LumoraWine)
+else()
+  find_package(GTest REQUIRED)
+endif()
 include(GoogleTest)
 
 set(LUMORA_WITH_XVFB "${PROJECT_SOURCE_DIR}/scripts/with-xvfb")
@@ -24,7 +28,10 @@ function(lumora_wrap_command out_var gui wm screen)
   if(screen)
     set(size --screen ${screen})
   endif()
-  if(wm)
+  if(WIN32)
+    # Under Wine, on the one X server the Windows stage runs (cmake/LumoraWine.cmake).
+    set(prefix ${LUMORA_WINE_RUN})
+  elseif(wm)
     set(prefix "${LUMORA_WITH_XVFB}" --wm ${size} --)
   elseif(gui)
     set(prefix "${LUMORA_WITH_XVFB}" ${size} --)

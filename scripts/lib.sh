@@ -14,15 +14,26 @@ run_packages=(cmake g++ make pkg-config
 # And what the test suite needs on top: clang with its libFuzzer runtime, and clang-format
 # for the formatting check.
 test_packages=("${run_packages[@]}" clang libclang-rt-14-dev clang-format)
+# The Windows build (mingw-w64) and what runs and drives it here: Wine, input and screenshots
+# on Xvfb. Installed with their Recommends: Wine's X and OpenGL libraries come that way.
+windows_packages=(cmake make mingw-w64 g++-mingw-w64-x86-64-posix libgtest-dev)
+windows_test_packages=("${windows_packages[@]}" wine wine64 fonts-liberation
+  xvfb xauth xdotool x11-utils x11-apps python3)
 
-# ensure_packages pkg... installs whichever of the packages is missing, saying which.
+# ensure_packages [--with-recommends] pkg... installs whichever of the packages is missing,
+# saying which.
 ensure_packages() {
+  local recommends=--no-install-recommends
+  if [ "${1:-}" = --with-recommends ]; then
+    recommends=""
+    shift
+  fi
   local missing=() p
   for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  local cmd="apt-get install -y --no-install-recommends ${missing[*]}"
+  local cmd="apt-get install -y $recommends ${missing[*]}"
   if [ "$(id -u)" -ne 0 ]; then
     echo "Missing packages. Install them as root with:" >&2
     echo "  apt-get update && $cmd" >&2

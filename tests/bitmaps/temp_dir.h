@@ -1,21 +1,29 @@
 // A private folder for a test's files, removed with everything in it at the end.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 
 namespace bitmap_tests {
 
 class TempDir {
 public:
+    // In the system's folder for temporary files (TMPDIR, TEMP, ...); creating the folder
+    // makes the name ours, so a clash only costs another try.
     TempDir()
     {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/lumora-bmp-XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr)
-            path_ = pattern;
+        std::error_code error;
+        const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+        if (error)
+            return;
+        std::random_device seed;
+        std::mt19937 random(seed());
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            const std::filesystem::path candidate = base / ("lumora-bmp-" + std::to_string(random()));
+            if (std::filesystem::create_directory(candidate, error))
+                path_ = candidate.generic_string();
+        }
     }
     ~TempDir()
     {

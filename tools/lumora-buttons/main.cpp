@@ -1,17 +1,18 @@
 // lumora-buttons: a framework window with two image buttons, a round one and a star. Each
 // click prints "command <id>" on stdout; Esc or closing the window ends the demo.
 #include <GL/gl.h>
-#include <unistd.h>
 
-#include <climits>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "framework/Lumora.h"
 #include "framework/LumoraImageButton.h"
 #include "platform/gl_context.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "program_folder.h"
 
 namespace {
 
@@ -29,12 +30,7 @@ std::intptr_t printCommand(platform::WindowHandle, std::uint32_t, std::intptr_t 
 // The pictures ship in a folder next to the program.
 std::string pictureFolder()
 {
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
-        return kPictureFolder;
-    std::string exe(path, std::size_t(length));
-    return exe.substr(0, exe.rfind('/') + 1) + kPictureFolder;
+    return lumora_buttons::programFolder() + kPictureFolder;
 }
 
 platform::WindowHandle placeButton(const std::string& prefix, std::int32_t x, std::int32_t y,
@@ -64,7 +60,7 @@ int main()
         glClear(GL_COLOR_BUFFER_BIT);
         SetGLMsg();
         platform::swapBuffers(dcWindow);
-        usleep(5000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     DeleteOGLWindow();
     return 0;

@@ -1,5 +1,6 @@
 #include "interruption.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <initializer_list>
@@ -9,6 +10,10 @@ namespace metaball_mesh {
 namespace {
 
 const char* volatile gTemporaryFile = nullptr;
+
+// The tool runs on one thread, so the nesting of held interruptions is plain state.
+int gHeldDepth = 0;
+sigset_t gMaskBeforeHolding;
 
 // Only async-signal-safe calls: unlink, sigaction and raise.
 extern "C" void removeTemporaryAndEnd(int signal)
@@ -53,13 +58,16 @@ void installInterruptionHandlers()
 
 HeldInterruptions::HeldInterruptions()
 {
+    if (gHeldDepth++ > 0)
+        return;
     const sigset_t set = interruptions();
-    ::sigprocmask(SIG_BLOCK, &set, &previous_);
+    ::sigprocmask(SIG_BLOCK, &set, &gMaskBeforeHolding);
 }
 
 HeldInterruptions::~HeldInterruptions()
 {
-    ::sigprocmask(SIG_SETMASK, &previous_, nullptr);
+    if (--gHeldDepth == 0)
+        ::sigprocmask(SIG_SETMASK, &gMaskBeforeHolding, nullptr);
 }
 
 void setTemporaryFile(const char* path)

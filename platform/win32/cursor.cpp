@@ -1,0 +1,171 @@
+// Cursors and icons: the system's shared ones, .cur/.ani files through LoadCursorFromFileA, and
+// pictures made with CreateIconIndirect.
+#include "platform/cursor.h"
+
+#include <cstring>
+#include <set>
+
+#include "platform/win32/win32_platform.h"
+
+namespace platform {
+
+namespace {
+
+// Handles this process made (to destroy) and the shared ones it handed out (to keep).
+std::set<std::uint32_t>& created()
+{
+    static std::set<std::uint32_t> handles;
+    return handles;
+}
+
+std::set<std::uint32_t>& shared()
+{
+    static std::set<std::uint32_t> handles;
+    return handles;
+}
+
+std::uint32_t keepCreated(HICON icon)
+{
+    const std::uint32_t handle = win32::handleOf(icon);
+    if (icon != nullptr && handle == 0) {
+        DestroyIcon(icon);
+        return 0;
+    }
+    if (handle != 0)
+        created().insert(handle);
+    return handle;
+}
+
+std::uint32_t keepShared(HANDLE picture)
+{
+    const std::uint32_t handle = win32::handleOf(picture);
+    if (handle != 0)
+        shared().insert(handle);
+    return handle;
+}
+
+// A 32-bit picture with straight alpha and an empty mask: the alpha channel is the shape.
+HICON pictureFromPixels(bool icon, int width, int height, int hotX, int hotY, const std::uint32_t* argb)
+{
+    BITMAPV5HEADER header{};
+    header.bV5Size = sizeof(header);
+    header.bV5Width = width;
+    header.bV5Height = -height;
+    header.bV5Planes = 1;
+    header.bV5BitCount = 32;
+    header.bV5Compression = BI_BITFIELDS;
+    header.bV5RedMask = 0x00FF0000;
+    header.bV5GreenMask = 0x0000FF00;
+    header.bV5BlueMask = 0x000000FF;
+    header.bV5AlphaMask = 0xFF000000;
+    void* bits = nullptr;
+    const HDC screen = GetDC(nullptr);
+    const HBITMAP color = CreateDIBSection(screen, reinterpret_cast<const BITMAPINFO*>(&header),
+                                           DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    if (color == nullptr)
+        return nullptr;
+    std::memcpy(bits, argb, std::size_t(width) * std::size_t(height) * sizeof(std::uint32_t));
+    const HBITMAP mask = CreateBitmap(width, height, 1, 1, nullptr);
+    ICONINFO info{};
+    info.fIcon = icon;
+    info.xHotspot = DWORD(hotX);
+    info.yHotspot = DWORD(hotY);
+    info.hbmMask = mask;
+    info.hbmColor = color;
+    const HICON picture = mask != nullptr ? CreateIconIndirect(&info) : nullptr;
+    DeleteObject(color);
+    if (mask != nullptr)
+        DeleteObject(mask);
+    return picture;
+}
+
+bool validPicture(int width, int height, const std::uint32_t* argb)
+{
+    return argb != nullptr && width > 0 && height > 0 && width <= 1024 && height <= 1024;
+}
+
+bool destroyPicture(std::uint32_t handle)
+{
+    if (shared().count(handle) != 0)
+        return true;
+    if (created().erase(handle) == 0)
+        return false;
+    DestroyIcon(win32::native<HICON>(handle));
+    return true;
+}
+
+}  // namespace
+
+CursorHandle loadSystemCursor(int id)
+{
+    // An id the system has no cursor for gives null.
+    return keepShared(LoadCursorA(nullptr, MAKEINTRESOURCEA(id)));
+}
+
+CursorHandle loadCursorFromFile(const char* path)
+{
+    if (path == nullptr)
+        return 0;
+    return keepCreated(LoadCursorFromFileA(path));
+}
+
+CursorHandle createCursorFromPixels(int width, int height, int hotX, int hotY, const std::uint32_t* argb)
+{
+    if (!validPicture(width, height, argb) || hotX < 0 || hotY < 0 || hotX >= width || hotY >= height)
+        return 0;
+    return keepCreated(pictureFromPixels(false, width, height, hotX, hotY, argb));
+}
+
+IconHandle createIconFromPixels(int width, int height, const std::uint32_t* argb)
+{
+    if (!validPicture(width, height, argb))
+        return 0;
+    return keepCreated(pictureFromPixels(true, width, height, width / 2, height / 2, argb));
+}
+
+IconHandle loadSystemIcon(int id)
+{
+    return keepShared(LoadIconA(nullptr, MAKEINTRESOURCEA(id)));
+}
+
+IconHandle systemApplicationIcon()
+{
+    return keepShared(LoadIconA(nullptr, IDI_APPLICATION));
+}
+
+bool destroyCursor(CursorHandle cursor)
+{
+    return destroyPicture(cursor);
+}
+
+bool destroyIcon(IconHandle icon)
+{
+    return destroyPicture(icon);
+}
+
+bool getCursorSize(CursorHandle cursor, int* width, int* height)
+{
+    if (cursor == 0 || (created().count(cursor) == 0 && shared().count(cursor) == 0))
+        return false;
+    ICONINFO info{};
+    if (!GetIconInfo(win32::native<HICON>(cursor), &info))
+        return false;
+    BITMAP bitmap{};
+    const bool colored = info.hbmColor != nullptr;
+    const bool measured = GetObjectA(colored ? info.hbmColor : info.hbmMask, sizeof(bitmap), &bitmap) != 0;
+    if (info.hbmColor != nullptr)
+        DeleteObject(info.hbmColor);
+    if (info.hbmMask != nullptr)
+        DeleteObject(info.hbmMask);
+    if (!measured)
+        return false;
+    if (width != nullptr)
+        *width = bitmap.bmWidth;
+    // A monochrome cursor's mask holds its AND and XOR halves one above the other.
+    if (height != nullptr)
+        *height = colored ? bitmap.bmHeight : bitmap.bmHeight / 2;
+    return true;
+}
+
+}  // namespace platform

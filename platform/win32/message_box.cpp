@@ -1,0 +1,26 @@
+// The message box: the system's, owned by no window.
+#include "platform/message_box.h"
+
+#include "platform/win32/win32_platform.h"
+
+namespace platform {
+
+int messageBox(const char* text, const char* caption, unsigned type)
+{
+    // The API's text is UTF-8; the wide call shows every character of it.
+    const std::wstring wideText = win32::wideFromUtf8(text != nullptr ? text : "");
+    const std::wstring wideCaption = win32::wideFromUtf8(caption != nullptr ? caption : "Error");
+    const unsigned buttons = type & 0xF;
+    const unsigned shown = buttons == MB_YESNO ? MB_YESNO : MB_OK;
+    // A Yes/No box has no way out but its two buttons, and an OK box answers OK however it
+    // closes; where the system lets Esc answer Cancel anyway (Wine does), the Yes/No question
+    // is asked again and the OK box's answer is OK.
+    int answer = 0;
+    do {
+        answer = MessageBoxW(nullptr, wideText.c_str(), wideCaption.c_str(),
+                             shown | (type & MB_ICONMASK) | MB_SETFOREGROUND | MB_TASKMODAL);
+    } while (shown == MB_YESNO && answer == IDCANCEL);
+    return shown == MB_OK && answer == IDCANCEL ? IDOK : answer;
+}
+
+}  // namespace platform

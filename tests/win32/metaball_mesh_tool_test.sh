@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# metaball-mesh.exe under Wine: counts, writes and replaces its files, refuses bad input
+# leaving nothing behind, and writes the same bytes as the Linux build of the tool when one is
+# given.
+#
+#   metaball_mesh_tool_test.sh WINE_RUN... -- metaball-mesh.exe [linux metaball-mesh]
+set -uo pipefail
+
+wine_run=()
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do wine_run+=("$1"); shift; done
+shift
+tool=$1
+linux_tool=${2:-}
+
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+cd "$dir" || exit 1
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+mesh() { "${wine_run[@]}" "$tool" "$@"; }
+
+count=$(mesh --count | tr -d '\r') || fail "--count exited $?"
+[[ "$count" =~ ^[1-9][0-9]*$ ]] || fail "--count printed '$count'"
+
+for format in obj ply stl; do
+  mesh --format $format --output scene.$format || fail "--format $format exited $?"
+  [ -s scene.$format ] || fail "no scene.$format"
+done
+head -c 2 scene.obj | grep -q '^#' || fail "scene.obj does not start with its comment"
+head -c 3 scene.ply | grep -q '^ply' || fail "scene.ply does not start with 'ply'"
+# Binary STL: an 80-byte header, the triangle count, 50 bytes per triangle.
+[ "$(stat -c %s scene.stl)" -eq $((84 + 50 * count)) ] || fail "scene.stl is not 84 + 50 x $count bytes"
+
+# Writing over an existing file replaces it (a plain rename cannot on Windows).
+cp scene.obj before.obj
+mesh --quality 20 --output scene.obj || fail "second write exited $?"
+cmp -s before.obj scene.obj && fail "scene.obj was not replaced"
+ls | grep -q 'tmp-' && fail "a temporary file was left behind"
+
+mesh --bogus >out.txt 2>err.txt
+[ $? -eq 2 ] || fail "an unknown option did not exit 2"
+grep -q "unknown option '--bogus'" err.txt || fail "no message for the unknown option: $(cat err.txt)"
+mesh --output missing/scene.obj 2>err.txt && fail "writing into a missing folder succeeded"
+[ -s err.txt ] || fail "no message for the missing folder"
+[ -e missing ] && fail "the missing folder was created"
+
+if [ -n "$linux_tool" ]; then
+  for format in obj ply stl; do
+    "$linux_tool" --format $format --output linux.$format || fail "the Linux tool failed on $format"
+    mesh --format $format --output scene.$format
+    cmp -s linux.$format scene.$format || fail "scene.$format differs from the Linux build's"
+  done
+  [ "$("$linux_tool" --count)" = "$count" ] || fail "the Linux tool counts another number of triangles"
+fi
+
+[ $failures -eq 0 ] && echo "metaball-mesh.exe: all checks passed"
+exit $((failures > 0))

@@ -1,0 +1,424 @@
+// The message queue's rules against the real Win32 queue, with input through the system's own
+// input queue: order, peeking, sending, quitting, painting only when idle, pointer-move
+// coalescing, capture and the default window procedure. The cases are those the X11 emulation
+// is held to; where Windows answers otherwise, the case says so.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/input.h"
+#include "platform/message_queue.h"
+#include "platform/messages.h"
+#include "platform/paint.h"
+#include "platform/window.h"
+#include "tests/platform/message_log.h"
+#include "tests/win32/system_input.h"
+
+namespace {
+
+using namespace platform;
+using platform_test::logged;
+using platform_test::messageLog;
+using win32_test::Button;
+
+constexpr std::uint32_t kAppMessage = WM_USER + 100;
+
+// Polls without taking anything from the queue.
+bool waitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds timeout = std::chrono::seconds(20))
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+bool moveWaits()
+{
+    Message m;
+    return peekMessage(&m, 0, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_NOREMOVE);
+}
+
+class QueueRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(initialize());
+        platform_test::setMessageHook(nullptr);
+        // Away from where the windows open, so that no pointer move arrives unasked.
+        win32_test::moveTo(screenWidth() - 5, screenHeight() - 5);
+        window_ = platform_test::createLoggingWindow("queue rules", 200, 160);
+        ASSERT_NE(window_, 0u);
+        platform_test::pumpUntil([&] {
+            Rect r;
+            return isWindowVisible(window_) && !getUpdateRect(window_, &r);
+        });
+        drain();
+        messageLog().clear();
+    }
+    void TearDown() override
+    {
+        platform_test::setMessageHook(nullptr);
+        if (isWindow(window_))
+            destroyWindow(window_);
+        drain();
+    }
+    static void drain()
+    {
+        Message m;
+        for (int i = 0; i < 1000 && peekMessage(&m, 0, 0, 0, PM_REMOVE); ++i) {
+            if (m.message == WM_PAINT)
+                validateRect(m.window, nullptr);
+        }
+    }
+    WindowHandle child(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                       std::uint32_t id)
+    {
+        const WindowHandle made = createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, x,
+                                               y, width, height, window_, id, nullptr);
+        platform_test::pumpPending();
+        return made;
+    }
+    WindowHandle window_ = 0;
+};
+
+TEST_F(QueueRulesTest, PeekWithoutRemoveLeavesTheMessageForTheNextGet)
+{
+    ASSERT_TRUE(postMessage(window_, kAppMessage, 11, 22));
+    Message peeked, again, got;
+    ASSERT_TRUE(peekMessage(&peeked, 0, 0, 0, PM_NOREMOVE));
+    ASSERT_TRUE(peekMessage(&again, 0, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(peeked.message, kAppMessage);
+    EXPECT_EQ(again.message, kAppMessage);
+    ASSERT_EQ(getMessage(&got, 0, 0, 0), 1);
+    EXPECT_EQ(got.window, window_);
+    EXPECT_EQ(got.message, kAppMessage);
+    EXPECT_EQ(got.wParam, 11);
+    EXPECT_EQ(got.lParam, 22);
+    EXPECT_FALSE(peekMessage(&got, 0, 0, 0, PM_NOREMOVE));
+}
+
+TEST_F(QueueRulesTest, PostedMessagesComeInOrderAndFiltersSkipOthers)
+{
+    postMessage(window_, kAppMessage, 1, 0);
+    postMessage(window_, kAppMessage + 1, 2, 0);
+    postMessage(window_, kAppMessage, 3, 0);
+    Message m;
+    ASSERT_TRUE(peekMessage(&m, 0, kAppMessage + 1, kAppMessage + 1, PM_REMOVE));
+    EXPECT_EQ(m.wParam, 2);
+    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.wParam, 1);
+    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.wParam, 3);
+    EXPECT_FALSE(postMessage(9999, kAppMessage, 0, 0));
+}
+
+TEST_F(QueueRulesTest, SendCallsTheProcedureAtOnceAndReturnsItsAnswer)
+{
+    platform_test::setMessageHook([](const platform_test::LoggedMessage& m, std::intptr_t* result) {
+        if (m.message != kAppMessage)
+            return false;
+        *result = m.wParam * 2;
+        return true;
+    });
+    EXPECT_EQ(sendMessage(window_, kAppMessage, 21, 0), 42);
+    EXPECT_EQ(logged(kAppMessage).size(), 1u);
+    Message m;
+    EXPECT_FALSE(peekMessage(&m, 0, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(sendMessage(9999, kAppMessage, 21, 0), 0);
+}
+
+TEST_F(QueueRulesTest, QuitComesAfterThePostedMessagesAndGetReportsIt)
+{
+    postQuitMessage(5);
+    postMessage(window_, kAppMessage, 0, 0);
+    Message m;
+    ASSERT_EQ(getMessage(&m, 0, 0, 0), 1);
+    EXPECT_EQ(m.message, kAppMessage);
+    ASSERT_EQ(getMessage(&m, 0, 0, 0), 0);
+    EXPECT_EQ(m.message, WM_QUIT);
+    EXPECT_EQ(m.wParam, 5);
+    EXPECT_EQ(dispatchMessage(&m), 0);
+    EXPECT_FALSE(peekMessage(&m, 0, 0, 0, PM_NOREMOVE));
+}
+
+TEST_F(QueueRulesTest, PaintComesOnlyWhenNothingElseWaitsAndUntilValidated)
+{
+    ASSERT_TRUE(invalidateRect(window_, nullptr, false));
+    postMessage(window_, kAppMessage, 0, 0);
+    Message m;
+    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, kAppMessage);
+    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_PAINT);
+    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_PAINT);
+    dispatchMessage(&m);
+    EXPECT_FALSE(peekMessage(&m, 0, 0, 0, PM_NOREMOVE));
+}
+
+TEST_F(QueueRulesTest, QuitComesBeforeAPaint)
+{
+    ASSERT_TRUE(invalidateRect(window_, nullptr, false));
+    postQuitMessage(3);
+    Message m;
+    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_QUIT);
+    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_PAINT);
+    validateRect(window_, nullptr);
+}
+
+TEST_F(QueueRulesTest, UpdateWindowPaintsAtOnceOnlyWhenNeeded)
+{
+    EXPECT_TRUE(updateWindow(window_));
+    EXPECT_TRUE(logged(WM_PAINT).empty());
+    const Rect part{10, 10, 20, 20};
+    invalidateRect(window_, &part, false);
+    Rect update;
+    ASSERT_TRUE(getUpdateRect(window_, &update));
+    EXPECT_EQ(update.left, 10);
+    EXPECT_EQ(update.bottom, 20);
+    EXPECT_TRUE(updateWindow(window_));
+    EXPECT_EQ(logged(WM_PAINT).size(), 1u);
+    EXPECT_FALSE(getUpdateRect(window_, &update));
+    EXPECT_FALSE(updateWindow(0));
+}
+
+// Windows takes every posted message before any input, whatever came first; the emulation
+// keeps the two in the order they arrived.
+TEST_F(QueueRulesTest, PostedMessagesComeBeforeInputThatArrivedEarlier)
+{
+    Rect rect;
+    ASSERT_TRUE(getWindowRect(window_, &rect));
+    win32_test::moveTo(rect.left + 15, rect.top + 25);
+    ASSERT_TRUE(waitUntil(moveWaits));
+    postMessage(window_, kAppMessage, 0, 0);
+    Message m;
+    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, kAppMessage);
+    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_MOUSEMOVE);
+}
+
+TEST_F(QueueRulesTest, OnlyTheLatestPointerMoveWaits)
+{
+    Rect rect;
+    ASSERT_TRUE(getWindowRect(window_, &rect));
+    for (int i = 0; i < 20; ++i) win32_test::moveTo(rect.left + 10 + i, rect.top + 20 + i);
+    ASSERT_TRUE(waitUntil([&] {
+        Message last;
+        return peekMessage(&last, 0, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_NOREMOVE) &&
+               lowWord(last.lParam) == 29u && highWord(last.lParam) == 39u;
+    }));
+    int moves = 0;
+    Message m;
+    while (peekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+        if (m.message == WM_MOUSEMOVE) {
+            ++moves;
+            EXPECT_EQ(m.window, window_);
+            EXPECT_EQ(lowWord(m.lParam), 29u);
+            EXPECT_EQ(highWord(m.lParam), 39u);
+            EXPECT_EQ(m.point.x, rect.left + 29);
+        }
+        if (m.message == WM_PAINT)
+            validateRect(m.window, nullptr);
+    }
+    EXPECT_EQ(moves, 1);
+}
+
+TEST_F(QueueRulesTest, AMoveIsNeverReorderedPastAButtonMessage)
+{
+    Rect rect;
+    ASSERT_TRUE(getWindowRect(window_, &rect));
+    win32_test::moveTo(rect.left + 30, rect.top + 40);
+    win32_test::buttonPress(Button::Left);
+    win32_test::buttonRelease(Button::Left);
+    win32_test::moveTo(rect.left + 60, rect.top + 70);
+    std::vector<std::uint32_t> order;
+    std::vector<std::uint32_t> moveX;
+    ASSERT_TRUE(waitUntil([&] {
+        Message m;
+        while (peekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_PAINT)
+                validateRect(m.window, nullptr);
+            else if (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONDOWN || m.message == WM_LBUTTONUP)
+                order.push_back(m.message);
+            if (m.message == WM_MOUSEMOVE)
+                moveX.push_back(lowWord(m.lParam));
+        }
+        return !moveX.empty() && moveX.back() == 60u;
+    }));
+    EXPECT_EQ(order, (std::vector<std::uint32_t>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE}));
+    EXPECT_EQ(moveX, (std::vector<std::uint32_t>{30u, 60u}));
+}
+
+TEST_F(QueueRulesTest, ButtonsCarryTheirFlagsAndARightReleaseBringsAContextMenu)
+{
+    Rect rect;
+    ASSERT_TRUE(getWindowRect(window_, &rect));
+    win32_test::moveTo(rect.left + 50, rect.top + 60);
+    win32_test::buttonPress(Button::Right);
+    win32_test::buttonRelease(Button::Right);
+    win32_test::buttonPress(Button::Left);
+    win32_test::buttonRelease(Button::Left);
+    ASSERT_TRUE(platform_test::pumpUntil([&] { return !logged(WM_LBUTTONUP).empty(); }));
+
+    const auto rdown = logged(WM_RBUTTONDOWN);
+    const auto rup = logged(WM_RBUTTONUP);
+    const auto ldown = logged(WM_LBUTTONDOWN);
+    const auto lup = logged(WM_LBUTTONUP);
+    ASSERT_EQ(rdown.size(), 1u);
+    ASSERT_EQ(rup.size(), 1u);
+    ASSERT_EQ(ldown.size(), 1u);
+    ASSERT_EQ(lup.size(), 1u);
+    EXPECT_EQ(rdown[0].wParam & MK_RBUTTON, MK_RBUTTON);
+    EXPECT_EQ(rup[0].wParam & MK_RBUTTON, 0);
+    EXPECT_EQ(ldown[0].wParam & MK_LBUTTON, MK_LBUTTON);
+    EXPECT_EQ(lup[0].wParam & MK_LBUTTON, 0);
+    EXPECT_EQ(lowWord(ldown[0].lParam), 50u);
+    EXPECT_EQ(highWord(ldown[0].lParam), 60u);
+
+    const auto menus = logged(WM_CONTEXTMENU);
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus[0].wParam, static_cast<std::intptr_t>(window_));
+    EXPECT_EQ(static_cast<std::int16_t>(lowWord(menus[0].lParam)), rect.left + 50);
+    EXPECT_EQ(static_cast<std::int16_t>(highWord(menus[0].lParam)), rect.top + 60);
+    for (std::size_t i = 0; i + 1 < messageLog().size(); ++i) {
+        if (messageLog()[i].message == WM_RBUTTONUP) {
+            EXPECT_EQ(messageLog()[i + 1].message, WM_CONTEXTMENU);
+        }
+    }
+}
+
+TEST_F(QueueRulesTest, TheDefaultProcedureDestroysAWindowOnClose)
+{
+    ASSERT_TRUE(postMessage(window_, WM_CLOSE, 0, 0));
+    ASSERT_TRUE(platform_test::pumpUntil([&] { return !isWindow(window_); }));
+    EXPECT_EQ(logged(WM_CLOSE).size(), 1u);
+    EXPECT_EQ(logged(WM_DESTROY).size(), 1u);
+}
+
+TEST_F(QueueRulesTest, MessagesForADestroyedWindowAreDropped)
+{
+    postMessage(window_, kAppMessage, 0, 0);
+    destroyWindow(window_);
+    Message m;
+    EXPECT_FALSE(peekMessage(&m, 0, kAppMessage, kAppMessage, PM_REMOVE));
+}
+
+TEST_F(QueueRulesTest, CaptureSendsThePointerToTheCapturingWindowInItsCoordinates)
+{
+    const WindowHandle inner = child(100, 80, 50, 40, 9);
+    ASSERT_NE(inner, 0u);
+    Rect innerRect;
+    ASSERT_TRUE(getWindowRect(inner, &innerRect));
+
+    EXPECT_EQ(setCapture(inner), 0u);
+    EXPECT_EQ(getCapture(), inner);
+    auto lastMoveIs = [](WindowHandle window, std::uint32_t x, std::uint32_t y) {
+        const auto moves = logged(WM_MOUSEMOVE);
+        return !moves.empty() && moves.back().window == window && lowWord(moves.back().lParam) == x &&
+               highWord(moves.back().lParam) == y;
+    };
+    win32_test::moveTo(innerRect.left - 10, innerRect.top - 3);
+    EXPECT_TRUE(platform_test::pumpUntil([&] { return lastMoveIs(inner, 65526u, 65533u); }));
+
+    EXPECT_TRUE(releaseCapture());
+    EXPECT_EQ(getCapture(), 0u);
+    win32_test::moveTo(innerRect.left - 12, innerRect.top - 5);
+    EXPECT_TRUE(platform_test::pumpUntil([&] { return lastMoveIs(window_, 88u, 75u); }));
+}
+
+TEST_F(QueueRulesTest, PointerInputIsRoutedByTheCaptureWhenItIsTaken)
+{
+    const WindowHandle left = child(10, 10, 60, 60, 1);
+    const WindowHandle right = child(120, 10, 60, 60, 2);
+    Rect rightRect;
+    ASSERT_TRUE(getWindowRect(right, &rightRect));
+
+    // A click on the right window arrives while the left one holds the capture...
+    setCapture(left);
+    win32_test::click(rightRect.left + 30, rightRect.top + 20);
+    ASSERT_TRUE(waitUntil([&] {
+        Message m;
+        return peekMessage(&m, 0, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE);
+    }));
+    // ...and the left one gives the capture up before the click is taken.
+    releaseCapture();
+    messageLog().clear();
+    ASSERT_TRUE(platform_test::pumpUntil([&] { return !logged(WM_LBUTTONUP).empty(); }));
+    EXPECT_TRUE(logged(WM_LBUTTONDOWN, left).empty());
+    const auto downs = logged(WM_LBUTTONDOWN, right);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(lowWord(downs[0].lParam), 30u);
+    EXPECT_EQ(highWord(downs[0].lParam), 20u);
+
+    // The other way round: taken after a capture began, input goes to the capture.
+    win32_test::click(rightRect.left + 5, rightRect.top + 6);
+    ASSERT_TRUE(waitUntil([&] {
+        Message m;
+        return peekMessage(&m, 0, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE);
+    }));
+    setCapture(left);
+    messageLog().clear();
+    ASSERT_TRUE(platform_test::pumpUntil([&] { return !logged(WM_LBUTTONUP).empty(); }));
+    const auto captured = logged(WM_LBUTTONDOWN, left);
+    ASSERT_EQ(captured.size(), 1u);
+    EXPECT_EQ(lowWord(captured[0].lParam), 115u);
+    EXPECT_EQ(highWord(captured[0].lParam), 6u);
+    EXPECT_TRUE(logged(WM_LBUTTONDOWN, right).empty());
+    releaseCapture();
+}
+
+TEST_F(QueueRulesTest, WithoutACaptureAHeldButtonDoesNotTieThePointerToAWindow)
+{
+    const WindowHandle inner = child(100, 50, 60, 60, 1);
+    Rect parentRect;
+    ASSERT_TRUE(getWindowRect(window_, &parentRect));
+    win32_test::moveTo(parentRect.left + 20, parentRect.top + 20);
+    win32_test::buttonPress(Button::Right);
+    win32_test::moveTo(parentRect.left + 110, parentRect.top + 70);
+    win32_test::buttonRelease(Button::Right);
+    messageLog().clear();
+    ASSERT_TRUE(platform_test::pumpUntil([&] { return !logged(WM_RBUTTONUP).empty(); }));
+    EXPECT_EQ(logged(WM_RBUTTONDOWN, window_).size(), 1u);
+    const auto moves = logged(WM_MOUSEMOVE, inner);
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(lowWord(moves.back().lParam), 10u);
+    EXPECT_EQ(highWord(moves.back().lParam), 20u);
+    EXPECT_NE(moves.back().wParam & MK_RBUTTON, 0);
+    EXPECT_EQ(logged(WM_RBUTTONUP, inner).size(), 1u);
+    EXPECT_TRUE(logged(WM_RBUTTONUP, window_).empty());
+}
+
+TEST_F(QueueRulesTest, DestroyingTheCapturingWindowReleasesTheCapture)
+{
+    const WindowHandle inner = child(0, 0, 20, 20, 1);
+    setCapture(inner);
+    destroyWindow(inner);
+    EXPECT_EQ(getCapture(), 0u);
+}
+
+TEST_F(QueueRulesTest, CursorPositionAndWarpAreInScreenCoordinates)
+{
+    ASSERT_TRUE(setCursorPos(123, 45));
+    Point p;
+    ASSERT_TRUE(getCursorPos(&p));
+    EXPECT_EQ(p.x, 123);
+    EXPECT_EQ(p.y, 45);
+}
+
+TEST_F(QueueRulesTest, TheShownWindowIsTheForegroundWindow)
+{
+    EXPECT_TRUE(platform_test::pumpUntil([&] { return getForegroundWindow() == window_; }));
+}
+
+}  // namespace
