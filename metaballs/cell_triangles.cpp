@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "metaballs/LUMO_MetaBalls.h"
+#include "metaballs/function_clones.h"
 #include "metaballs/lane_gather.h"
 
 namespace metaballs {
@@ -71,7 +72,7 @@ constexpr CellCases makeCellCases()
 
 constexpr CellCases kCellCases = makeCellCases();
 
-__attribute__((target_clones("arch=x86-64-v3", "default"))) void solveNormals(TriangleBatch& batch, int count)
+LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default") void solveNormals(TriangleBatch& batch, int count)
 {
     float tx[3][kBatchTriangles], ty[3][kBatchTriangles], tz[3][kBatchTriangles], level[kBatchTriangles];
     for (int v = 0; v < 3; ++v)
@@ -119,7 +120,7 @@ __attribute__((target_clones("arch=x86-64-v3", "default"))) void solveNormals(Tr
 
 }  // namespace
 
-__attribute__((target_clones("arch=x86-64-v3", "default"))) int solveTriangleBatch(SlabCursor& cursor,
+LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default") int solveTriangleBatch(SlabCursor& cursor,
                                                                                    TriangleBatch& batch)
 {
     const int X = cursor.X;

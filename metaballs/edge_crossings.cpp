@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "metaballs/LUMO_MetaBalls.h"
+#include "metaballs/function_clones.h"
 #include "metaballs/lane_gather.h"
 
 namespace metaballs {
@@ -32,7 +33,7 @@ struct EdgeLanes {
     float x[kLanes], y[kLanes], z[kLanes], level[kLanes];
 };
 
-__attribute__((target_clones("arch=x86-64-v3", "default"))) void interpolateLanes(EdgeLanes& lanes)
+LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default") void interpolateLanes(EdgeLanes& lanes)
 {
     const int count = lanes.count;
     const TGridPoint* grid = &MB_GRID[0][0][0];
@@ -155,7 +156,7 @@ __attribute__((always_inline)) inline void addAlongY(EdgeLanes& lanes, int P, in
 
 }  // namespace
 
-__attribute__((target_clones("arch=x86-64-v3", "default"))) SlabCursor solveSlabCrossings(int X, int Quality)
+LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default") SlabCursor solveSlabCrossings(int X, int Quality)
 {
     const Bits points = bitsBelow(Quality + 1);
     const Bits edges = bitsBelow(Quality);

@@ -9,18 +9,11 @@
 
 #include "framework/LumoraRuntime.h"
 #include "metaballs/LUMO_MetaBalls.h"
+#include "metaballs/function_clones.h"
 #include "metaballs/grid_state.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-
-// Choosing a clone at load time needs ifunc, which only ELF systems have; elsewhere (Windows)
-// the baseline build runs.
-#if defined(__ELF__)
-#define LUMORA_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define LUMORA_AVX2_CLONES
 #endif
 
 namespace metaballs {
@@ -152,7 +145,7 @@ bool prepareSeparatedField(SourceSpan B, int Quality)
 
 // The hot loop: one division per source and point of the slab. Cloned for AVX2, with a
 // baseline fallback chosen at load time.
-LUMORA_AVX2_CLONES void evaluateSeparatedSlab(int X, int Quality, int sources)
+LUMORA_FUNCTION_CLONES("avx2", "default") void evaluateSeparatedSlab(int X, int Quality, int sources)
 {
     const int length = roundedRowLength(Quality);
     const RowPoints points(Quality);
