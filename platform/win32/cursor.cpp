@@ -1,5 +1,5 @@
-// Cursors and icons: the system's shared ones, .cur/.ani files through LoadCursorFromFileA, and
-// pictures made with CreateIconIndirect.
+// Cursors and icons: the system's shared ones, .cur/.ani files through LoadCursorFromFileA, .ico
+// files through LoadImageA, and pictures made with CreateIconIndirect.
 #include "platform/cursor.h"
 
 #include <cstring>
@@ -85,6 +85,18 @@ bool validPicture(int width, int height, const std::uint32_t* argb)
     return argb != nullptr && width > 0 && height > 0 && width <= 1024 && height <= 1024;
 }
 
+// The system's loaders open a pipe or a device as readily as a file: only regular files go to them.
+bool isRegularFile(const char* path)
+{
+    const HANDLE file = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const bool regular = GetFileType(file) == FILE_TYPE_DISK;
+    CloseHandle(file);
+    return regular;
+}
+
 bool destroyPicture(std::uint32_t handle)
 {
     if (shared().count(handle) != 0)
@@ -103,11 +115,28 @@ CursorHandle loadSystemCursor(int id)
     return keepShared(LoadCursorA(nullptr, MAKEINTRESOURCEA(id)));
 }
 
+int desktopCursorSize()
+{
+    constexpr int kUnsetSize = 32;
+    const int size = GetSystemMetrics(SM_CXCURSOR);
+    return size > 0 ? size : kUnsetSize;
+}
+
 CursorHandle loadCursorFromFile(const char* path)
 {
-    if (path == nullptr)
+    // The system takes the picture of its own cursor size from the file.
+    if (path == nullptr || !isRegularFile(path))
         return 0;
     return keepCreated(LoadCursorFromFileA(path));
+}
+
+IconHandle loadIconFromFile(const char* path)
+{
+    // Of an icon file's sizes, the system takes the one of its icon size.
+    if (path == nullptr || !isRegularFile(path))
+        return 0;
+    return keepCreated(
+        static_cast<HICON>(LoadImageA(nullptr, path, IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE)));
 }
 
 CursorHandle createCursorFromPixels(int width, int height, int hotX, int hotY, const std::uint32_t* argb)
@@ -122,6 +151,18 @@ IconHandle createIconFromPixels(int width, int height, const std::uint32_t* argb
     if (!validPicture(width, height, argb))
         return 0;
     return keepCreated(pictureFromPixels(true, width, height, width / 2, height / 2, argb));
+}
+
+IconHandle createIconFromImages(const IconImage* images, int count)
+{
+    if (images == nullptr || count < 1)
+        return 0;
+    for (int i = 0; i < count; ++i)
+        if (!validPicture(images[i].width, images[i].height, images[i].argb))
+            return 0;
+    // An icon handle holds one picture there: the first, the icon's size, which the system
+    // scales where it shows a smaller one.
+    return createIconFromPixels(images[0].width, images[0].height, images[0].argb);
 }
 
 IconHandle loadSystemIcon(int id)
