@@ -2,10 +2,13 @@
 // streams all give failure. Each input sits in a heap buffer of exactly its size, so the
 // address sanitizer reports any read past its end.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -325,11 +328,17 @@ TEST(BmpMalformed, OnlyRegularFilesWithinTheCapAreRead)
     TempDir dir;
     const std::string huge = dir.file("huge.bmp");
     ASSERT_TRUE(writeFile(huge, baseFile(kIndexed8)));
-    ASSERT_EQ(truncate(huge.c_str(), 300 * 1024 * 1024), 0) << "a sparse file of 300 MiB";
+    std::error_code error;
+    std::filesystem::resize_file(huge, 300 * 1024 * 1024, error);
+    ASSERT_FALSE(error) << "a sparse file of 300 MiB";
     const PathCase cases[] = {
         {"missing", dir.file("absent.bmp"), S::CannotOpen},
         {"directory", dir.path(), S::NotARegularFile},
+#ifdef _WIN32
+        {"endless device", "NUL", S::NotARegularFile},
+#else
         {"endless device", "/dev/zero", S::NotARegularFile},
+#endif
         {"file above the cap", huge, S::FileTooLarge},
     };
     for (const PathCase& c : cases) {
@@ -341,6 +350,7 @@ TEST(BmpMalformed, OnlyRegularFilesWithinTheCapAreRead)
     }
 }
 
+#ifndef _WIN32  // FIFOs as POSIX systems have them
 // Opening a FIFO that has no writer blocks a plain open for ever; the child's alarm only turns
 // such a hang into a failure.
 TEST(BmpMalformed, FifoIsRefusedWithoutBlocking)
@@ -359,6 +369,7 @@ TEST(BmpMalformed, FifoIsRefusedWithoutBlocking)
         },
         ::testing::ExitedWithCode(0), "");
 }
+#endif
 
 // A picture that does not fit in memory gives 0, as any other that cannot be made, instead of
 // ending the process with std::bad_alloc: in the first case the picture itself does not fit,
@@ -366,7 +377,8 @@ TEST(BmpMalformed, FifoIsRefusedWithoutBlocking)
 TEST(BmpOutOfMemory, LoadingAndCuttingGiveZero)
 {
     if (!LUMORA_ALLOCATION_FAILURE_THROWS)
-        GTEST_SKIP() << "the address sanitizer ends the process when an allocation fails";
+        GTEST_SKIP() << "no allocation failure to provoke: the address sanitizer ends the process, "
+                        "and Windows has no address-space limit";
     TempDir dir;
     const std::string path = dir.file("huge.bmp");
     ASSERT_TRUE(writeFile(path, hugeRlePicture()));

@@ -298,7 +298,8 @@ TEST_F(ImageButtonStateTest, WithoutPicturesItKeepsItsSizeAndStillClicks)
 TEST_F(ImageButtonStateTest, APictureThatDoesNotFitInMemoryGivesAPlainButton)
 {
     if (!LUMORA_ALLOCATION_FAILURE_THROWS)
-        GTEST_SKIP() << "the address sanitizer ends the process when an allocation fails";
+        GTEST_SKIP() << "no allocation failure to provoke: the address sanitizer ends the process, "
+                        "and Windows has no address-space limit";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ASSERT_TRUE(writeFile(dir_.file("hugeN.BMP"), hugeRlePicture()));
     EXPECT_EXIT(

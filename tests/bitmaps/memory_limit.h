@@ -1,11 +1,13 @@
 // Running out of memory on purpose, in a child process: the address-space limit is lowered to
 // what the process maps now plus some headroom, so a larger allocation fails as it does when
 // memory is exhausted. AddressSanitizer ends the process on such a failure instead of letting
-// std::bad_alloc be thrown, so its builds skip these tests.
+// std::bad_alloc be thrown, and Windows has no such limit, so those builds skip these tests.
 #pragma once
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +16,7 @@
 
 #include "tests/bitmaps/bmp_builder.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(_WIN32) || defined(__SANITIZE_ADDRESS__)
 #define LUMORA_ALLOCATION_FAILURE_THROWS 0
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -30,6 +32,10 @@ namespace bitmap_tests {
 // False when the limit cannot be set.
 inline bool limitAddressSpace(std::size_t headroom)
 {
+#ifdef _WIN32
+    static_cast<void>(headroom);
+    return false;
+#else
     std::ifstream statm("/proc/self/statm");
     std::uint64_t pages = 0;
     if (!(statm >> pages))
@@ -37,6 +43,7 @@ inline bool limitAddressSpace(std::size_t headroom)
     const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + headroom;
     const rlimit lowered{limit, limit};
     return setrlimit(RLIMIT_AS, &lowered) == 0;
+#endif
 }
 
 // A file of a few hundred bytes that declares an 8-bit picture of 8192 × 8192 pixels (64 MiB,

@@ -1,12 +1,12 @@
 // Classes, creation and destruction, properties and the tree of windows, on
-// the display-free backend.
+// the display-free backend (on Windows, against the system).
 #include <gtest/gtest.h>
 
 #include "platform/display.h"
 #include "platform/messages.h"
-#include "platform/null/null_backend.h"
 #include "platform/window.h"
 #include "tests/platform/message_log.h"
+#include "tests/platform/test_backend.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        null::install();
+        platform_test::useRulesBackend();
         ASSERT_TRUE(initialize()) << lastError();
         messageLog().clear();
         platform_test::setMessageHook(nullptr);
