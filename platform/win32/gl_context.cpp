@@ -26,7 +26,10 @@ int choosePixelFormat(DeviceContextHandle dc, const PixelFormatDescriptor* reque
     if (dc == 0 || request == nullptr)
         return 0;
     const PIXELFORMATDESCRIPTOR native = toNative(request);
-    return ChoosePixelFormat(win32::hdc(dc), &native);
+    const int format = ChoosePixelFormat(win32::hdc(dc), &native);
+    if (format == 0)
+        win32::noteFailure("ChoosePixelFormat");
+    return format;
 }
 
 int describePixelFormat(DeviceContextHandle dc, int format, PixelFormatDescriptor* out)
@@ -48,7 +51,10 @@ bool setPixelFormat(DeviceContextHandle dc, int format, const PixelFormatDescrip
     PIXELFORMATDESCRIPTOR native{};
     if (request != nullptr)
         native = toNative(request);
-    return SetPixelFormat(win32::hdc(dc), format, &native) != 0;
+    if (SetPixelFormat(win32::hdc(dc), format, &native))
+        return true;
+    win32::noteFailure("SetPixelFormat");
+    return false;
 }
 
 int getPixelFormat(DeviceContextHandle dc)
@@ -61,6 +67,8 @@ GLContextHandle createGLContext(DeviceContextHandle dc)
     if (dc == 0)
         return 0;
     const HGLRC context = wglCreateContext(win32::hdc(dc));
+    if (context == nullptr)
+        win32::noteFailure("wglCreateContext");
     const GLContextHandle handle = win32::handleOf(context);
     if (context != nullptr && handle == 0)
         wglDeleteContext(context);
@@ -71,7 +79,10 @@ bool makeCurrent(DeviceContextHandle dc, GLContextHandle context)
 {
     if (context == 0)
         return wglMakeCurrent(nullptr, nullptr) != 0;
-    return wglMakeCurrent(win32::hdc(dc), win32::native<HGLRC>(context)) != 0;
+    if (wglMakeCurrent(win32::hdc(dc), win32::native<HGLRC>(context)))
+        return true;
+    win32::noteFailure("wglMakeCurrent");
+    return false;
 }
 
 GLContextHandle getCurrentContext()

@@ -43,8 +43,8 @@ inline HDC hdc(DeviceContextHandle dc)
     return native<HDC>(dc);
 }
 
-// The API's text is UTF-8 (bytes that are not UTF-8 read as Windows-1252); the system's "A"
-// calls take the ANSI code page.
+// The API's text is UTF-8, bytes that are not UTF-8 read as Windows-1252 (decodeText, as on
+// X11); the system's "A" calls take the ANSI code page.
 std::wstring wideFromUtf8(const char* text);
 std::string utf8FromWide(const wchar_t* text, int length);
 std::string ansiFromUtf8(const char* text);
@@ -57,5 +57,9 @@ WindowProc windowProcOf(HWND window);
 LRESULT CALLBACK classWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 HINSTANCE instance();
+
+// Keeps the system's reason for the failure of `call` (the text of GetLastError's code) as the
+// one lastError() gives.
+void noteFailure(const char* call);
 
 }  // namespace platform::win32

@@ -145,6 +145,8 @@ WindowHandle createWindow(std::uint32_t exStyle, const char* className, const ch
                                         child ? reinterpret_cast<HMENU>(std::uintptr_t(id)) : nullptr,
                                         win32::instance(), createParams);
     creating = outerRequest;
+    if (window == nullptr)
+        win32::noteFailure("CreateWindowExA");
     const WindowHandle handle = win32::handleOf(window);
     if (window != nullptr && handle == 0)
         DestroyWindow(window);

@@ -74,6 +74,7 @@ std::uint16_t registerClass(const WindowClass& windowClass)
     native.lpszClassName = windowClass.className;
     entry.atom = RegisterClassExA(&native);
     if (entry.atom == 0) {
+        win32::noteFailure("RegisterClassExA");
         if (entry.brush != nullptr)
             DeleteObject(entry.brush);
         return 0;
