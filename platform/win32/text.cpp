@@ -1,24 +1,22 @@
 #include "platform/win32/win32_platform.h"
 
-#include <vector>
+#include "platform/font/text_conversion.h"
 
 namespace platform::win32 {
 
 std::wstring wideFromUtf8(const char* text)
 {
-    if (text == nullptr || *text == '\0')
-        return {};
-    const int length = int(std::char_traits<char>::length(text));
-    int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, length, nullptr, 0);
-    UINT codePage = CP_UTF8;
-    DWORD flags = MB_ERR_INVALID_CHARS;
-    if (size == 0) {
-        codePage = 1252;
-        flags = 0;
-        size = MultiByteToWideChar(codePage, flags, text, length, nullptr, 0);
+    // The project's one reading of the bytes, as the X11 build shows them; as UTF-16 here.
+    std::wstring wide;
+    for (const char32_t c : decodeText(text)) {
+        if (c >= 0x10000) {
+            const char32_t above = c - 0x10000;
+            wide += wchar_t(0xD800 + (above >> 10));
+            wide += wchar_t(0xDC00 + (above & 0x3FF));
+        } else {
+            wide += wchar_t(c);
+        }
     }
-    std::wstring wide(std::size_t(size), L'\0');
-    MultiByteToWideChar(codePage, flags, text, length, wide.data(), size);
     return wide;
 }
 
