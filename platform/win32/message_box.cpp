@@ -1,6 +1,9 @@
 // The message box: the system's, owned by no window.
 #include "platform/message_box.h"
 
+#include <cstdio>
+
+#include "platform/display.h"
 #include "platform/win32/win32_platform.h"
 
 namespace platform {
@@ -20,6 +23,12 @@ int messageBox(const char* text, const char* caption, unsigned type)
         answer = MessageBoxW(nullptr, wideText.c_str(), wideCaption.c_str(),
                              shown | (type & MB_ICONMASK) | MB_SETFOREGROUND | MB_TASKMODAL);
     } while (shown == MB_YESNO && answer == IDCANCEL);
+    if (answer == 0) {
+        win32::noteFailure("MessageBoxW");
+        std::fprintf(stderr, "lumora: cannot show the message box \"%s\": %s\n", caption != nullptr ? caption : "Error",
+                     lastError().c_str());
+        std::fflush(stderr);
+    }
     return shown == MB_OK && answer == IDCANCEL ? IDOK : answer;
 }
 
