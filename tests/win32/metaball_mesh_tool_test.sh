@@ -37,6 +37,16 @@ mesh --quality 20 --output scene.obj || fail "second write exited $?"
 cmp -s before.obj scene.obj && fail "scene.obj was not replaced"
 ls | grep -q 'tmp-' && fail "a temporary file was left behind"
 
+# A device is written as it stands, never replaced: nothing appears beside it.
+mesh --output NUL || fail "writing into NUL exited $?"
+ls | grep -qi -e '^nul' -e 'tmp-' && fail "writing into NUL left a file behind"
+# A folder is no file to replace: refused with a reason, left as it was.
+mkdir folder.obj
+mesh --output folder.obj 2>err.txt && fail "writing over a folder succeeded"
+grep -q "cannot write folder.obj" err.txt || fail "no message for the folder: $(cat err.txt)"
+[ -d folder.obj ] && [ -z "$(ls folder.obj)" ] || fail "the folder was changed"
+ls | grep -q 'tmp-' && fail "writing over a folder left a temporary file"
+
 mesh --bogus >out.txt 2>err.txt
 [ $? -eq 2 ] || fail "an unknown option did not exit 2"
 grep -q "unknown option '--bogus'" err.txt || fail "no message for the unknown option: $(cat err.txt)"
