@@ -43,6 +43,9 @@ wait_until() {
 }
 window_named() { xdotool search --name "$1" 2>/dev/null | head -1; }
 has_window() { [ -n "$(window_named "$1")" ]; }
+# focused NAME: true once the window named NAME has the keyboard (a window shows before that,
+# and keys sent in between are lost).
+focused() { [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "$1" ]; }
 running() { kill -0 "$pid" 2>/dev/null; }
 exited() { ! running; }
 
@@ -95,10 +98,12 @@ start() {
   "$@" >"$work/out.txt" 2>"$work/err.txt" &
   pid=$!
   wait_until $deadline has_window '^Video!$' || { fail "no question box"; return 1; }
+  wait_until $deadline focused 'Video!' || { fail "the question box never got the keyboard"; return 1; }
   # shellcheck disable=SC2086
   xdotool key $answer
   wait_until $deadline has_window '^Creazione di metaball$' || { fail "no window after the answer"; return 1; }
   window=$(window_named '^Creazione di metaball$')
+  wait_until $deadline focused 'Creazione di metaball' || fail "the window never got the keyboard"
 }
 # finish: Esc ends the program with exit code 0.
 finish() {
