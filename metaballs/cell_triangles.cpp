@@ -120,8 +120,8 @@ LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default") void solveNormals(TriangleBa
 
 }  // namespace
 
-LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default") int solveTriangleBatch(SlabCursor& cursor,
-                                                                                   TriangleBatch& batch)
+LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default")
+int solveTriangleBatch(SlabCursor& cursor, TriangleBatch& batch)
 {
     const int X = cursor.X;
     const int Quality = cursor.Quality;

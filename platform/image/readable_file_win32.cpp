@@ -42,8 +42,9 @@ ReadableFile::~ReadableFile()
 FileStatus ReadableFile::open(const std::string& path)
 {
     // The backup flag opens a folder too, so that it is told apart from a missing file.
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         setErrnoFromLastError();
         return FileStatus::CannotOpen;
@@ -58,7 +59,7 @@ FileStatus ReadableFile::open(const std::string& path)
         return FileStatus::ReadFailed;
     }
     return (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileStatus::NotARegularFile
-                                                                           : FileStatus::Ok;
+                                                                          : FileStatus::Ok;
 }
 
 bool ReadableFile::size(std::uint64_t* bytes) const

@@ -25,8 +25,8 @@ int messageBox(const char* text, const char* caption, unsigned type)
     } while (shown == MB_YESNO && answer == IDCANCEL);
     if (answer == 0) {
         win32::noteFailure("MessageBoxW");
-        std::fprintf(stderr, "lumora: cannot show the message box \"%s\": %s\n", caption != nullptr ? caption : "Error",
-                     lastError().c_str());
+        std::fprintf(stderr, "lumora: cannot show the message box \"%s\": %s\n",
+                     caption != nullptr ? caption : "Error", lastError().c_str());
         std::fflush(stderr);
     }
     return shown == MB_OK && answer == IDCANCEL ? IDOK : answer;

@@ -8,8 +8,8 @@
 #endif
 
 #include <cstdlib>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>

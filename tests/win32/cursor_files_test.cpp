@@ -50,8 +50,9 @@ TEST_F(CursorFilesTest, TheDesktopCursorSizeIsTheSystems)
 TEST_F(CursorFilesTest, ACursorFileGivesThePictureOfTheSystemsSize)
 {
     const int side = platform::desktopCursorSize();
-    const std::string path = write("sizes.cur", bitmap_tests::buildIconFile(2, {squareEntry(16), squareEntry(side),
-                                                                               squareEntry(side * 2)}));
+    const std::string path =
+        write("sizes.cur",
+              bitmap_tests::buildIconFile(2, {squareEntry(16), squareEntry(side), squareEntry(side * 2)}));
     const platform::CursorHandle cursor = lumora::loadCursorFile(path.c_str());
     ASSERT_NE(cursor, 0u);
     int w = 0;
@@ -65,8 +66,8 @@ TEST_F(CursorFilesTest, ACursorFileGivesThePictureOfTheSystemsSize)
 TEST_F(CursorFilesTest, AnIconFileGivesThePictureOfTheSystemsIconSize)
 {
     const int side = GetSystemMetrics(SM_CXICON);
-    const std::string path =
-        write("sizes.ico", bitmap_tests::buildIconFile(1, {squareEntry(16), squareEntry(side), squareEntry(64)}));
+    const std::string path = write(
+        "sizes.ico", bitmap_tests::buildIconFile(1, {squareEntry(16), squareEntry(side), squareEntry(64)}));
     const platform::IconHandle icon = lumora::loadIconFile(path.c_str());
     ASSERT_NE(icon, 0u);
     int w = 0;

@@ -50,7 +50,8 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 HANDLE openForQuery(const std::string& path)
 {
     // The backup flag lets folders be opened too.
-    return CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    return CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                       nullptr);
 }
 
 // The C stream over a file handle, which it then owns; null (and the handle closed) when it
@@ -127,8 +128,7 @@ std::FILE* createTemporaryFile(const std::string& prefix, const std::string& mod
     for (int attempt = 0; attempt < 100; ++attempt) {
         seed = seed * 1664525u + 1013904223u;
         char suffix[7];
-        for (int i = 0; i < 6; ++i)
-            suffix[i] = "abcdefghijklmnopqrstuvwxyz012345"[(seed >> (i * 5)) & 31];
+        for (int i = 0; i < 6; ++i) suffix[i] = "abcdefghijklmnopqrstuvwxyz012345"[(seed >> (i * 5)) & 31];
         suffix[6] = '\0';
         const std::string candidate = prefix + suffix;
         const HANDLE file = CreateFileA(candidate.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,

@@ -87,8 +87,8 @@ bool OutputFile::commit(std::string& error)
         return false;
     }
     errno = 0;
-    const bool flushed = std::fflush(stream_) == 0 && !std::ferror(stream_) &&
-                         (kind_ != Kind::Replacing || syncFile(stream_));
+    const bool flushed =
+        std::fflush(stream_) == 0 && !std::ferror(stream_) && (kind_ != Kind::Replacing || syncFile(stream_));
     int failure = flushed ? 0 : (errno != 0 ? errno : EIO);
     if (kind_ != Kind::StandardOutput) {
         const bool closed = std::fclose(stream_) == 0;
