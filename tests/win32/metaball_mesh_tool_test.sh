@@ -47,6 +47,32 @@ grep -q "cannot write folder.obj" err.txt || fail "no message for the folder: $(
 [ -d folder.obj ] && [ -z "$(ls folder.obj)" ] || fail "the folder was changed"
 ls | grep -q 'tmp-' && fail "writing over a folder left a temporary file"
 
+# Ctrl+C (Wine turns SIGINT into it) while the mesh is computed ends the run as Ctrl+C does,
+# leaving the old file as it was and no temporary file. Interrupted once it is well into its work.
+echo old >kept.obj
+mapfile -t spheres < <(for i in $(seq 0 799); do
+  echo --sphere
+  awk -v i="$i" 'BEGIN { printf "%.3f,%.3f,0,0.01\n", (i % 17) / 20 - 0.4, (i % 13) / 16 - 0.4 }'
+done)
+mesh --quality 100 --output kept.obj "${spheres[@]}" 2>/dev/null &
+run=$!
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+exe=""
+for _ in $(seq 600); do
+  # The program's own process: the child of the timeout wine-run ends in (the function runs
+  # in a subshell of its own).
+  exe=$(pgrep -P "$(pgrep -P $run -x timeout || echo $run)" 2>/dev/null | head -1)
+  [ -n "$exe" ] && [ "$(cpu_ticks "$exe")" -ge 20 ] && break
+  sleep 0.05
+done
+[ -n "$exe" ] && kill -INT "$exe"
+wait $run
+code=$?
+[ $code -eq $((0xC000013A & 255)) ] || fail "Ctrl+C while computing gave exit code $code"
+[ "$(cat kept.obj)" = old ] || fail "Ctrl+C while computing changed the old file"
+ls | grep -q 'tmp-' && fail "Ctrl+C while computing left a temporary file"
+rm -f kept.obj
+
 mesh --bogus >out.txt 2>err.txt
 [ $? -eq 2 ] || fail "an unknown option did not exit 2"
 grep -q "unknown option '--bogus'" err.txt || fail "no message for the unknown option: $(cat err.txt)"
