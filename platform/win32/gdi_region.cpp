@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 // region.h names the region's storage after pixman's banded region, which the other systems
 // keep; here it holds the GDI region.
@@ -46,6 +47,9 @@ Region::Region(const Rect* rects, std::size_t count) : region_(newRegion())
             kept.push_back(RECT{rects[i].left, rects[i].top, rects[i].right, rects[i].bottom});
     if (kept.empty())
         return;
+    // GDI states the region's size in a DWORD: more rectangles than that counts cannot be made.
+    if (kept.size() > (MAXDWORD - sizeof(RGNDATAHEADER)) / sizeof(RECT))
+        throw std::bad_alloc();
     // RGNDATA: its header, then the rectangles.
     std::vector<unsigned char> data(sizeof(RGNDATAHEADER) + kept.size() * sizeof(RECT));
     auto* header = reinterpret_cast<RGNDATAHEADER*>(data.data());
