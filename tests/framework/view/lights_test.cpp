@@ -21,8 +21,7 @@ Vec4 lightParameter(GLenum light, GLenum which)
 
 void expectVec4(const Vec4& actual, const Vec4& expected, const char* what)
 {
-    for (int i = 0; i < 4; ++i)
-        EXPECT_NEAR(actual[i], expected[i], 1e-6) << what << " component " << i;
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-6) << what << " component " << i;
 }
 
 float pointSize()

@@ -26,8 +26,7 @@ Matrix modelView()
 
 void expectMatrixNear(const Matrix& actual, const Matrix& expected)
 {
-    for (int i = 0; i < 16; ++i)
-        EXPECT_NEAR(actual[i], expected[i], 1e-5) << "element " << i;
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-5) << "element " << i;
 }
 
 class MouseViewTest : public view_test::GlStateTest {
@@ -55,9 +54,13 @@ struct ArrangementCase {
     TGLVector secondAxis;
 };
 
-std::ostream& operator<<(std::ostream& out, const ArrangementCase& c) { return out << "XYZ " << c.xyz; }
+std::ostream& operator<<(std::ostream& out, const ArrangementCase& c)
+{
+    return out << "XYZ " << c.xyz;
+}
 
-class MouseViewArrangementTest : public MouseViewTest, public ::testing::WithParamInterface<ArrangementCase> {};
+class MouseViewArrangementTest : public MouseViewTest,
+                                 public ::testing::WithParamInterface<ArrangementCase> {};
 
 TEST_P(MouseViewArrangementTest, MultipliesTranslationThenBothRotationsOntoTheCallersMatrix)
 {

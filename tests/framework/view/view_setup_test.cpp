@@ -61,7 +61,10 @@ struct WindowCase {
     double orthoTop;  // the ortho volume runs from -orthoTop to orthoTop vertically
 };
 
-std::ostream& operator<<(std::ostream& out, const WindowCase& c) { return out << c.width << "x" << c.height; }
+std::ostream& operator<<(std::ostream& out, const WindowCase& c)
+{
+    return out << c.width << "x" << c.height;
+}
 
 class ViewSizeTest : public view_test::GlStateTest, public ::testing::WithParamInterface<WindowCase> {};
 

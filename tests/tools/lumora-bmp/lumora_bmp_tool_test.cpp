@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "tests/support/bmp_builder.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
 
 namespace bitmap_tests {
 namespace {
