@@ -100,16 +100,16 @@ TEST_F(QueueRulesTest, PeekWithoutRemoveLeavesTheMessageForTheNextGet)
     EXPECT_EQ(getMessage(&got, 0, 0, 0), -1);
 }
 
-TEST_F(QueueRulesTest, PostedMessagesAndInputComeInArrivalOrderAndFiltersSkipOthers)
+TEST_F(QueueRulesTest, PostedMessagesComeInOrderBeforeInputAndFiltersSkipOthers)
 {
-    postMessage(window_, kAppMessage, 1, 0);
     null::injectKey('Q', true);
+    postMessage(window_, kAppMessage, 1, 0);
     postMessage(window_, kAppMessage + 1, 2, 0);
     postMessage(window_, kAppMessage, 3, 0);
     Message m;
     ASSERT_TRUE(peekMessage(&m, 0, kAppMessage + 1, kAppMessage + 1, PM_REMOVE));
     EXPECT_EQ(m.wParam, 2);
-    // The key arrived when the queue first looked, behind the first posted message only.
+    // As on Windows, every posted message is taken before input, even input that came first.
     EXPECT_EQ(takeAll(), (std::vector<std::uint32_t>{kAppMessage, kAppMessage, WM_KEYDOWN}));
     EXPECT_FALSE(postMessage(9999, kAppMessage, 0, 0));
 }
@@ -242,7 +242,7 @@ TEST_F(QueueRulesTest, AnExposedHiddenWindowIsPaintedOnlyOnceShown)
     EXPECT_EQ(m.message, WM_PAINT);
 }
 
-TEST_F(QueueRulesTest, OnlyTheLatestPointerMoveAtTheEndOfTheQueueWaits)
+TEST_F(QueueRulesTest, OnlyTheLatestPointerMoveAtTheEndOfTheInputWaits)
 {
     for (int i = 0; i < 20; ++i) {
         null::injectPointerMove(rect_.left + 10 + i, rect_.top + 20 + i);
@@ -251,17 +251,19 @@ TEST_F(QueueRulesTest, OnlyTheLatestPointerMoveAtTheEndOfTheQueueWaits)
     postMessage(window_, kAppMessage, 0, 0);
     std::vector<Message> taken;
     const auto numbers = takeAll(&taken);
-    EXPECT_EQ(numbers, (std::vector<std::uint32_t>{WM_MOUSEMOVE, kAppMessage}));
-    EXPECT_EQ(taken[0].window, window_);
-    EXPECT_EQ(lowWord(taken[0].lParam), 29u);
-    EXPECT_EQ(highWord(taken[0].lParam), 39u);
-    EXPECT_EQ(taken[0].point.x, rect_.left + 29);
-    // A move behind another message is a new one, not merged past it.
+    EXPECT_EQ(numbers, (std::vector<std::uint32_t>{kAppMessage, WM_MOUSEMOVE}));
+    EXPECT_EQ(taken[1].window, window_);
+    EXPECT_EQ(lowWord(taken[1].lParam), 29u);
+    EXPECT_EQ(highWord(taken[1].lParam), 39u);
+    EXPECT_EQ(taken[1].point.x, rect_.left + 29);
+    // A posted message does not stand between two moves: it waits apart from the input.
     null::injectPointerMove(rect_.left + 1, rect_.top + 1);
     arrive();
     postMessage(window_, kAppMessage, 0, 0);
     null::injectPointerMove(rect_.left + 2, rect_.top + 2);
-    EXPECT_EQ(takeAll(), (std::vector<std::uint32_t>{WM_MOUSEMOVE, kAppMessage, WM_MOUSEMOVE}));
+    std::vector<Message> after;
+    EXPECT_EQ(takeAll(&after), (std::vector<std::uint32_t>{kAppMessage, WM_MOUSEMOVE}));
+    EXPECT_EQ(lowWord(after[1].lParam), 2u);
 }
 
 TEST_F(QueueRulesTest, AMoveIsNeverMergedPastAButtonMessage)
