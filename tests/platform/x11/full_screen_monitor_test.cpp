@@ -5,13 +5,18 @@
 // After gtest: Xlib's macros (None, Bool) would clash with it.
 #include <X11/Xatom.h>
 #include <X11/extensions/Xrandr.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "platform/x11/x11_platform.h"
@@ -112,6 +117,32 @@ TEST_P(FullScreenMonitorTest, ScreenMetricsAndTheFullScreenWindowAreThePrimaryMo
     const auto sizes = logged(WM_SIZE, window_);
     ASSERT_FALSE(sizes.empty());
     EXPECT_EQ(sizes.front().lParam, makePointParam(primary.width, primary.height));
+}
+
+// The start-up question opens where the program's window will: centred on the primary monitor.
+TEST_P(FullScreenMonitorTest, TheMessageBoxIsCentredOnThePrimaryMonitor)
+{
+    const char* caption = "lumora monitor question";
+    int answer = -1;
+    std::thread shown(
+        [&] { answer = messageBox("Settare lo schermo intero?", caption, MB_YESNO | MB_ICONQUESTION); });
+    const auto box = testing_support::findWindowByTitle(x_.display(), caption);
+    std::optional<Rect> area;
+    if (box)
+        // A window manager may still be placing it.
+        testing_support::waitUntil([&] {
+            area = testing_support::clientGeometry(x_.display(), *box);
+            return area && testing_support::isViewable(x_.display(), *box) &&
+                   std::abs(area->center().x - GetParam().primary.center().x) <= 30;
+        });
+    testing_support::XTestInput input(x_.display());
+    ASSERT_TRUE(box.has_value());
+    EXPECT_TRUE(input.keyTap(XK_Return));
+    shown.join();
+    EXPECT_EQ(answer, IDYES);
+    ASSERT_TRUE(area.has_value());
+    EXPECT_NEAR(area->center().x, GetParam().primary.center().x, 30);
+    EXPECT_NEAR(area->center().y, GetParam().primary.center().y, 30);
 }
 
 // A window manager that can put full-screen windows on chosen monitors is asked
