@@ -86,8 +86,7 @@ bool hasRandrMonitors(Display* display)
 MonitorArea primaryMonitor(Display* display, int screen, bool randrMonitors)
 {
     MonitorArea result;
-    result.area =
-        Rect{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+    result.area = Rect{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
     if (!randrMonitors)
         return result;
     int count = 0;
