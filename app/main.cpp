@@ -1,3 +1,6 @@
 #include "app/metaball_scene.h"
 
-int main() { return MetaballScene(); }
+int main()
+{
+    return MetaballScene();
+}

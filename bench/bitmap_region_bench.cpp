@@ -9,7 +9,7 @@
 #include "framework/LumoraRegion.h"
 #include "platform/image/bmp_reader.h"
 #include "platform/image/dib_to_bgrx.h"
-#include "tests/bitmaps/bmp_builder.h"
+#include "tests/support/bmp_builder.h"
 
 namespace {
 

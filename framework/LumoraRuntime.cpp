@@ -10,10 +10,14 @@ namespace {
 const char* describe(RunError error)
 {
     switch (error) {
-    case RunError::NullObject: return "null object reference";
-    case RunError::AbstractMethod: return "call of an abstract method";
-    case RunError::RangeCheck: return "range check error";
-    case RunError::Overflow: return "arithmetic overflow";
+        case RunError::NullObject:
+            return "null object reference";
+        case RunError::AbstractMethod:
+            return "call of an abstract method";
+        case RunError::RangeCheck:
+            return "range check error";
+        case RunError::Overflow:
+            return "arithmetic overflow";
     }
     return "run-time error";
 }

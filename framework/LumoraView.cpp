@@ -55,8 +55,8 @@ void OpenGL_I2D(double A, double R, double G, double B)
     glViewport(0, 0, Width, Height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(-2.0, 2.0, static_cast<double>(bottomScaled) / Width, static_cast<double>(topScaled) / Width, -2.0,
-            2.0);
+    glOrtho(-2.0, 2.0, static_cast<double>(bottomScaled) / Width, static_cast<double>(topScaled) / Width,
+            -2.0, 2.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glEnable(GL_DEPTH_TEST);

@@ -1,9 +1,11 @@
 // The message queue of the (single) GUI thread.
 //
-// Order of retrieval: posted messages and input in arrival order, then WM_QUIT
-// once posted, then WM_PAINT for a window with an update area. Only the latest
-// pointer move of a window waits in the queue: a new one replaces it, so a
-// program that takes one message per frame never falls behind the pointer.
+// Order of retrieval, as on Windows: posted messages, then input (each in
+// arrival order, so a posted message comes before input that arrived earlier),
+// then WM_QUIT once posted, then WM_PAINT for a window with an update area.
+// Only the latest pointer move of a window waits at the end of the input: a
+// new one replaces it, so a program that takes one message per frame never
+// falls behind the pointer; a move behind a button message stays.
 // Pointer messages go to the window that has the capture when they are taken,
 // or else to the window under the pointer; holding a button down captures
 // nothing by itself.

@@ -1,5 +1,6 @@
-// The queue of the GUI thread: posted messages and translated input in
-// arrival order, then WM_QUIT, then WM_PAINT for windows that need painting.
+// The queue of the GUI thread, taken in the order Windows documents: posted
+// messages, then input, then WM_QUIT, then WM_PAINT for windows that need
+// painting. Posted messages come before input that arrived earlier.
 #include <deque>
 
 #include "platform/core/backend.h"
@@ -12,7 +13,8 @@
 namespace platform::core {
 namespace {
 
-std::deque<QueuedMessage> gQueue;
+std::deque<QueuedMessage> gPosted;
+std::deque<QueuedMessage> gInput;
 bool gQuitPending = false;
 int gQuitCode = 0;
 // The key-down most recently taken from the queue, for translateMessage.
@@ -65,24 +67,51 @@ void postInput(const QueuedMessage& message)
     // message per frame never falls behind the pointer. A move that waits behind another
     // message stays: dropping it would move the pointer past a button message, and a drag
     // would lose its last stretch before the release.
-    if (message.message.message == WM_MOUSEMOVE && !gQueue.empty()) {
-        QueuedMessage& last = gQueue.back();
+    if (message.message.message == WM_MOUSEMOVE && !gInput.empty()) {
+        QueuedMessage& last = gInput.back();
         if (last.message.message == WM_MOUSEMOVE && last.message.window == message.message.window) {
             last = message;
             return;
         }
     }
-    gQueue.push_back(message);
+    gInput.push_back(message);
 }
 
 void dropMessagesFor(WindowHandle window)
 {
-    for (auto it = gQueue.begin(); it != gQueue.end();) {
-        if (it->message.window == window)
-            it = gQueue.erase(it);
-        else
-            ++it;
+    for (std::deque<QueuedMessage>* queue : {&gPosted, &gInput}) {
+        for (auto it = queue->begin(); it != queue->end();) {
+            if (it->message.window == window)
+                it = queue->erase(it);
+            else
+                ++it;
+        }
     }
+}
+
+// Takes (or only reads) the first message of a queue that passes the filter.
+bool takeFrom(std::deque<QueuedMessage>& queue, Message* message, WindowHandle window,
+              std::uint32_t filterMin, std::uint32_t filterMax, bool remove)
+{
+    for (auto it = queue.begin(); it != queue.end();) {
+        if (!routePointerMessage(*it)) {
+            it = queue.erase(it);
+            continue;
+        }
+        if (!matches(it->message, window, filterMin, filterMax)) {
+            ++it;
+            continue;
+        }
+        if (message != nullptr)
+            *message = it->message;
+        if (remove) {
+            if (isKeyDown(it->message.message))
+                gLastKey = *it;
+            queue.erase(it);
+        }
+        return true;
+    }
+    return false;
 }
 
 }  // namespace platform::core
@@ -96,24 +125,9 @@ bool peekMessage(Message* message, WindowHandle window, std::uint32_t filterMin,
 {
     core::backend().pumpEvents();
     const bool remove = (removeFlags & PM_REMOVE) != 0;
-    for (auto it = core::gQueue.begin(); it != core::gQueue.end();) {
-        if (!core::routePointerMessage(*it)) {
-            it = core::gQueue.erase(it);
-            continue;
-        }
-        if (!core::matches(it->message, window, filterMin, filterMax)) {
-            ++it;
-            continue;
-        }
-        if (message != nullptr)
-            *message = it->message;
-        if (remove) {
-            if (core::isKeyDown(it->message.message))
-                core::gLastKey = *it;
-            core::gQueue.erase(it);
-        }
+    if (core::takeFrom(core::gPosted, message, window, filterMin, filterMax, remove) ||
+        core::takeFrom(core::gInput, message, window, filterMin, filterMax, remove))
         return true;
-    }
     if (core::gQuitPending &&
         (filterMin == 0 && filterMax == 0 ? true : WM_QUIT >= filterMin && WM_QUIT <= filterMax)) {
         if (message != nullptr)
@@ -163,8 +177,8 @@ bool translateMessage(const Message* message)
     QueuedMessage translated;
     translated.message = core::stampedMessage(
         message->window, charMessage, static_cast<std::intptr_t>(core::gLastKey.character), message->lParam);
-    // Ahead of later input, as if it had been typed right after the key went down.
-    core::gQueue.push_front(translated);
+    // Posted, as Windows does, so it comes before any later input.
+    core::gPosted.push_back(translated);
     core::gLastKey.character = 0;
     return true;
 }
@@ -182,7 +196,7 @@ bool postMessage(WindowHandle window, std::uint32_t message, std::intptr_t wPara
         return false;
     QueuedMessage posted;
     posted.message = core::stampedMessage(window, message, wParam, lParam);
-    core::gQueue.push_back(posted);
+    core::gPosted.push_back(posted);
     return true;
 }
 

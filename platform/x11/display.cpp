@@ -49,10 +49,7 @@ void probeExtensions(DisplayState& state)
     state.hasRender = XRenderQueryExtension(d, &renderEvent, &renderError);
     int glxError = 0, glxEvent = 0;
     state.hasGlx = glXQueryExtension(d, &glxError, &glxEvent);
-    int randrEvent = 0, randrError = 0, randrMajor = 0, randrMinor = 0;
-    state.hasRandrMonitors = XRRQueryExtension(d, &randrEvent, &randrError) &&
-                             XRRQueryVersion(d, &randrMajor, &randrMinor) &&
-                             (randrMajor > 1 || (randrMajor == 1 && randrMinor >= 5));
+    state.hasRandrMonitors = hasRandrMonitors(d);
 }
 
 // The window manager announces itself through a child of the root that names
@@ -79,15 +76,21 @@ void probeExtensions(DisplayState& state)
 
 }  // namespace
 
-MonitorArea primaryMonitor(DisplayState& state)
+bool hasRandrMonitors(Display* display)
+{
+    int event = 0, error = 0, major = 0, minor = 0;
+    return XRRQueryExtension(display, &event, &error) && XRRQueryVersion(display, &major, &minor) &&
+           (major > 1 || (major == 1 && minor >= 5));
+}
+
+MonitorArea primaryMonitor(Display* display, int screen, bool randrMonitors)
 {
     MonitorArea result;
-    result.area =
-        Rect{0, 0, DisplayWidth(state.display, state.screen), DisplayHeight(state.display, state.screen)};
-    if (!state.hasRandrMonitors)
+    result.area = Rect{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+    if (!randrMonitors)
         return result;
     int count = 0;
-    XRRMonitorInfo* monitors = XRRGetMonitors(state.display, state.root, True, &count);
+    XRRMonitorInfo* monitors = XRRGetMonitors(display, RootWindow(display, screen), True, &count);
     if (monitors == nullptr)
         return result;
     int chosen = -1;
@@ -104,6 +107,11 @@ MonitorArea primaryMonitor(DisplayState& state)
     }
     XRRFreeMonitors(monitors);
     return result;
+}
+
+MonitorArea primaryMonitor(DisplayState& state)
+{
+    return primaryMonitor(state.display, state.screen, state.hasRandrMonitors);
 }
 
 DisplayState* openedDisplayState()

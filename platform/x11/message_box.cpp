@@ -159,6 +159,7 @@ private:
     // BadMatch, drawing with BadDrawable), and the box notices that through its events.
     std::optional<x11::ErrorTrap> errorGuard_;
     int screen_ = 0;
+    Rect monitor_;
     Visual* visual_ = nullptr;
     Colormap colormap_ = 0;
     std::optional<x11::DialogFont> font_;
@@ -213,6 +214,7 @@ bool MessageBoxDialog::init()
     int renderEvent = 0, renderError = 0;
     XRenderQueryExtension(display_, &renderEvent, &renderError);
     screen_ = DefaultScreen(display_);
+    monitor_ = x11::primaryMonitor(display_, screen_, x11::hasRandrMonitors(display_)).area;
     visual_ = DefaultVisual(display_, screen_);
     colormap_ = DefaultColormap(display_, screen_);
     font_.emplace(display_, screen_, visual_, colormap_);
@@ -258,8 +260,8 @@ void MessageBoxDialog::layout()
     }
     buttonsWidth += kButtonGap * static_cast<int>(buttons_.size() - 1);
 
-    const int screenWidth = DisplayWidth(display_, screen_);
-    const int screenHeight = DisplayHeight(display_, screen_);
+    const int screenWidth = monitor_.right - monitor_.left;
+    const int screenHeight = monitor_.bottom - monitor_.top;
     width_ = std::max(
         {kMinWidth, kMargin + iconWidth + textWidthMax + kMargin, buttonsWidth + 2 * kFooterPadding});
     height_ = contentHeight_ + kButtonHeight + 2 * kFooterPadding;
@@ -285,8 +287,9 @@ void MessageBoxDialog::layout()
 bool MessageBoxDialog::createWindow()
 {
     const Window root = RootWindow(display_, screen_);
-    const int x = (DisplayWidth(display_, screen_) - width_) / 2;
-    const int y = (DisplayHeight(display_, screen_) - height_) / 2;
+    // Centred on the primary monitor, where the program's window opens too.
+    const int x = monitor_.left + (monitor_.right - monitor_.left - width_) / 2;
+    const int y = monitor_.top + (monitor_.bottom - monitor_.top - height_) / 2;
     XSetWindowAttributes attributes{};
     attributes.background_pixel = colours_[kFooterBackground].pixel;
     attributes.border_pixel = colours_[kButtonBorder].pixel;

@@ -72,6 +72,10 @@ struct MonitorArea {
     int index = -1;
 };
 MonitorArea primaryMonitor(DisplayState& state);
+// The same for any connection (the message box has its own); randrMonitors
+// says whether the server lists monitors (RandR 1.5, see hasRandrMonitors).
+MonitorArea primaryMonitor(Display* display, int screen, bool randrMonitors);
+bool hasRandrMonitors(Display* display);
 
 // The open display, opening it on first use; null when that is impossible
 // (lastError() says why).

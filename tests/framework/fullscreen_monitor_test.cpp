@@ -10,7 +10,7 @@
 #include "framework/Lumora.h"
 #include "framework/LumoraView.h"
 #include "tests/framework/framework_test_support.h"
-#include "tests/platform/randr_monitors.h"
+#include "tests/platform/x11/randr_monitors.h"
 #include "tests/support/window_lookup.h"
 #include "tests/support/x_connection.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/bitmaps/bmp_builder.h"
+#include "tests/support/bmp_builder.h"
 
 using namespace bitmap_tests;
 

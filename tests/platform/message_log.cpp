@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "platform/paint.h"
 
 namespace platform_test {
@@ -80,6 +82,37 @@ bool pumpUntil(const std::function<bool()>& predicate, std::chrono::milliseconds
         if (std::chrono::steady_clock::now() >= deadline)
             return predicate();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void expectRightThenLeftClickLogged(platform::WindowHandle window, const platform::Rect& client)
+{
+    using namespace platform;
+    const auto rdown = logged(WM_RBUTTONDOWN);
+    const auto rup = logged(WM_RBUTTONUP);
+    const auto ldown = logged(WM_LBUTTONDOWN);
+    const auto lup = logged(WM_LBUTTONUP);
+    ASSERT_EQ(rdown.size(), 1u);
+    ASSERT_EQ(rup.size(), 1u);
+    ASSERT_EQ(ldown.size(), 1u);
+    ASSERT_EQ(lup.size(), 1u);
+    EXPECT_EQ(rdown[0].wParam & MK_RBUTTON, MK_RBUTTON);
+    EXPECT_EQ(rup[0].wParam & MK_RBUTTON, 0);
+    EXPECT_EQ(ldown[0].wParam & MK_LBUTTON, MK_LBUTTON);
+    EXPECT_EQ(lup[0].wParam & MK_LBUTTON, 0);
+    EXPECT_EQ(lowWord(ldown[0].lParam), 50u);
+    EXPECT_EQ(highWord(ldown[0].lParam), 60u);
+
+    const auto menus = logged(WM_CONTEXTMENU);
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus[0].wParam, static_cast<std::intptr_t>(window));
+    EXPECT_EQ(static_cast<std::int16_t>(lowWord(menus[0].lParam)), client.left + 50);
+    EXPECT_EQ(static_cast<std::int16_t>(highWord(menus[0].lParam)), client.top + 60);
+    // The menu request follows the release directly.
+    for (std::size_t i = 0; i + 1 < messageLog().size(); ++i) {
+        if (messageLog()[i].message == WM_RBUTTONUP) {
+            EXPECT_EQ(messageLog()[i + 1].message, WM_CONTEXTMENU);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/message_queue.h"
 #include "platform/messages.h"
+#include "platform/types.h"
 #include "platform/window.h"
 
 namespace platform_test {
@@ -41,6 +42,11 @@ platform::WindowHandle createLoggingWindow(const char* title, int width, int hei
                                                                  platform::WS_SYSMENU |
                                                                  platform::WS_MINIMIZEBOX |
                                                                  platform::WS_VISIBLE);
+
+// The messages a right click and then a left click at (50, 60) of a window's client area
+// (whose screen rectangle is client) leave in the log: the button flags, the coordinates, and
+// the context-menu request right after the right release, in screen coordinates.
+void expectRightThenLeftClickLogged(platform::WindowHandle window, const platform::Rect& client);
 
 // Takes and dispatches messages until the predicate holds or the time is up;
 // returns the predicate's last answer.

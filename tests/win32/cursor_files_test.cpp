@@ -9,8 +9,8 @@
 
 #include "framework/LumoraCursorFile.h"
 #include "platform/cursor.h"
-#include "tests/bitmaps/bmp_builder.h"
-#include "tests/bitmaps/temp_dir.h"
+#include "tests/support/bmp_builder.h"
+#include "tests/support/temp_dir.h"
 
 // After the platform's headers, whose names it would otherwise turn into its macros.
 #include <windows.h>

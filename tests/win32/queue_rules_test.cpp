@@ -193,7 +193,7 @@ TEST_F(QueueRulesTest, UpdateWindowPaintsAtOnceOnlyWhenNeeded)
 }
 
 // Windows takes every posted message before any input, whatever came first; the emulation
-// keeps the two in the order they arrived.
+// follows it (tests/platform/core/queue_rules_test.cpp).
 TEST_F(QueueRulesTest, PostedMessagesComeBeforeInputThatArrivedEarlier)
 {
     Rect rect;
@@ -271,31 +271,7 @@ TEST_F(QueueRulesTest, ButtonsCarryTheirFlagsAndARightReleaseBringsAContextMenu)
     win32_test::buttonRelease(Button::Left);
     ASSERT_TRUE(platform_test::pumpUntil([&] { return !logged(WM_LBUTTONUP).empty(); }));
 
-    const auto rdown = logged(WM_RBUTTONDOWN);
-    const auto rup = logged(WM_RBUTTONUP);
-    const auto ldown = logged(WM_LBUTTONDOWN);
-    const auto lup = logged(WM_LBUTTONUP);
-    ASSERT_EQ(rdown.size(), 1u);
-    ASSERT_EQ(rup.size(), 1u);
-    ASSERT_EQ(ldown.size(), 1u);
-    ASSERT_EQ(lup.size(), 1u);
-    EXPECT_EQ(rdown[0].wParam & MK_RBUTTON, MK_RBUTTON);
-    EXPECT_EQ(rup[0].wParam & MK_RBUTTON, 0);
-    EXPECT_EQ(ldown[0].wParam & MK_LBUTTON, MK_LBUTTON);
-    EXPECT_EQ(lup[0].wParam & MK_LBUTTON, 0);
-    EXPECT_EQ(lowWord(ldown[0].lParam), 50u);
-    EXPECT_EQ(highWord(ldown[0].lParam), 60u);
-
-    const auto menus = logged(WM_CONTEXTMENU);
-    ASSERT_EQ(menus.size(), 1u);
-    EXPECT_EQ(menus[0].wParam, static_cast<std::intptr_t>(window_));
-    EXPECT_EQ(static_cast<std::int16_t>(lowWord(menus[0].lParam)), rect.left + 50);
-    EXPECT_EQ(static_cast<std::int16_t>(highWord(menus[0].lParam)), rect.top + 60);
-    for (std::size_t i = 0; i + 1 < messageLog().size(); ++i) {
-        if (messageLog()[i].message == WM_RBUTTONUP) {
-            EXPECT_EQ(messageLog()[i + 1].message, WM_CONTEXTMENU);
-        }
-    }
+    platform_test::expectRightThenLeftClickLogged(window_, rect);
 }
 
 TEST_F(QueueRulesTest, TheDefaultProcedureDestroysAWindowOnClose)

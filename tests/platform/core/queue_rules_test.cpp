@@ -1,0 +1,530 @@
+// The queue's rules on the display-free backend: retrieval order, peeking,
+// sending, WM_QUIT and WM_PAINT, pointer-move merging, capture routing and
+// the default window procedure, with input injected as native events.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/input.h"
+#include "platform/message_queue.h"
+#include "platform/messages.h"
+#include "platform/null/null_backend.h"
+#include "platform/paint.h"
+#include "platform/window.h"
+#include "tests/platform/message_log.h"
+
+namespace {
+
+using namespace platform;
+using platform_test::logged;
+using platform_test::messageLog;
+
+constexpr std::uint32_t kAppMessage = WM_USER + 100;
+
+class QueueRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        null::install();
+        ASSERT_TRUE(initialize());
+        platform_test::setMessageHook(nullptr);
+        window_ = platform_test::createLoggingWindow("queue rules", 200, 160);
+        ASSERT_NE(window_, 0u);
+        ASSERT_TRUE(getWindowRect(window_, &rect_));
+        drain();
+        messageLog().clear();
+    }
+    void TearDown() override
+    {
+        platform_test::setMessageHook(nullptr);
+        releaseCapture();
+        if (isWindow(window_))
+            destroyWindow(window_);
+        drain();
+    }
+    // Removes whatever is queued without dispatching it.
+    static void drain()
+    {
+        Message m;
+        for (int i = 0; i < 1000 && peekMessage(&m, 0, 0, 0, PM_REMOVE); ++i) {
+            if (m.message == WM_PAINT)
+                validateRect(m.window, nullptr);
+        }
+    }
+    // Every message number taken, paints validated on the way.
+    static std::vector<std::uint32_t> takeAll(std::vector<Message>* taken = nullptr)
+    {
+        std::vector<std::uint32_t> numbers;
+        Message m;
+        for (int i = 0; i < 1000 && peekMessage(&m, 0, 0, 0, PM_REMOVE); ++i) {
+            if (m.message == WM_PAINT)
+                validateRect(m.window, nullptr);
+            numbers.push_back(m.message);
+            if (taken != nullptr)
+                taken->push_back(m);
+        }
+        return numbers;
+    }
+    // Lets the injected events arrive, as the queue's next look would.
+    static void arrive()
+    {
+        Message m;
+        peekMessage(&m, 0, 0, 0, PM_NOREMOVE);
+    }
+    WindowHandle child(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                       std::uint32_t id)
+    {
+        return createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, x, y, width, height,
+                            window_, id, nullptr);
+    }
+    WindowHandle window_ = 0;
+    Rect rect_;
+};
+
+TEST_F(QueueRulesTest, PeekWithoutRemoveLeavesTheMessageForTheNextGet)
+{
+    ASSERT_TRUE(postMessage(window_, kAppMessage, 11, 22));
+    Message peeked, again, got;
+    ASSERT_TRUE(peekMessage(&peeked, 0, 0, 0, PM_NOREMOVE));
+    ASSERT_TRUE(peekMessage(&again, 0, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(peeked.message, kAppMessage);
+    EXPECT_EQ(again.message, kAppMessage);
+    ASSERT_EQ(getMessage(&got, 0, 0, 0), 1);
+    EXPECT_EQ(got.window, window_);
+    EXPECT_EQ(got.message, kAppMessage);
+    EXPECT_EQ(got.wParam, 11);
+    EXPECT_EQ(got.lParam, 22);
+    EXPECT_FALSE(peekMessage(&got, 0, 0, 0, PM_NOREMOVE));
+    // Nothing can arrive any more: a blocking get says so instead of hanging.
+    EXPECT_EQ(getMessage(&got, 0, 0, 0), -1);
+}
+
+TEST_F(QueueRulesTest, PostedMessagesComeInOrderBeforeInputAndFiltersSkipOthers)
+{
+    null::injectKey('Q', true);
+    postMessage(window_, kAppMessage, 1, 0);
+    postMessage(window_, kAppMessage + 1, 2, 0);
+    postMessage(window_, kAppMessage, 3, 0);
+    Message m;
+    ASSERT_TRUE(peekMessage(&m, 0, kAppMessage + 1, kAppMessage + 1, PM_REMOVE));
+    EXPECT_EQ(m.wParam, 2);
+    // As on Windows, every posted message is taken before input, even input that came first.
+    EXPECT_EQ(takeAll(), (std::vector<std::uint32_t>{kAppMessage, kAppMessage, WM_KEYDOWN}));
+    EXPECT_FALSE(postMessage(9999, kAppMessage, 0, 0));
+}
+
+TEST_F(QueueRulesTest, AWindowFilterTakesTheWindowsAndItsChildrensMessages)
+{
+    const WindowHandle inner = child(10, 10, 20, 20, 1);
+    const WindowHandle other = platform_test::createLoggingWindow("other", 50, 50);
+    drain();
+    postMessage(other, kAppMessage, 1, 0);
+    postMessage(inner, kAppMessage, 2, 0);
+    postMessage(window_, kAppMessage, 3, 0);
+    Message m;
+    ASSERT_TRUE(peekMessage(&m, window_, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.wParam, 2);
+    ASSERT_TRUE(peekMessage(&m, window_, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.wParam, 3);
+    EXPECT_FALSE(peekMessage(&m, window_, 0, 0, PM_REMOVE));
+    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.window, other);
+    destroyWindow(other);
+}
+
+TEST_F(QueueRulesTest, SendCallsTheProcedureAtOnceAndReturnsItsAnswer)
+{
+    platform_test::setMessageHook([](const platform_test::LoggedMessage& m, std::intptr_t* result) {
+        if (m.message != kAppMessage)
+            return false;
+        *result = m.wParam * 2;
+        return true;
+    });
+    EXPECT_EQ(sendMessage(window_, kAppMessage, 21, 0), 42);
+    EXPECT_EQ(logged(kAppMessage).size(), 1u);
+    Message m;
+    EXPECT_FALSE(peekMessage(&m, 0, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(sendMessage(9999, kAppMessage, 21, 0), 0);
+}
+
+TEST_F(QueueRulesTest, QuitComesAfterThePostedMessagesAndInputButBeforePaint)
+{
+    invalidateRect(window_, nullptr, false);
+    postQuitMessage(5);
+    postMessage(window_, kAppMessage, 0, 0);
+    null::injectKey('W', true);
+    Message m;
+    ASSERT_EQ(getMessage(&m, 0, 0, 0), 1);
+    EXPECT_EQ(m.message, kAppMessage);
+    ASSERT_EQ(getMessage(&m, 0, 0, 0), 1);
+    EXPECT_EQ(m.message, WM_KEYDOWN);
+    ASSERT_EQ(getMessage(&m, 0, 0, 0), 0);
+    EXPECT_EQ(m.message, WM_QUIT);
+    EXPECT_EQ(m.wParam, 5);
+    // Dispatching it reaches no window and ends nothing.
+    EXPECT_EQ(dispatchMessage(&m), 0);
+    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_PAINT);
+    validateRect(window_, nullptr);
+    EXPECT_FALSE(peekMessage(&m, 0, 0, 0, PM_NOREMOVE));
+}
+
+TEST_F(QueueRulesTest, PaintComesOnlyWhenNothingElseWaitsAndUntilValidated)
+{
+    ASSERT_TRUE(invalidateRect(window_, nullptr, false));
+    postMessage(window_, kAppMessage, 0, 0);
+    Message m;
+    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, kAppMessage);
+    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_PAINT);
+    // Taking it does not validate: it comes again until somebody paints.
+    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_PAINT);
+    dispatchMessage(&m);  // the default procedure paints
+    EXPECT_FALSE(peekMessage(&m, 0, 0, 0, PM_NOREMOVE));
+}
+
+TEST_F(QueueRulesTest, UpdateAreasGrowToTheirBoundingBoxWithinTheClientArea)
+{
+    const Rect a{10, 10, 20, 20};
+    const Rect b{150, 5, 400, 12};  // partly outside the 200 x 160 client area
+    invalidateRect(window_, &a, false);
+    invalidateRect(window_, &b, true);
+    Rect update;
+    ASSERT_TRUE(getUpdateRect(window_, &update));
+    EXPECT_EQ(update.left, 10);
+    EXPECT_EQ(update.top, 5);
+    EXPECT_EQ(update.right, 200);
+    EXPECT_EQ(update.bottom, 20);
+    // Validating a part of it leaves the whole box; covering it clears it.
+    validateRect(window_, &a);
+    EXPECT_TRUE(getUpdateRect(window_, &update));
+    PaintStruct paint;
+    ASSERT_NE(beginPaint(window_, &paint), 0u);
+    EXPECT_TRUE(paint.erase);
+    EXPECT_EQ(paint.paint.right, 200);
+    EXPECT_FALSE(getUpdateRect(window_, &update));
+    EXPECT_TRUE(endPaint(window_, &paint));
+    EXPECT_FALSE(endPaint(window_, &paint)) << "a paint context ends once";
+    // An area outside the client area asks for nothing.
+    const Rect outside{300, 300, 310, 310};
+    invalidateRect(window_, &outside, false);
+    EXPECT_FALSE(getUpdateRect(window_, &update));
+}
+
+TEST_F(QueueRulesTest, UpdateWindowPaintsAtOnceOnlyWhenNeeded)
+{
+    EXPECT_TRUE(updateWindow(window_));
+    EXPECT_TRUE(logged(WM_PAINT).empty());
+    const Rect part{10, 10, 20, 20};
+    invalidateRect(window_, &part, false);
+    Rect update;
+    ASSERT_TRUE(getUpdateRect(window_, &update));
+    EXPECT_EQ(update.left, 10);
+    EXPECT_EQ(update.bottom, 20);
+    EXPECT_TRUE(updateWindow(window_));
+    EXPECT_EQ(logged(WM_PAINT).size(), 1u);
+    EXPECT_FALSE(getUpdateRect(window_, &update));
+    EXPECT_FALSE(updateWindow(0));
+}
+
+TEST_F(QueueRulesTest, AnExposedHiddenWindowIsPaintedOnlyOnceShown)
+{
+    showWindow(window_, SW_HIDE);
+    drain();
+    null::injectExpose(window_, Rect{0, 0, 50, 50});
+    Message m;
+    EXPECT_FALSE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
+    showWindow(window_, SW_SHOW);
+    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_PAINT);
+}
+
+TEST_F(QueueRulesTest, OnlyTheLatestPointerMoveAtTheEndOfTheInputWaits)
+{
+    for (int i = 0; i < 20; ++i) {
+        null::injectPointerMove(rect_.left + 10 + i, rect_.top + 20 + i);
+        arrive();
+    }
+    postMessage(window_, kAppMessage, 0, 0);
+    std::vector<Message> taken;
+    const auto numbers = takeAll(&taken);
+    EXPECT_EQ(numbers, (std::vector<std::uint32_t>{kAppMessage, WM_MOUSEMOVE}));
+    EXPECT_EQ(taken[1].window, window_);
+    EXPECT_EQ(lowWord(taken[1].lParam), 29u);
+    EXPECT_EQ(highWord(taken[1].lParam), 39u);
+    EXPECT_EQ(taken[1].point.x, rect_.left + 29);
+    // A posted message does not stand between two moves: it waits apart from the input.
+    null::injectPointerMove(rect_.left + 1, rect_.top + 1);
+    arrive();
+    postMessage(window_, kAppMessage, 0, 0);
+    null::injectPointerMove(rect_.left + 2, rect_.top + 2);
+    std::vector<Message> after;
+    EXPECT_EQ(takeAll(&after), (std::vector<std::uint32_t>{kAppMessage, WM_MOUSEMOVE}));
+    EXPECT_EQ(lowWord(after[1].lParam), 2u);
+}
+
+TEST_F(QueueRulesTest, AMoveIsNeverMergedPastAButtonMessage)
+{
+    null::injectPointerMove(rect_.left + 30, rect_.top + 40);
+    null::injectButton(null::Button::Left, true);
+    null::injectButton(null::Button::Left, false);
+    null::injectPointerMove(rect_.left + 50, rect_.top + 60);
+    null::injectPointerMove(rect_.left + 60, rect_.top + 70);
+    std::vector<Message> taken;
+    EXPECT_EQ(takeAll(&taken),
+              (std::vector<std::uint32_t>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE}));
+    EXPECT_EQ(lowWord(taken[0].lParam), 30u);
+    EXPECT_EQ(lowWord(taken[1].lParam), 30u);
+    EXPECT_EQ(lowWord(taken[3].lParam), 60u);
+}
+
+TEST_F(QueueRulesTest, ButtonsCarryTheirFlagsAndARightReleaseBringsAContextMenu)
+{
+    null::injectPointerMove(rect_.left + 50, rect_.top + 60);
+    null::injectButton(null::Button::Right, true);
+    null::injectButton(null::Button::Right, false);
+    null::injectButton(null::Button::Left, true);
+    null::injectButton(null::Button::Left, false);
+    platform_test::pumpPending();
+
+    platform_test::expectRightThenLeftClickLogged(window_, rect_);
+}
+
+TEST_F(QueueRulesTest, AChildsContextMenuGoesToItsParent)
+{
+    const WindowHandle inner = child(100, 80, 50, 40, 9);
+    drain();
+    messageLog().clear();
+    null::injectPointerMove(rect_.left + 110, rect_.top + 90);
+    null::injectButton(null::Button::Right, true);
+    null::injectButton(null::Button::Right, false);
+    platform_test::pumpPending();
+    const auto menus = logged(WM_CONTEXTMENU);
+    ASSERT_EQ(menus.size(), 2u);
+    EXPECT_EQ(menus[0].window, inner);
+    EXPECT_EQ(menus[1].window, window_);
+    EXPECT_EQ(menus[1].wParam, static_cast<std::intptr_t>(inner));
+}
+
+TEST_F(QueueRulesTest, AKeyDownTakenFromTheQueueTranslatesToItsCharacterOnce)
+{
+    null::injectKey('A', true, 'a');
+    null::injectKey('A', true, 'a');
+    null::injectKey('A', false);
+    Message down;
+    ASSERT_TRUE(peekMessage(&down, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(down.message, WM_KEYDOWN);
+    EXPECT_EQ(down.wParam, 'A');
+    EXPECT_EQ(down.lParam & kKeyWasDownBit, 0);
+    ASSERT_TRUE(translateMessage(&down));
+    EXPECT_FALSE(translateMessage(&down)) << "one character per key-down";
+    Message m;
+    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_CHAR);
+    EXPECT_EQ(m.wParam, 'a');
+    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_KEYDOWN);
+    EXPECT_NE(m.lParam & kKeyWasDownBit, 0) << "a repeat says the key was down";
+    // A message that did not come from the queue translates to nothing.
+    Message made = m;
+    made.time += 1;
+    EXPECT_FALSE(translateMessage(&made));
+    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_KEYUP);
+    EXPECT_NE(m.lParam & kKeyReleasedBit, 0);
+}
+
+TEST_F(QueueRulesTest, AltF4ClosesTheWindowThroughTheDefaultProcedure)
+{
+    null::injectKey(VK_F4, true, 0, true);
+    platform_test::pumpPending();
+    EXPECT_FALSE(isWindow(window_));
+    EXPECT_EQ(logged(WM_SYSKEYDOWN).size(), 1u);
+    EXPECT_EQ(logged(WM_SYSCOMMAND).size(), 1u);
+    EXPECT_EQ(logged(WM_CLOSE).size(), 1u);
+    EXPECT_EQ(logged(WM_DESTROY).size(), 1u);
+}
+
+TEST_F(QueueRulesTest, TheDefaultProcedureDestroysAWindowOnClose)
+{
+    null::injectClose(window_);
+    platform_test::pumpPending();
+    EXPECT_FALSE(isWindow(window_));
+    EXPECT_EQ(logged(WM_CLOSE).size(), 1u);
+    EXPECT_EQ(logged(WM_DESTROY).size(), 1u);
+}
+
+TEST_F(QueueRulesTest, AWindowDestroyedFromOutsideEndsAsADestroyedOne)
+{
+    const WindowHandle inner = child(10, 10, 20, 20, 1);
+    postMessage(window_, kAppMessage, 0, 0);
+    const int destroyedBefore = null::counters().windowsDestroyed;
+    null::injectDestroy(window_);
+    EXPECT_TRUE(isWindow(window_)) << "the program hears of it when it next looks";
+    platform_test::pumpPending();
+    EXPECT_FALSE(isWindow(window_));
+    EXPECT_FALSE(isWindow(inner));
+    const auto destroys = logged(WM_DESTROY);
+    ASSERT_EQ(destroys.size(), 2u);
+    EXPECT_EQ(destroys[0].window, window_);
+    EXPECT_EQ(destroys[1].window, inner);
+    EXPECT_TRUE(logged(kAppMessage).empty()) << "its queued messages are dropped";
+    EXPECT_EQ(null::counters().windowsDestroyed, destroyedBefore) << "no native window is destroyed twice";
+}
+
+TEST_F(QueueRulesTest, AResizeByTheWindowManagerArrivesAsAQueuedSize)
+{
+    null::injectResize(window_, 320, 240);
+    null::injectResize(window_, 320, 240);
+    std::vector<Message> taken;
+    // The same size twice is one change.
+    EXPECT_EQ(takeAll(&taken), (std::vector<std::uint32_t>{WM_SIZE}));
+    EXPECT_EQ(lowWord(taken[0].lParam), 320u);
+    EXPECT_EQ(highWord(taken[0].lParam), 240u);
+    Rect client;
+    ASSERT_TRUE(getClientRect(window_, &client));
+    EXPECT_EQ(client.right, 320);
+}
+
+TEST_F(QueueRulesTest, MessagesForADestroyedWindowAreDropped)
+{
+    postMessage(window_, kAppMessage, 0, 0);
+    destroyWindow(window_);
+    Message m;
+    EXPECT_FALSE(peekMessage(&m, 0, kAppMessage, kAppMessage, PM_REMOVE));
+}
+
+TEST_F(QueueRulesTest, CaptureSendsThePointerToTheCapturingWindowAndNegativeCoordinatesWrap)
+{
+    const WindowHandle inner = child(100, 80, 50, 40, 9);
+    Rect childRect;
+    ASSERT_TRUE(getWindowRect(inner, &childRect));
+    EXPECT_EQ(setCapture(inner), 0u);
+    EXPECT_EQ(getCapture(), inner);
+    // Left of and above the child, inside its parent: negative coordinates wrap at 65536.
+    null::injectPointerMove(childRect.left - 10, childRect.top - 3);
+    null::injectButton(null::Button::Left, true);
+    platform_test::pumpPending();
+    const auto moves = logged(WM_MOUSEMOVE);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].window, inner);
+    EXPECT_EQ(lowWord(moves[0].lParam), 65526u);
+    EXPECT_EQ(highWord(moves[0].lParam), 65533u);
+    const auto downs = logged(WM_LBUTTONDOWN);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(static_cast<std::int16_t>(lowWord(downs[0].lParam)), -10);
+    EXPECT_EQ(static_cast<std::int16_t>(highWord(downs[0].lParam)), -3);
+
+    EXPECT_TRUE(releaseCapture());
+    EXPECT_EQ(getCapture(), 0u);
+    null::injectButton(null::Button::Left, false);
+    messageLog().clear();
+    null::injectPointerMove(childRect.left - 12, childRect.top - 5);
+    platform_test::pumpPending();
+    const auto after = logged(WM_MOUSEMOVE);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].window, window_);
+    EXPECT_EQ(lowWord(after[0].lParam), 88u);
+    EXPECT_EQ(highWord(after[0].lParam), 75u);
+}
+
+TEST_F(QueueRulesTest, PointerInputIsRoutedByTheCaptureWhenItIsTaken)
+{
+    const WindowHandle left = child(10, 10, 60, 60, 1);
+    const WindowHandle right = child(120, 10, 60, 60, 2);
+    Rect rightRect;
+    ASSERT_TRUE(getWindowRect(right, &rightRect));
+
+    // A click on the right window arrives while the left one holds the capture...
+    setCapture(left);
+    null::injectPointerMove(rightRect.left + 30, rightRect.top + 20);
+    null::injectButton(null::Button::Left, true);
+    null::injectButton(null::Button::Left, false);
+    // ...and the left one gives the capture up before the click is taken.
+    releaseCapture();
+    platform_test::pumpPending();
+    EXPECT_TRUE(logged(WM_LBUTTONDOWN, left).empty());
+    EXPECT_TRUE(logged(WM_LBUTTONUP, left).empty());
+    const auto downs = logged(WM_LBUTTONDOWN, right);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(lowWord(downs[0].lParam), 30u);
+    EXPECT_EQ(highWord(downs[0].lParam), 20u);
+    EXPECT_EQ(logged(WM_LBUTTONUP, right).size(), 1u);
+
+    // The other way round: taken after a capture began, input goes to the capture.
+    null::injectPointerMove(rightRect.left + 5, rightRect.top + 6);
+    null::injectButton(null::Button::Left, true);
+    null::injectButton(null::Button::Left, false);
+    setCapture(left);
+    messageLog().clear();
+    platform_test::pumpPending();
+    const auto captured = logged(WM_LBUTTONDOWN, left);
+    ASSERT_EQ(captured.size(), 1u);
+    EXPECT_EQ(lowWord(captured[0].lParam), 115u);
+    EXPECT_EQ(highWord(captured[0].lParam), 6u);
+    EXPECT_TRUE(logged(WM_LBUTTONDOWN, right).empty());
+}
+
+TEST_F(QueueRulesTest, WithoutACaptureAHeldButtonDoesNotTieThePointerToAWindow)
+{
+    const WindowHandle inner = child(100, 50, 60, 60, 1);
+    // Pressed on the parent, dragged onto the child, released there.
+    null::injectPointerMove(rect_.left + 20, rect_.top + 20);
+    null::injectButton(null::Button::Right, true);
+    null::injectPointerMove(rect_.left + 110, rect_.top + 70);
+    null::injectButton(null::Button::Right, false);
+    platform_test::pumpPending();
+    EXPECT_EQ(logged(WM_RBUTTONDOWN, window_).size(), 1u);
+    const auto moves = logged(WM_MOUSEMOVE, inner);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(lowWord(moves[0].lParam), 10u);
+    EXPECT_EQ(highWord(moves[0].lParam), 20u);
+    EXPECT_NE(moves[0].wParam & MK_RBUTTON, 0);
+    EXPECT_EQ(logged(WM_RBUTTONUP, inner).size(), 1u);
+    EXPECT_TRUE(logged(WM_RBUTTONUP, window_).empty());
+}
+
+TEST_F(QueueRulesTest, PointerInputOverNoWindowOfOursIsDropped)
+{
+    null::injectPointerMove(rect_.right + 100, rect_.bottom + 100);
+    null::injectButton(null::Button::Left, true);
+    null::injectButton(null::Button::Left, false);
+    EXPECT_TRUE(takeAll().empty());
+}
+
+TEST_F(QueueRulesTest, TheWheelGoesToTheTopLevelWindowInScreenCoordinates)
+{
+    const WindowHandle inner = child(10, 10, 50, 50, 1);
+    ASSERT_NE(inner, 0u);
+    drain();
+    null::injectPointerMove(rect_.left + 20, rect_.top + 20);
+    null::injectWheel(-WHEEL_DELTA);
+    std::vector<Message> taken;
+    EXPECT_EQ(takeAll(&taken), (std::vector<std::uint32_t>{WM_MOUSEMOVE, WM_MOUSEWHEEL}));
+    EXPECT_EQ(taken[1].window, window_);
+    EXPECT_EQ(static_cast<std::int16_t>(highWord(taken[1].wParam)), -WHEEL_DELTA);
+    EXPECT_EQ(static_cast<std::int16_t>(lowWord(taken[1].lParam)), rect_.left + 20);
+}
+
+TEST_F(QueueRulesTest, DestroyingTheCapturingWindowReleasesTheCapture)
+{
+    const WindowHandle inner = child(0, 0, 20, 20, 1);
+    setCapture(inner);
+    destroyWindow(inner);
+    EXPECT_EQ(getCapture(), 0u);
+}
+
+TEST_F(QueueRulesTest, TheShownWindowIsTheForegroundWindow)
+{
+    EXPECT_EQ(getForegroundWindow(), window_);
+    const WindowHandle inner = child(0, 0, 20, 20, 1);
+    ASSERT_NE(inner, 0u);
+    EXPECT_EQ(getForegroundWindow(), window_) << "a child never is";
+    showWindow(window_, SW_HIDE);
+    EXPECT_EQ(getForegroundWindow(), 0u);
+}
+
+}  // namespace
