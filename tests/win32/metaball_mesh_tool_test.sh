@@ -31,6 +31,10 @@ head -c 3 scene.ply | grep -q '^ply' || fail "scene.ply does not start with 'ply
 # Binary STL: an 80-byte header, the triangle count, 50 bytes per triangle.
 [ "$(stat -c %s scene.stl)" -eq $((84 + 50 * count)) ] || fail "scene.stl is not 84 + 50 x $count bytes"
 
+# Standard output takes the same bytes as a file, line ends untranslated.
+mesh --format ply >stdout.ply || fail "writing to standard output exited $?"
+cmp -s scene.ply stdout.ply || fail "standard output's mesh differs from the file's"
+
 # Writing over an existing file replaces it (a plain rename cannot on Windows).
 cp scene.obj before.obj
 mesh --quality 20 --output scene.obj || fail "second write exited $?"

@@ -11,6 +11,10 @@ namespace metaball_mesh {
 // the system has them.
 bool namesStandardOutput(const std::string& path);
 
+// Has standard output take the mesh's bytes as they are, with no line ends translated, so that
+// the output is the same as a file's.
+void setBinaryStandardOutput();
+
 // The path a chain of symbolic links starting at `path` ends at, or "-" when it reaches
 // standard output; the path itself when it is no link (or the links cannot be followed).
 std::string followLinks(const std::string& path);

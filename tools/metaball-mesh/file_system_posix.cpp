@@ -16,6 +16,8 @@ bool namesStandardOutput(const std::string& path)
     return path == "-" || path == "/dev/stdout" || path == "/dev/fd/1" || path == "/proc/self/fd/1";
 }
 
+void setBinaryStandardOutput() {}
+
 std::string followLinks(const std::string& start)
 {
     std::string path = start;

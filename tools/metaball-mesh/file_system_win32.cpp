@@ -79,6 +79,12 @@ bool namesStandardOutput(const std::string& path)
     return path == "-";
 }
 
+void setBinaryStandardOutput()
+{
+    std::fflush(stdout);
+    _setmode(_fileno(stdout), _O_BINARY);
+}
+
 std::string followLinks(const std::string& path)
 {
     const DWORD attributes = GetFileAttributesA(path.c_str());

@@ -48,6 +48,7 @@ bool OutputFile::open(const std::string& name, std::string& error)
     const std::string target = followLinks(name);
     if (target == "-") {
         kind_ = Kind::StandardOutput;
+        setBinaryStandardOutput();
         stream_ = stdout;
         return true;
     }
