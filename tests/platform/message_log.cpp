@@ -1,11 +1,11 @@
 #include "tests/platform/message_log.h"
 
 #include <algorithm>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "platform/paint.h"
+#include "tests/support/wait.h"
 
 namespace platform_test {
 namespace {
@@ -72,17 +72,23 @@ void pumpPending()
     }
 }
 
+void drainQueue()
+{
+    platform::Message m;
+    for (int i = 0; i < 1000 && platform::peekMessage(&m, 0, 0, 0, platform::PM_REMOVE); ++i) {
+        if (m.message == platform::WM_PAINT)
+            platform::validateRect(m.window, nullptr);
+    }
+}
+
 bool pumpUntil(const std::function<bool()>& predicate, std::chrono::milliseconds timeout)
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        pumpPending();
-        if (predicate())
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
+    return testing_support::waitUntil(
+        [&] {
+            pumpPending();
             return predicate();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+        },
+        timeout);
 }
 
 void expectRightThenLeftClickLogged(platform::WindowHandle window, const platform::Rect& client)

@@ -54,5 +54,7 @@ bool pumpUntil(const std::function<bool()>& predicate,
                std::chrono::milliseconds timeout = std::chrono::seconds(30));
 // Dispatches what is waiting now (bounded).
 void pumpPending();
+// Removes what is waiting now without dispatching it (bounded); paints are validated.
+void drainQueue();
 
 }  // namespace platform_test

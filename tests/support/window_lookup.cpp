@@ -4,9 +4,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <thread>
-
 #include "platform/x11/error_trap.h"
+#include "tests/support/wait.h"
 
 namespace testing_support {
 
@@ -109,17 +108,10 @@ std::vector<Window> windowsWithTitle(Display* display, const std::string& title)
 std::optional<Window> findWindowByTitle(Display* display, const std::string& title,
                                         std::chrono::milliseconds timeout)
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        const std::vector<Window> found = windowsWithTitle(display, title);
-        if (!found.empty()) {
-            return found.front();
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return std::nullopt;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    std::vector<Window> found;
+    if (!waitUntil([&] { return !(found = windowsWithTitle(display, title)).empty(); }, timeout))
+        return std::nullopt;
+    return found.front();
 }
 
 std::optional<Rect> clientGeometry(Display* display, Window window)

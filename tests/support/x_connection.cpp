@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/x11/error_trap.h"
+#include "platform/x11/x11_platform.h"
 #include "tests/support/wait.h"
 #include "tests/support/window_lookup.h"
 
@@ -81,6 +82,15 @@ std::string displayName()
 {
     const char* name = std::getenv("DISPLAY");
     return name != nullptr ? name : "";
+}
+
+void XConnection::syncWithPlatform() const
+{
+    // The server handles fake input before the next request, so after this round trip the
+    // events it caused are queued for every client, in order with later replies.
+    XSync(display_, False);
+    if (platform::x11::DisplayState* platformDisplay = platform::x11::openedDisplayState())
+        XSync(platformDisplay->display, False);
 }
 
 }  // namespace testing_support

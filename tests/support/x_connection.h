@@ -34,6 +34,12 @@ public:
     // that gap, leaving the window unmapped for good; a probe window is mapped until it shows.
     bool waitForWindowManager(std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
 
+    // Returns once every event that the requests sent so far on this connection (XTest input
+    // among them) caused for the program's own connection has reached that connection's
+    // queue: a round trip here, then one there. A test can then check that something did
+    // not happen without waiting for a time.
+    void syncWithPlatform() const;
+
 private:
     Display* display_ = nullptr;
 };

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
-#include <thread>
 #include <vector>
 
 #include "platform/display.h"
@@ -16,6 +14,7 @@
 #include "platform/paint.h"
 #include "platform/window.h"
 #include "tests/platform/message_log.h"
+#include "tests/support/wait.h"
 #include "tests/win32/system_input.h"
 
 namespace {
@@ -23,22 +22,10 @@ namespace {
 using namespace platform;
 using platform_test::logged;
 using platform_test::messageLog;
+using testing_support::waitUntil;
 using win32_test::Button;
 
 constexpr std::uint32_t kAppMessage = WM_USER + 100;
-
-// Polls without taking anything from the queue.
-bool waitUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds timeout = std::chrono::seconds(20))
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
 
 bool moveWaits()
 {
@@ -60,7 +47,7 @@ protected:
             Rect r;
             return isWindowVisible(window_) && !getUpdateRect(window_, &r);
         });
-        drain();
+        platform_test::drainQueue();
         messageLog().clear();
     }
     void TearDown() override
@@ -68,15 +55,7 @@ protected:
         platform_test::setMessageHook(nullptr);
         if (isWindow(window_))
             destroyWindow(window_);
-        drain();
-    }
-    static void drain()
-    {
-        Message m;
-        for (int i = 0; i < 1000 && peekMessage(&m, 0, 0, 0, PM_REMOVE); ++i) {
-            if (m.message == WM_PAINT)
-                validateRect(m.window, nullptr);
-        }
+        platform_test::drainQueue();
     }
     WindowHandle child(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                        std::uint32_t id)

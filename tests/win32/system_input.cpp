@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "tests/support/wait.h"
+
 namespace win32_test {
 
 namespace {
@@ -32,14 +34,14 @@ INPUT key(int code, DWORD flags)
 // Polls for the box until the deadline; null when it never came.
 HWND waitForBox(const std::string& caption, std::chrono::milliseconds timeout)
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const HWND box = FindWindowA("#32770", caption.c_str());
-        if (box != nullptr && IsWindowVisible(box) && GetForegroundWindow() == box)
-            return box;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return nullptr;
+    HWND box = nullptr;
+    const bool shown = testing_support::waitUntil(
+        [&] {
+            box = FindWindowA("#32770", caption.c_str());
+            return box != nullptr && IsWindowVisible(box) && GetForegroundWindow() == box;
+        },
+        timeout);
+    return shown ? box : nullptr;
 }
 
 }  // namespace
@@ -104,13 +106,15 @@ std::thread clickInMessageBox(const std::string& caption, int button, const std:
                               std::chrono::milliseconds timeout)
 {
     return std::thread([caption, button, &answered, timeout] {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!answered && std::chrono::steady_clock::now() < deadline) {
-            const HWND box = FindWindowA("#32770", caption.c_str());
-            if (box != nullptr && IsWindowVisible(box))
-                SendMessageA(GetDlgItem(box, button), BM_CLICK, 0, 0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        // Clicks again until the box answers: a click before the box takes input is lost.
+        testing_support::waitUntil(
+            [&] {
+                const HWND box = FindWindowA("#32770", caption.c_str());
+                if (box != nullptr && IsWindowVisible(box))
+                    SendMessageA(GetDlgItem(box, button), BM_CLICK, 0, 0);
+                return answered.load();
+            },
+            timeout, std::chrono::milliseconds(50));
     });
 }
 

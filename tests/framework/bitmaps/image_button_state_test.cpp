@@ -15,98 +15,27 @@
 #include "platform/messages.h"
 #include "platform/null/null_backend.h"
 #include "platform/window.h"
+#include "tests/framework/bitmaps/image_button_fixture.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/memory_limit.h"
-#include "tests/support/temp_dir.h"
 
 namespace bitmap_tests {
 namespace {
 
 using platform::null::Button;
 
-constexpr int kSide = 21;
-constexpr std::uint32_t kMagenta = 0xFF00FF;
 constexpr std::uintptr_t kNormal = 1, kHover = 2, kPressed = 3;
 
-std::vector<std::intptr_t> gCommands;
-int gParentPresses = 0;
-
-std::intptr_t parentProc(platform::WindowHandle window, std::uint32_t message, std::intptr_t wParam,
-                         std::intptr_t lParam)
-{
-    if (message == platform::WM_COMMAND) {
-        gCommands.push_back(wParam);
-        return 0;
-    }
-    if (message == platform::WM_LBUTTONDOWN)
-        ++gParentPresses;
-    return platform::defWindowProc(window, message, wParam, lParam);
-}
-
-// A disc on a magenta background: the disc is the button, the corners are cut away.
-std::vector<std::uint8_t> discPicture(std::uint32_t colour)
-{
-    std::vector<std::uint32_t> pixels;
-    const int c = kSide / 2;
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x)
-            pixels.push_back((x - c) * (x - c) + (y - c) * (y - c) <= c * c ? colour : kMagenta);
-    return buildRgb24(kSide, kSide, pixels);
-}
-
-void pump()
-{
-    platform::Message m;
-    while (platform::peekMessage(&m, 0, 0, 0, platform::PM_REMOVE)) {
-        platform::translateMessage(&m);
-        platform::dispatchMessage(&m);
-    }
-}
-
-class ImageButtonStateTest : public ::testing::Test {
+class ImageButtonStateTest : public ImageButtonFixture {
 protected:
     void SetUp() override
     {
         platform::null::install();
         ASSERT_TRUE(platform::initialize());
-        ASSERT_TRUE(writeFile(dir_.file("btnN.BMP"), discPicture(0xC81E1E)));
-        ASSERT_TRUE(writeFile(dir_.file("btnH.BMP"), discPicture(0x1EC81E)));
-        ASSERT_TRUE(writeFile(dir_.file("btnP.BMP"), discPicture(0x1E1EC8)));
-        if (!platform::getClassInfo("ButtonStateParent", nullptr)) {
-            platform::WindowClass parentClass;
-            parentClass.windowProc = parentProc;
-            parentClass.className = "ButtonStateParent";
-            ASSERT_NE(platform::registerClass(parentClass), 0);
-        }
-        lumora::registerImageButtonClass();
-        parent_ = platform::createWindow(0, "ButtonStateParent", "button states",
-                                         platform::WS_POPUP | platform::WS_VISIBLE, 100, 100, 200, 150, 0, 0,
-                                         nullptr);
-        ASSERT_NE(parent_, 0u);
-        objectsBefore_ = lumora::liveDrawingObjects();
-        gCommands.clear();
-        gParentPresses = 0;
+        openParent(0xC81E1E, 0x1EC81E, 0x1E1EC8, platform::rgb(0, 0, 0));
+        if (HasFatalFailure())
+            return;
         moveTo(5, 5);
-    }
-
-    void TearDown() override
-    {
-        if (parent_ != 0)
-            platform::destroyWindow(parent_);
-        pump();
-        EXPECT_EQ(lumora::liveDrawingObjects(), objectsBefore_)
-            << "pictures, palettes or regions left behind";
-    }
-
-    platform::WindowHandle makeButton(const std::string& prefix, std::uint32_t id, int x = 40, int y = 30)
-    {
-        BmpType = prefix;
-        const platform::WindowHandle button =
-            platform::createWindow(0, SZHOVERCLASS, "", platform::WS_CHILD | platform::WS_VISIBLE, x, y, 60,
-                                   50, parent_, id, nullptr);
-        BmpType.clear();
-        pump();
-        return button;
     }
 
     // Screen position of a point of a window's client area.
@@ -142,10 +71,6 @@ protected:
     {
         return platform::getProp(button, HOVERMODE);
     }
-
-    TempDir dir_;
-    platform::WindowHandle parent_ = 0;
-    std::size_t objectsBefore_ = 0;
 };
 
 TEST_F(ImageButtonStateTest, TakesThePictureSizeAndShapeWhereItWasPlaced)

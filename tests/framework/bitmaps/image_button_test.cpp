@@ -10,9 +10,8 @@
 #include "platform/message_queue.h"
 #include "platform/messages.h"
 #include "platform/window.h"
-#include "tests/support/bmp_builder.h"
+#include "tests/framework/bitmaps/image_button_fixture.h"
 #include "tests/support/screenshot.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/wait.h"
 #include "tests/support/x_connection.h"
 #include "tests/support/xtest_input.h"
@@ -22,102 +21,29 @@ namespace {
 
 using testing_support::Rgb;
 
-constexpr int kSide = 21;
-constexpr std::uint32_t kMagenta = 0xFF00FF;
 const Rgb kParentColour{20, 40, 60};
 const Rgb kNormalColour{200, 30, 30};
 const Rgb kHoverColour{30, 200, 30};
 const Rgb kPressedColour{30, 30, 200};
 
-// Commands and presses the parent receives.
-std::vector<std::intptr_t> gCommands;
-std::vector<std::intptr_t> gCommandLParams;
-int gParentPresses = 0;
-
-std::intptr_t parentProc(platform::WindowHandle window, std::uint32_t message, std::intptr_t wParam,
-                         std::intptr_t lParam)
+std::uint32_t packed(Rgb colour)
 {
-    if (message == platform::WM_COMMAND) {
-        gCommands.push_back(wParam);
-        gCommandLParams.push_back(lParam);
-        return 0;
-    }
-    if (message == platform::WM_LBUTTONDOWN)
-        ++gParentPresses;
-    return platform::defWindowProc(window, message, wParam, lParam);
+    return std::uint32_t(colour.r) << 16 | std::uint32_t(colour.g) << 8 | colour.b;
 }
 
-// A disc on a magenta background: the disc is the button, the corners are cut away.
-std::vector<std::uint8_t> discPicture(Rgb colour)
-{
-    std::vector<std::uint32_t> pixels;
-    const int c = kSide / 2;
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) {
-            const bool inside = (x - c) * (x - c) + (y - c) * (y - c) <= c * c;
-            pixels.push_back(inside ? std::uint32_t(colour.r) << 16 | std::uint32_t(colour.g) << 8 | colour.b
-                                    : kMagenta);
-        }
-    return buildRgb24(kSide, kSide, pixels);
-}
-
-void pump()
-{
-    platform::Message m;
-    while (platform::peekMessage(&m, 0, 0, 0, platform::PM_REMOVE)) {
-        platform::translateMessage(&m);
-        platform::dispatchMessage(&m);
-    }
-}
-
-class ImageButtonTest : public ::testing::Test {
+class ImageButtonTest : public ImageButtonFixture {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(x_.ok());
         ASSERT_TRUE(input_.available());
         ASSERT_TRUE(x_.waitForWindowManager());
-        ASSERT_TRUE(writeFile(dir_.file("btnN.BMP"), discPicture(kNormalColour)));
-        ASSERT_TRUE(writeFile(dir_.file("btnH.BMP"), discPicture(kHoverColour)));
-        ASSERT_TRUE(writeFile(dir_.file("btnP.BMP"), discPicture(kPressedColour)));
-        if (!platform::getClassInfo("ButtonTestParent", nullptr)) {
-            platform::WindowClass parentClass;
-            parentClass.windowProc = parentProc;
-            parentClass.background = platform::rgb(kParentColour.r, kParentColour.g, kParentColour.b);
-            parentClass.className = "ButtonTestParent";
-            ASSERT_NE(platform::registerClass(parentClass), 0);
-        }
-        lumora::registerImageButtonClass();
-        parent_ = platform::createWindow(0, "ButtonTestParent", "button test",
-                                         platform::WS_POPUP | platform::WS_VISIBLE, 100, 100, 200, 150, 0, 0,
-                                         nullptr);
-        ASSERT_NE(parent_, 0u);
-        objectsBefore_ = lumora::liveDrawingObjects();
-        gCommands.clear();
-        gCommandLParams.clear();
-        gParentPresses = 0;
+        openParent(packed(kNormalColour), packed(kHoverColour), packed(kPressedColour),
+                   platform::rgb(kParentColour.r, kParentColour.g, kParentColour.b));
+        if (HasFatalFailure())
+            return;
         // Park the pointer away from every window.
         input_.moveTo(5, 5);
-    }
-
-    void TearDown() override
-    {
-        if (parent_ != 0)
-            platform::destroyWindow(parent_);
-        pump();
-        EXPECT_EQ(lumora::liveDrawingObjects(), objectsBefore_)
-            << "pictures, palettes or regions left behind";
-    }
-
-    platform::WindowHandle makeButton(const std::string& prefix, std::uint32_t id, int x = 40, int y = 30)
-    {
-        BmpType = prefix;
-        const platform::WindowHandle button =
-            platform::createWindow(0, SZHOVERCLASS, "", platform::WS_CHILD | platform::WS_VISIBLE, x, y, 60,
-                                   50, parent_, id, nullptr);
-        BmpType.clear();
-        pump();
-        return button;
     }
 
     // Screen position of a point of a window's client area.
@@ -151,22 +77,16 @@ protected:
         });
     }
 
-    // Pumps for a moment so that anything under way arrives.
+    // Takes in everything the input so far has caused, so that what did not happen can be
+    // checked.
     void settle()
     {
-        testing_support::waitUntil(
-            [] {
-                pump();
-                return false;
-            },
-            std::chrono::milliseconds(200));
+        x_.syncWithPlatform();
+        pump();
     }
 
-    TempDir dir_;
     testing_support::XConnection x_;
     testing_support::XTestInput input_{x_.display()};
-    platform::WindowHandle parent_ = 0;
-    std::size_t objectsBefore_ = 0;
 };
 
 TEST_F(ImageButtonTest, TakesThePictureSizeWhereItWasPlaced)

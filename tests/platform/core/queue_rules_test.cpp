@@ -32,7 +32,7 @@ protected:
         window_ = platform_test::createLoggingWindow("queue rules", 200, 160);
         ASSERT_NE(window_, 0u);
         ASSERT_TRUE(getWindowRect(window_, &rect_));
-        drain();
+        platform_test::drainQueue();
         messageLog().clear();
     }
     void TearDown() override
@@ -41,16 +41,7 @@ protected:
         releaseCapture();
         if (isWindow(window_))
             destroyWindow(window_);
-        drain();
-    }
-    // Removes whatever is queued without dispatching it.
-    static void drain()
-    {
-        Message m;
-        for (int i = 0; i < 1000 && peekMessage(&m, 0, 0, 0, PM_REMOVE); ++i) {
-            if (m.message == WM_PAINT)
-                validateRect(m.window, nullptr);
-        }
+        platform_test::drainQueue();
     }
     // Every message number taken, paints validated on the way.
     static std::vector<std::uint32_t> takeAll(std::vector<Message>* taken = nullptr)
@@ -118,7 +109,7 @@ TEST_F(QueueRulesTest, AWindowFilterTakesTheWindowsAndItsChildrensMessages)
 {
     const WindowHandle inner = child(10, 10, 20, 20, 1);
     const WindowHandle other = platform_test::createLoggingWindow("other", 50, 50);
-    drain();
+    platform_test::drainQueue();
     postMessage(other, kAppMessage, 1, 0);
     postMessage(inner, kAppMessage, 2, 0);
     postMessage(window_, kAppMessage, 3, 0);
@@ -233,7 +224,7 @@ TEST_F(QueueRulesTest, UpdateWindowPaintsAtOnceOnlyWhenNeeded)
 TEST_F(QueueRulesTest, AnExposedHiddenWindowIsPaintedOnlyOnceShown)
 {
     showWindow(window_, SW_HIDE);
-    drain();
+    platform_test::drainQueue();
     null::injectExpose(window_, Rect{0, 0, 50, 50});
     Message m;
     EXPECT_FALSE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
@@ -296,7 +287,7 @@ TEST_F(QueueRulesTest, ButtonsCarryTheirFlagsAndARightReleaseBringsAContextMenu)
 TEST_F(QueueRulesTest, AChildsContextMenuGoesToItsParent)
 {
     const WindowHandle inner = child(100, 80, 50, 40, 9);
-    drain();
+    platform_test::drainQueue();
     messageLog().clear();
     null::injectPointerMove(rect_.left + 110, rect_.top + 90);
     null::injectButton(null::Button::Right, true);
@@ -499,7 +490,7 @@ TEST_F(QueueRulesTest, TheWheelGoesToTheTopLevelWindowInScreenCoordinates)
 {
     const WindowHandle inner = child(10, 10, 50, 50, 1);
     ASSERT_NE(inner, 0u);
-    drain();
+    platform_test::drainQueue();
     null::injectPointerMove(rect_.left + 20, rect_.top + 20);
     null::injectWheel(-WHEEL_DELTA);
     std::vector<Message> taken;

@@ -39,7 +39,7 @@ protected:
             Rect r;
             return testing_support::isViewable(x_.display(), nativeOf()) && !getUpdateRect(window_, &r);
         });
-        drain();
+        platform_test::drainQueue();
         messageLog().clear();
     }
     void TearDown() override
@@ -47,16 +47,7 @@ protected:
         platform_test::setMessageHook(nullptr);
         if (isWindow(window_))
             destroyWindow(window_);
-        drain();
-    }
-    // Removes whatever is queued without dispatching it.
-    static void drain()
-    {
-        Message m;
-        for (int i = 0; i < 1000 && peekMessage(&m, 0, 0, 0, PM_REMOVE); ++i) {
-            if (m.message == WM_PAINT)
-                validateRect(m.window, nullptr);
-        }
+        platform_test::drainQueue();
     }
     ::Window nativeOf() const { return x11::nativeWindow(window_); }
     testing_support::XConnection x_;

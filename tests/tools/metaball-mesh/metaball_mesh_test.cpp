@@ -24,6 +24,7 @@
 #include "app/scene_sources.h"
 #include "metaballs/LUMO_MetaBalls.h"
 #include "metaballs/call_recorder.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -463,9 +464,8 @@ TEST_F(MetaballMesh, InterruptionLeavesTheOldFileAndNoTemporaryOne)
             _exit(127);
         }
         // Interrupt once it is well into its work.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (cpuTicks(pid) < 20 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        testing_support::waitUntil([&] { return cpuTicks(pid) >= 20; }, std::chrono::seconds(60),
+                                   std::chrono::milliseconds(5));
         ASSERT_EQ(kill(pid, signal), 0);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
