@@ -2,7 +2,8 @@
 # Sourced, not run.
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+# LUMORA_JOBS caps the parallel build and test jobs (default: one per processor).
+jobs=${LUMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Debian packages the program needs to build and run.
 run_packages=(cmake g++ make pkg-config
