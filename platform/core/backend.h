@@ -24,10 +24,9 @@ struct Backend {
     const char* name;
 
     // The connection: open opens it if it is not open yet and tells whether
-    // it is; isOpen never tries. lastError says why it could not be opened.
+    // it is (the reason why not goes to noteFailure); isOpen never tries.
     bool (*open)();
     bool (*isOpen)();
-    std::string (*lastError)();
     // The primary monitor in screen coordinates: the screen metrics' size, the
     // place of top-level windows at the default position, and the area a
     // full-screen window covers.
@@ -86,18 +85,18 @@ struct Backend {
                           const std::vector<std::string>& texts);
 
     // Pixel formats and GL contexts (see platform/gl_context.h): formats are
-    // numbered from 1; describePixelFormat answers their count.
+    // numbered from 1; describePixelFormat answers their count. The core keeps
+    // the contexts' table and which one is current where; the backend makes a
+    // native context for the window's format (0 when it cannot), binds one
+    // (window null with context 0 releases the current one), frees one, and
+    // swaps a window's buffers (current: a context is current on it).
     int (*choosePixelFormat)(const PixelFormatDescriptor& request);
     int (*describePixelFormat)(int format, PixelFormatDescriptor* out);
     bool (*pixelFormatDrawsOnWindows)(int format);
-    GLContextHandle (*createContext)(const WindowEntry& window);
-    // window null with context 0 releases the current context.
-    bool (*makeCurrent)(const WindowEntry* window, GLContextHandle context);
-    GLContextHandle (*currentContext)();
-    bool (*deleteContext)(GLContextHandle context);
-    bool (*swapBuffers)(const WindowEntry& window);
-    // Called before a window goes, native window lost or not.
-    void (*windowDestroyed)(const WindowEntry& window);
+    NativeContext (*createContext)(const WindowEntry& window);
+    bool (*makeCurrent)(const WindowEntry* window, NativeContext context);
+    void (*deleteContext)(NativeContext context);
+    bool (*swapBuffers)(const WindowEntry& window, bool current);
 };
 
 // The backend of this process: chosen on first use by LUMORA_PLATFORM ("x11",

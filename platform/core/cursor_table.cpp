@@ -1,13 +1,12 @@
 // The table of cursors and icons: pictures with a hot spot (an icon with its
 // further sizes), the native cursor the backend makes of each, and which of
 // the sizes an icon file holds an icon takes.
-#include <algorithm>
 #include <unordered_map>
 
 #include "platform/core/backend.h"
 #include "platform/core/core.h"
 #include "platform/cursor.h"
-#include "platform/image/icon_reader.h"
+#include "platform/image/picture_sizes.h"
 
 namespace platform::core {
 namespace {
@@ -147,25 +146,16 @@ IconHandle loadIconFromFile(const char* path)
     std::vector<CursorImage::Picture> sizes;
     if (path == nullptr || !backend().loadIconFile(path, &sizes))
         return 0;
-    // Largest first, within the bounds of a window icon; a size too large is left out.
-    std::vector<const CursorImage::Picture*> usable;
+    std::vector<PictureSize> offered;
     for (const CursorImage::Picture& size : sizes)
-        if (size.width > 0 && size.height > 0 && size.width <= kMaxIconSide && size.height <= kMaxIconSide &&
-            size.argb.size() == core::areaOf(size.width, size.height))
-            usable.push_back(&size);
-    std::stable_sort(usable.begin(), usable.end(),
-                     [](const CursorImage::Picture* a, const CursorImage::Picture* b) {
-                         return core::areaOf(a->width, a->height) > core::areaOf(b->width, b->height);
-                     });
+        offered.push_back(size.argb.size() == core::areaOf(size.width, size.height)
+                              ? PictureSize{size.width, size.height, 0}
+                              : PictureSize{});
     std::vector<IconImage> chosen;
-    std::size_t total = 0;
-    for (const CursorImage::Picture* size : usable) {
-        const std::size_t area = core::areaOf(size->width, size->height);
-        if (area > kMaxIconPixels - total)
-            continue;
-        total += area;
-        chosen.push_back(IconImage{size->width, size->height, size->argb.data()});
-    }
+    takeIconSizes(offered, [&](std::size_t i) {
+        chosen.push_back(IconImage{sizes[i].width, sizes[i].height, sizes[i].argb.data()});
+        return true;
+    });
     return createIconFromImages(chosen.data(), static_cast<int>(chosen.size()));
 }
 

@@ -1,9 +1,26 @@
 // The connection as callers see it, the clock and the system colours.
 #include <ctime>
+#include <string>
+#include <utility>
 
 #include "platform/core/backend.h"
+#include "platform/core/core.h"
 #include "platform/display.h"
 #include "platform/messages.h"
+
+namespace platform::core {
+namespace {
+
+std::string gLastFailure;
+
+}  // namespace
+
+void noteFailure(std::string reason)
+{
+    gLastFailure = std::move(reason);
+}
+
+}  // namespace platform::core
 
 namespace platform {
 
@@ -16,7 +33,7 @@ bool initialize()
 
 std::string lastError()
 {
-    return backend().lastError();
+    return core::gLastFailure;
 }
 
 int screenWidth()

@@ -1,6 +1,7 @@
 // Windows: creation, destruction, showing, geometry and the handle tables.
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "platform/core/backend.h"
@@ -37,6 +38,13 @@ void loseNative(WindowEntry& entry)
 }
 
 }  // namespace
+
+std::string noWindowReason(WindowHandle window, const char* role)
+{
+    const WindowEntry* entry = findWindow(window);
+    return std::string(role) + " " + std::to_string(window) +
+           (entry != nullptr ? " was destroyed by another program" : " does not exist");
+}
 
 WindowEntry* findWindow(WindowHandle window)
 {
@@ -95,12 +103,17 @@ WindowHandle createWindow(std::uint32_t exStyle, const char* className, const ch
     if (!backend().open())
         return 0;
     core::WindowClassEntry* cls = core::findClass(className);
-    if (cls == nullptr)
+    if (cls == nullptr) {
+        core::noteFailure(core::unknownClassReason(className));
         return 0;
+    }
     const bool child = (style & WS_CHILD) != 0;
     WindowEntry* parentEntry = parent != 0 ? core::liveWindow(parent) : nullptr;
-    if ((child || parent != 0) && parentEntry == nullptr)
+    if ((child || parent != 0) && parentEntry == nullptr) {
+        core::noteFailure(parent == 0 ? "a child window needs a parent window"
+                                      : core::noWindowReason(parent, "the parent window"));
         return 0;
+    }
 
     // Top-level windows open on the primary monitor, and one without a caption
     // that covers it is full screen there.
@@ -200,7 +213,7 @@ bool destroyWindow(WindowHandle window)
     entry = core::findWindow(window);
     if (entry == nullptr)
         return true;
-    backend().windowDestroyed(*entry);
+    core::glWindowDestroyed(*entry);
     core::freeDeviceContextsOf(window);
     core::forgetCapture(window);
     if (!entry->nativeLost && backend().isOpen())

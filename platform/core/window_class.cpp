@@ -21,6 +21,12 @@ std::string foldCase(const char* name)
 
 }  // namespace
 
+std::string unknownClassReason(const char* name)
+{
+    return name == nullptr ? std::string("no window class was named")
+                           : std::string("no window class \"") + name + "\" is registered";
+}
+
 WindowClassEntry* findClass(const char* name)
 {
     if (name == nullptr)
@@ -35,12 +41,25 @@ namespace platform {
 
 std::uint16_t registerClass(const WindowClass& windowClass)
 {
-    if (windowClass.className == nullptr || *windowClass.className == '\0' ||
-        windowClass.windowProc == nullptr)
+    if (windowClass.className == nullptr || *windowClass.className == '\0') {
+        core::noteFailure("a window class needs a name");
         return 0;
+    }
+    if (windowClass.windowProc == nullptr) {
+        core::noteFailure(std::string("the window class \"") + windowClass.className +
+                          "\" has no window procedure");
+        return 0;
+    }
     const std::string key = core::foldCase(windowClass.className);
-    if (core::gClasses.count(key) != 0 || core::gNextAtom == 0xFFFF)
+    if (core::gClasses.count(key) != 0) {
+        core::noteFailure(std::string("a window class \"") + windowClass.className +
+                          "\" is already registered");
         return 0;
+    }
+    if (core::gNextAtom == 0xFFFF) {
+        core::noteFailure("no more window classes can be registered");
+        return 0;
+    }
     auto entry = std::make_unique<core::WindowClassEntry>();
     entry->name = windowClass.className;
     entry->info = windowClass;
@@ -64,8 +83,14 @@ bool getClassInfo(const char* className, WindowClass* out)
 bool unregisterClass(const char* className)
 {
     core::WindowClassEntry* entry = core::findClass(className);
-    if (entry == nullptr || entry->windowCount != 0)
+    if (entry == nullptr) {
+        core::noteFailure(core::unknownClassReason(className));
         return false;
+    }
+    if (entry->windowCount != 0) {
+        core::noteFailure("the window class \"" + entry->name + "\" still has windows");
+        return false;
+    }
     core::gClasses.erase(core::foldCase(className));
     return true;
 }

@@ -2,7 +2,6 @@
 // native events are closures waiting for the queue to look.
 #include "platform/null/null_backend.h"
 
-#include <array>
 #include <deque>
 #include <functional>
 #include <string>
@@ -38,12 +37,8 @@ std::intptr_t gButtons = 0;      // MK_* of the buttons held
 WindowHandle gGrab = 0;          // the capture holder's grab
 WindowHandle gButtonWindow = 0;  // where the held buttons went down
 WindowHandle gFocus = 0;
-std::array<bool, 256> gKeyDown{};
 
-std::uint32_t gNextContext = 1;
-std::unordered_map<GLContextHandle, int> gContexts;  // context -> its format
-GLContextHandle gCurrent = 0;
-WindowHandle gCurrentWindow = 0;
+core::NativeContext gNextContext = 1;
 core::NativeCursor gNextCursor = 1;
 int gCursorSize = 0;
 std::unordered_map<std::string, std::vector<IconPicture>> gIconFiles;
@@ -147,11 +142,6 @@ core::PointerEvent pointerEvent(std::uint32_t message, std::intptr_t wParam)
 bool open()
 {
     return true;
-}
-
-std::string lastError()
-{
-    return {};
 }
 
 // One monitor: the whole screen.
@@ -416,45 +406,23 @@ bool pixelFormatDrawsOnWindows(int format)
     return format == 1;
 }
 
-GLContextHandle createContext(const WindowEntry& window)
+core::NativeContext createContext(const WindowEntry&)
 {
-    const GLContextHandle handle = gNextContext++;
-    gContexts.emplace(handle, window.pixelFormat);
     ++gCounters.contextsCreated;
-    return handle;
+    return gNextContext++;
 }
 
-bool makeCurrent(const WindowEntry* window, GLContextHandle context)
+bool makeCurrent(const WindowEntry*, core::NativeContext)
 {
-    if (context == 0) {
-        gCurrent = 0;
-        gCurrentWindow = 0;
-        return true;
-    }
-    auto it = gContexts.find(context);
-    if (it == gContexts.end() || window == nullptr || window->pixelFormat != it->second)
-        return false;
-    gCurrent = context;
-    gCurrentWindow = window->handle;
     return true;
 }
 
-GLContextHandle currentContext()
+void deleteContext(core::NativeContext)
 {
-    return gCurrent;
-}
-
-bool deleteContext(GLContextHandle context)
-{
-    if (gContexts.erase(context) == 0)
-        return false;
-    if (gCurrent == context)
-        makeCurrent(nullptr, 0);
     ++gCounters.contextsDeleted;
-    return true;
 }
 
-bool swapBuffers(const WindowEntry& window)
+bool swapBuffers(const WindowEntry& window, bool)
 {
     NativeRecord* native = recordOf(window);
     if (native == nullptr)
@@ -462,14 +430,6 @@ bool swapBuffers(const WindowEntry& window)
     ++native->record.swaps;
     ++gCounters.swaps;
     return true;
-}
-
-void windowDestroyed(const WindowEntry& window)
-{
-    if (gCurrentWindow == window.handle && window.handle != 0) {
-        gCurrent = 0;
-        gCurrentWindow = 0;
-    }
 }
 
 }  // namespace
@@ -508,28 +468,17 @@ void addIconFile(const std::string& path, std::vector<IconPicture> sizes)
 
 void injectKey(std::uint8_t virtualKey, bool down, std::uint32_t character, bool alt)
 {
-    const WindowHandle window = gFocus;
-    if (window == 0 || virtualKey == 0)
+    // Keys go to the focus; without one the window system has nobody to tell.
+    if (gFocus == 0 || virtualKey == 0)
         return;
-    std::intptr_t lParam = 1;
-    if (alt)
-        lParam |= kKeyAltDownBit;
-    core::QueuedMessage q;
-    if (down) {
-        if (gKeyDown[virtualKey])
-            lParam |= kKeyWasDownBit;
-        gKeyDown[virtualKey] = true;
-        const bool system = alt || virtualKey == VK_MENU || virtualKey == VK_F10;
-        q.message = core::stampedMessage(window, system ? WM_SYSKEYDOWN : WM_KEYDOWN, virtualKey, lParam);
-        q.character = character;
-    } else {
-        gKeyDown[virtualKey] = false;
-        lParam |= kKeyWasDownBit | kKeyReleasedBit;
-        const bool system = alt || virtualKey == VK_MENU;
-        q.message = core::stampedMessage(window, system ? WM_SYSKEYUP : WM_KEYUP, virtualKey, lParam);
-    }
-    q.message.point = gPointer;
-    post([q] { core::postInput(q); });
+    core::KeyEvent key;
+    key.window = gFocus;
+    key.virtualKey = virtualKey;
+    key.down = down;
+    key.alt = alt;
+    key.character = down ? character : 0;
+    key.screen = gPointer;
+    post([key] { core::postKey(key); });
 }
 
 void injectPointerMove(std::int32_t x, std::int32_t y)
@@ -622,7 +571,6 @@ const Backend& nullBackend()
         "null",
         null::open,
         null::open,
-        null::lastError,
         null::primaryMonitor,
         null::windowManagerRunning,
         null::createWindow,
@@ -657,10 +605,8 @@ const Backend& nullBackend()
         null::pixelFormatDrawsOnWindows,
         null::createContext,
         null::makeCurrent,
-        null::currentContext,
         null::deleteContext,
         null::swapBuffers,
-        null::windowDestroyed,
     };
     return table;
 }

@@ -10,7 +10,6 @@ const Backend& x11Backend()
         "x11",
         x11::openDisplay,
         x11::displayIsOpen,
-        x11::displayError,
         x11::primaryMonitorArea,
         x11::windowManagerRunning,
         x11::createNativeWindow,
@@ -45,10 +44,8 @@ const Backend& x11Backend()
         x11::pixelFormatDrawsOnWindows,
         x11::createContext,
         x11::makeCurrent,
-        x11::currentContext,
         x11::deleteContext,
         x11::swapBuffers,
-        x11::glWindowDestroyed,
     };
     return table;
 }

@@ -17,7 +17,6 @@ namespace {
 
 DisplayState gState;
 bool gReported = false;
-std::string gLastError;
 
 void internAtoms(DisplayState& state)
 {
@@ -126,16 +125,16 @@ DisplayState* displayState()
     const char* name = std::getenv("DISPLAY");
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
-        if (name == nullptr || *name == '\0')
-            gLastError = "cannot open the X display: DISPLAY is not set";
-        else
-            gLastError = std::string("cannot open the X display (DISPLAY=\"") + name + "\")";
+        const std::string reason = name == nullptr || *name == '\0'
+                                       ? std::string("cannot open the X display: DISPLAY is not set")
+                                       : std::string("cannot open the X display (DISPLAY=\"") + name + "\")";
         if (!gReported)
-            std::fprintf(stderr, "lumora: %s\n", gLastError.c_str());
+            std::fprintf(stderr, "lumora: %s\n", reason.c_str());
         gReported = true;
+        noteFailure(reason);
         return nullptr;
     }
-    gLastError.clear();
+    noteFailure({});
     gState.display = display;
     gState.name = DisplayString(display);
     gState.screen = DefaultScreen(display);
@@ -158,16 +157,6 @@ bool openDisplay()
 bool displayIsOpen()
 {
     return gState.display != nullptr;
-}
-
-std::string displayError()
-{
-    return gLastError;
-}
-
-void noteFailure(const std::string& reason)
-{
-    gLastError = reason;
 }
 
 Rect primaryMonitorArea()

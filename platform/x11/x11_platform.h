@@ -24,6 +24,7 @@ namespace platform::x11 {
 using core::CursorImage;
 using core::findCursor;
 using core::findWindow;
+using core::noteFailure;
 using core::PointerEvent;
 using core::QueuedMessage;
 using core::topLevelOf;
@@ -155,9 +156,6 @@ WindowHandle windowAtScreenPoint(Point point);
 // The backend's entries, by the file that has them.
 bool openDisplay();
 bool displayIsOpen();
-std::string displayError();
-// Keeps the reason of a failing call for lastError().
-void noteFailure(const std::string& reason);
 // The primary monitor's rectangle (see primaryMonitor).
 Rect primaryMonitorArea();
 bool windowManagerRunning();
@@ -187,12 +185,9 @@ void drawStatusBar(const WindowEntry& window, const std::vector<std::int32_t>& e
 int choosePixelFormat(const PixelFormatDescriptor& request);
 int describePixelFormat(int format, PixelFormatDescriptor* out);
 bool pixelFormatDrawsOnWindows(int format);
-GLContextHandle createContext(const WindowEntry& window);
-bool makeCurrent(const WindowEntry* window, GLContextHandle context);
-GLContextHandle currentContext();
-bool deleteContext(GLContextHandle context);
-bool swapBuffers(const WindowEntry& window);
-// Unbinds the current context from a window about to be destroyed.
-void glWindowDestroyed(const WindowEntry& window);
+core::NativeContext createContext(const WindowEntry& window);
+bool makeCurrent(const WindowEntry* window, core::NativeContext context);
+void deleteContext(core::NativeContext context);
+bool swapBuffers(const WindowEntry& window, bool current);
 
 }  // namespace platform::x11
