@@ -5,7 +5,9 @@
 // exists only natively (cursors, GL contexts, drawing).
 //
 // Every function that takes a WindowEntry is called only for a window whose
-// native window exists (native != 0, not lost).
+// native window exists (native != 0, not lost). A backend fills the table by
+// member name; the slots marked optional may stay empty (the core then acts as
+// the comment says), every other one must be filled (useBackend checks).
 #pragma once
 
 #include <cstddef>
@@ -31,7 +33,8 @@ struct Backend {
     // place of top-level windows at the default position, and the area a
     // full-screen window covers.
     Rect (*primaryMonitor)();
-    bool (*windowManagerRunning)();
+    // Optional: none means no window manager runs.
+    bool (*windowManagerRunning)() = nullptr;
 
     // Native windows. createWindow gets the filled entry (geometry already
     // decided) and the parent's entry for a child or an owned top-level window.
@@ -74,7 +77,8 @@ struct Backend {
     // and freeing one. Files are read only when they are regular files.
     NativeCursor (*systemCursor)(int id);
     int (*cursorSize)();
-    bool (*loadCursorFile)(const char* path, CursorImage* out);
+    // Optional: none means no cursor file can be read.
+    bool (*loadCursorFile)(const char* path, CursorImage* out) = nullptr;
     bool (*loadIconFile)(const char* path, std::vector<CursorImage::Picture>* sizes);
     NativeCursor (*cursorFromPicture)(const CursorImage& picture);
     void (*freeCursor)(NativeCursor cursor);
@@ -102,7 +106,8 @@ struct Backend {
 // The backend of this process: chosen on first use by LUMORA_PLATFORM ("x11",
 // the default, or "null") unless useBackend chose one before.
 const Backend& backend();
-// Chooses the backend; only before the first platform call.
+// Chooses the backend; only before the first platform call. A table that
+// leaves a required slot empty ends the process, naming the slot.
 void useBackend(const Backend& chosen);
 
 const Backend& x11Backend();

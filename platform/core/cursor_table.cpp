@@ -118,7 +118,7 @@ int desktopCursorSize()
 
 CursorHandle loadCursorFromFile(const char* path)
 {
-    if (path == nullptr || !backend().open())
+    if (path == nullptr || backend().loadCursorFile == nullptr || !backend().open())
         return 0;
     CursorImage image;
     if (!backend().loadCursorFile(path, &image) || image.width <= 0 || image.height <= 0 ||

@@ -54,7 +54,7 @@ int screenHeight()
 
 bool windowManagerRunning()
 {
-    return backend().open() && backend().windowManagerRunning();
+    return backend().windowManagerRunning != nullptr && backend().open() && backend().windowManagerRunning();
 }
 
 std::uint32_t tickCount()

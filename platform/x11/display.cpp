@@ -164,7 +164,7 @@ Rect primaryMonitorArea()
     return primaryMonitor(gState).area;
 }
 
-bool windowManagerRunning()
+bool windowManagerPresent()
 {
     ::Window check = supportingWmWindow(gState, gState.root);
     return check != 0 && supportingWmWindow(gState, check) == check;

@@ -162,7 +162,7 @@ std::string noFormatReason(const DisplayState& s, bool anyFormat)
 
 }  // namespace
 
-int choosePixelFormat(const PixelFormatDescriptor& request)
+int chooseFbConfig(const PixelFormatDescriptor& request)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
@@ -184,7 +184,7 @@ int choosePixelFormat(const PixelFormatDescriptor& request)
     return best;
 }
 
-int describePixelFormat(int format, PixelFormatDescriptor* out)
+int describeFbConfig(int format, PixelFormatDescriptor* out)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
@@ -195,7 +195,7 @@ int describePixelFormat(int format, PixelFormatDescriptor* out)
     return static_cast<int>(all.size());
 }
 
-bool pixelFormatDrawsOnWindows(int format)
+bool fbConfigDrawsOnWindows(int format)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr || format < 1)
@@ -205,7 +205,7 @@ bool pixelFormatDrawsOnWindows(int format)
            drawsOnWindows(*s, all[static_cast<std::size_t>(format) - 1]);
 }
 
-core::NativeContext createContext(const WindowEntry& window)
+core::NativeContext createGlxContext(const WindowEntry& window)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
@@ -229,7 +229,7 @@ core::NativeContext createContext(const WindowEntry& window)
     return reinterpret_cast<core::NativeContext>(context);
 }
 
-bool makeCurrent(const WindowEntry* window, core::NativeContext context)
+bool bindGlxContext(const WindowEntry* window, core::NativeContext context)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
@@ -249,13 +249,13 @@ bool makeCurrent(const WindowEntry* window, core::NativeContext context)
     return true;
 }
 
-void deleteContext(core::NativeContext context)
+void destroyGlxContext(core::NativeContext context)
 {
     if (DisplayState* s = openedDisplayState())
         glXDestroyContext(s->display, reinterpret_cast<GLXContext>(context));
 }
 
-bool swapBuffers(const WindowEntry& window, bool current)
+bool swapWindowBuffers(const WindowEntry& window, bool current)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr)

@@ -149,7 +149,7 @@ WindowHandle captureAtSerial(unsigned long serial);
 void grabPointer(const WindowEntry& window);
 void ungrabPointer();
 bool cursorPos(Point* point);
-bool setCursorPos(std::int32_t x, std::int32_t y);
+bool warpPointer(std::int32_t x, std::int32_t y);
 WindowHandle foregroundWindow();
 WindowHandle windowAtScreenPoint(Point point);
 
@@ -158,18 +158,18 @@ bool openDisplay();
 bool displayIsOpen();
 // The primary monitor's rectangle (see primaryMonitor).
 Rect primaryMonitorArea();
-bool windowManagerRunning();
+bool windowManagerPresent();
 
 core::NativeWindow createNativeWindow(const WindowEntry& window, const WindowEntry* parent,
                                       const WindowClass& cls);
 void destroyNativeWindow(const WindowEntry& window);
 void showNativeWindow(const WindowEntry& window, int command, bool wasVisible);
 void moveNativeWindow(const WindowEntry& window);
-bool clientToScreen(const WindowEntry& window, Point* point);
-bool screenToClient(const WindowEntry& window, Point* point);
+bool translateToRoot(const WindowEntry& window, Point* point);
+bool translateFromRoot(const WindowEntry& window, Point* point);
 bool setShape(const WindowEntry& window, const Rect* rects, std::size_t count);
-bool putPixels(const WindowEntry& window, std::int32_t x, std::int32_t y, std::int32_t width,
-               std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch);
+bool putWindowImage(const WindowEntry& window, std::int32_t x, std::int32_t y, std::int32_t width,
+                    std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch);
 
 core::NativeCursor systemCursor(int id);
 int cursorSize();
@@ -182,12 +182,12 @@ int statusBarHeight();
 void drawStatusBar(const WindowEntry& window, const std::vector<std::int32_t>& edges,
                    const std::vector<std::string>& texts);
 
-int choosePixelFormat(const PixelFormatDescriptor& request);
-int describePixelFormat(int format, PixelFormatDescriptor* out);
-bool pixelFormatDrawsOnWindows(int format);
-core::NativeContext createContext(const WindowEntry& window);
-bool makeCurrent(const WindowEntry* window, core::NativeContext context);
-void deleteContext(core::NativeContext context);
-bool swapBuffers(const WindowEntry& window, bool current);
+int chooseFbConfig(const PixelFormatDescriptor& request);
+int describeFbConfig(int format, PixelFormatDescriptor* out);
+bool fbConfigDrawsOnWindows(int format);
+core::NativeContext createGlxContext(const WindowEntry& window);
+bool bindGlxContext(const WindowEntry* window, core::NativeContext context);
+void destroyGlxContext(core::NativeContext context);
+bool swapWindowBuffers(const WindowEntry& window, bool current);
 
 }  // namespace platform::x11
