@@ -11,7 +11,8 @@ run_packages=(cmake g++ make pkg-config
   libx11-dev libxext-dev libxcursor-dev libxrandr-dev libxtst-dev libxft-dev libxdamage-dev libxres-dev
   libfreetype-dev libfontconfig-dev libpixman-1-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
-  xvfb xauth x11-utils x11-xkb-utils x11-xserver-utils openbox)
+  xvfb xauth x11-utils x11-xkb-utils x11-xserver-utils openbox
+  libwayland-dev wayland-protocols libxkbcommon-dev libegl-dev libwayland-egl1 libegl-mesa0 adwaita-icon-theme)
 # And what the test suite needs on top: clang with its libFuzzer runtime, and clang-format
 # for the formatting check.
 test_packages=("${run_packages[@]}" clang libclang-rt-14-dev clang-format)

@@ -101,10 +101,17 @@ struct Backend {
     bool (*makeCurrent)(const WindowEntry* window, NativeContext context);
     void (*deleteContext)(NativeContext context);
     bool (*swapBuffers)(const WindowEntry& window, bool current);
+
+    // Optional: the modal message box of platform/message_box.h, on a
+    // connection of its own; none means the X11 box shows it (the null
+    // backend's case: it needs no window of the program).
+    int (*messageBox)(const char* text, const char* caption, unsigned type) = nullptr;
 };
 
-// The backend of this process: chosen on first use by LUMORA_PLATFORM ("x11",
-// the default, or "null") unless useBackend chose one before.
+// The backend of this process, chosen on first use unless useBackend chose one
+// before: LUMORA_PLATFORM ("wayland", "x11" or "null") when set, else Wayland
+// when WAYLAND_DISPLAY names a compositor that offers what the program needs
+// (xdg_wm_base and a seat), else X11.
 const Backend& backend();
 // Chooses the backend; only before the first platform call. A table that
 // leaves a required slot empty ends the process, naming the slot.
@@ -112,5 +119,7 @@ void useBackend(const Backend& chosen);
 
 const Backend& x11Backend();
 const Backend& nullBackend();
+// Only in a build with the Wayland packages (LUMORA_HAVE_WAYLAND).
+const Backend& waylandBackend();
 
 }  // namespace platform::core

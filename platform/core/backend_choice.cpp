@@ -61,14 +61,38 @@ void checkFilled(const Backend& table)
     }
 }
 
+// Wayland when the session is one and its compositor can show our windows.
+const Backend& sessionDefault()
+{
+#ifdef LUMORA_HAVE_WAYLAND
+    const char* session = std::getenv("WAYLAND_DISPLAY");
+    if (session != nullptr && *session != '\0') {
+        if (waylandBackend().open())
+            return waylandBackend();
+        // The probe's reason is no failure of the program's: X11 is tried instead.
+        noteFailure({});
+    }
+#endif
+    return x11Backend();
+}
+
 const Backend& fromEnvironment()
 {
     const char* name = std::getenv("LUMORA_PLATFORM");
-    if (name == nullptr || *name == '\0' || std::strcmp(name, "x11") == 0)
+    if (name == nullptr || *name == '\0')
+        return sessionDefault();
+    if (std::strcmp(name, "x11") == 0)
         return x11Backend();
     if (std::strcmp(name, "null") == 0)
         return nullBackend();
-    std::fprintf(stderr, "lumora: unknown LUMORA_PLATFORM \"%s\" (x11 or null); using x11\n", name);
+#ifdef LUMORA_HAVE_WAYLAND
+    if (std::strcmp(name, "wayland") == 0)
+        return waylandBackend();
+    constexpr const char* kNames = "wayland, x11 or null";
+#else
+    constexpr const char* kNames = "x11 or null; this build has no Wayland backend";
+#endif
+    std::fprintf(stderr, "lumora: unknown LUMORA_PLATFORM \"%s\" (%s); using x11\n", name, kNames);
     return x11Backend();
 }
 

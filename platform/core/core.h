@@ -185,6 +185,9 @@ bool routePointerMessage(QueuedMessage& message);
 void nativeExposed(WindowHandle window, const Rect& area);
 void nativeResized(WindowHandle window, std::int32_t width, std::int32_t height);
 void nativeCloseRequested(WindowHandle window);
+// The keyboard focus came to (gained) or left a top-level window: WM_SETFOCUS
+// or WM_KILLFOCUS is queued for it.
+void nativeFocusChanged(WindowHandle window, bool gained);
 // Destroyed by somebody else: a top-level window ends as if the program had
 // destroyed it; a child is only marked lost until its top-level window goes.
 void nativeDestroyed(WindowHandle window);

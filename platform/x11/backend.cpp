@@ -46,6 +46,7 @@ const Backend& x11Backend()
         .makeCurrent = x11::bindGlxContext,
         .deleteContext = x11::destroyGlxContext,
         .swapBuffers = x11::swapWindowBuffers,
+        .messageBox = x11::showMessageBox,
     };
     return table;
 }

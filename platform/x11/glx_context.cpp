@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "platform/core/pixel_format_cost.h"
 #include "platform/x11/channel_placement.h"
 #include "platform/x11/x11_platform.h"
 
@@ -90,45 +91,6 @@ bool drawsOnWindows(const DisplayState& s, const PixelFormat& format)
     return format.visualDepth == s.depth;
 }
 
-int shortfall(int wanted, int has)
-{
-    return std::max(wanted - has, 0);
-}
-
-int missing(int wanted, int has)
-{
-    return wanted > 0 && has == 0 ? 1 : 0;
-}
-
-// Lexicographic cost of a format against a request: what matters most first.
-// A buffer that is missing altogether weighs more than one with fewer bits.
-std::array<int, 12> cost(const PixelFormat& format, const PixelFormatDescriptor& request)
-{
-    const PixelFormatDescriptor& d = format.description;
-    const bool wantDouble = (request.dwFlags & PFD_DOUBLEBUFFER) != 0;
-    const bool hasDouble = (d.dwFlags & PFD_DOUBLEBUFFER) != 0;
-    const bool doubleMismatch = (request.dwFlags & PFD_DOUBLEBUFFER_DONTCARE) == 0 && wantDouble != hasDouble;
-    const bool stereoMismatch = (request.dwFlags & PFD_STEREO_DONTCARE) == 0 &&
-                                ((request.dwFlags & PFD_STEREO) != 0) != ((d.dwFlags & PFD_STEREO) != 0);
-    const int excess =
-        std::max(d.cColorBits - request.cColorBits, 0) + std::max(d.cAlphaBits - request.cAlphaBits, 0) +
-        std::max(d.cDepthBits - request.cDepthBits, 0) + std::max(d.cStencilBits - request.cStencilBits, 0) +
-        std::max(d.cAccumBits - request.cAccumBits, 0);
-    return {doubleMismatch ? 1 : 0,
-            format.samples > 0 ? 1 : 0,
-            missing(request.cAlphaBits, d.cAlphaBits) + missing(request.cDepthBits, d.cDepthBits) +
-                missing(request.cStencilBits, d.cStencilBits) + missing(request.cAccumBits, d.cAccumBits),
-            shortfall(request.cColorBits, d.cColorBits),
-            shortfall(request.cDepthBits, d.cDepthBits),
-            shortfall(request.cAlphaBits, d.cAlphaBits),
-            shortfall(request.cStencilBits, d.cStencilBits),
-            shortfall(request.cAccumBits, d.cAccumBits),
-            format.slow ? 1 : 0,
-            stereoMismatch ? 1 : 0,
-            shortfall(request.cAuxBuffers, d.cAuxBuffers),
-            excess};
-}
-
 const char* visualClassName(int visualClass)
 {
     switch (visualClass) {
@@ -169,11 +131,12 @@ int chooseFbConfig(const PixelFormatDescriptor& request)
         return 0;
     const auto& all = formats(*s);
     int best = 0;
-    std::array<int, 12> bestCost{};
+    core::PixelFormatCost bestCost{};
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (!drawsOnWindows(*s, all[i]))
             continue;
-        const std::array<int, 12> c = cost(all[i], request);
+        const core::PixelFormatCost c =
+            core::pixelFormatCost(all[i].description, all[i].samples, all[i].slow, request);
         if (best == 0 || c < bestCost) {
             best = static_cast<int>(i) + 1;
             bestCost = c;

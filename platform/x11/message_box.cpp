@@ -597,7 +597,7 @@ void MessageBoxDialog::shutdown()
 
 }  // namespace
 
-int messageBox(const char* text, const char* caption, unsigned type)
+int x11::showMessageBox(const char* text, const char* caption, unsigned type)
 {
     MessageBoxDialog dialog(text, caption, type);
     return dialog.run();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/core.h"
+#include "platform/core/key_codes.h"
 #include "platform/gl_context.h"
 #include "platform/types.h"
 #include "platform/window.h"
@@ -112,26 +113,14 @@ void requestFullScreenMonitor(const WindowEntry& window);
 // The X cursor of a handle (0 for none or unknown).
 ::Cursor nativeCursor(CursorHandle cursor);
 
-// Keyboard: the virtual key of an unshifted keysym (0 for none), and the
-// keycode table, built from the server's keyboard description and kept in step
-// with it by keyboardEvent.
-struct KeyInfo {
-    std::uint8_t virtualKey = 0;
-    bool extended = false;  // the extended bit of the key messages
-};
-KeyInfo keyInfoForKeysyms(KeySym unshifted, KeySym shifted);
-// One key of one layout group: its XKB name (AE01, AC01, ...; not
-// NUL-terminated) and its keysyms by shift level.
-struct GroupKey {
-    unsigned keycode = 0;
-    char name[4] = {};
-    std::vector<KeySym> levels;
-};
-using KeyTable = std::array<KeyInfo, 256>;
-// The codes of a layout group's keys: main-row digits by place, letters as the
-// group names them when it has Latin letters and by their US place when it has
-// none, every other key by its keysyms.
-KeyTable keyTableForGroup(const std::vector<GroupKey>& keys);
+// Keyboard: the keycode table (the rule is platform/core/key_codes.h), built
+// from the server's keyboard description and kept in step with it by
+// keyboardEvent.
+using core::GroupKey;
+using core::KeyInfo;
+using core::keyInfoForKeysyms;
+using core::KeyTable;
+using core::keyTableForGroup;
 void buildKeyTable(DisplayState& state);
 // Follows keyboard mapping, layout and group changes (other events are ignored).
 void keyboardEvent(DisplayState& state, XEvent& event);
@@ -189,5 +178,8 @@ core::NativeContext createGlxContext(const WindowEntry& window);
 bool bindGlxContext(const WindowEntry* window, core::NativeContext context);
 void destroyGlxContext(core::NativeContext context);
 bool swapWindowBuffers(const WindowEntry& window, bool current);
+
+// platform/message_box.h on X11.
+int showMessageBox(const char* text, const char* caption, unsigned type);
 
 }  // namespace platform::x11

@@ -1,0 +1,54 @@
+// The Wayland backend's table.
+#include "platform/core/backend.h"
+#include "platform/wayland/wayland_platform.h"
+
+namespace platform::core {
+
+const Backend& waylandBackend()
+{
+    static const Backend table{
+        .name = "wayland",
+        .open = wayland::openDisplay,
+        .isOpen = wayland::displayIsOpen,
+        .primaryMonitor = wayland::primaryMonitorArea,
+        // The compositor is the window manager.
+        .windowManagerRunning = [] { return true; },
+        .createWindow = wayland::createNativeWindow,
+        .destroyWindow = wayland::destroyNativeWindow,
+        .setTopLevelHints = wayland::setTopLevelHints,
+        .setTitle = wayland::setTitle,
+        .setSizeHints = wayland::setSizeHints,
+        .showWindow = wayland::showNativeWindow,
+        .moveWindow = wayland::moveNativeWindow,
+        .clientToScreen = wayland::clientToScreen,
+        .screenToClient = wayland::screenToClient,
+        .windowAt = wayland::windowAt,
+        .setShape = wayland::setShape,
+        .putPixels = wayland::putPixels,
+        .pumpEvents = wayland::pumpEvents,
+        .waitForEvents = wayland::waitForEvents,
+        .grabPointer = wayland::grabPointer,
+        .ungrabPointer = wayland::ungrabPointer,
+        .cursorPos = wayland::cursorPos,
+        .setCursorPos = wayland::setCursorPos,
+        .foregroundWindow = wayland::foregroundWindow,
+        .systemCursor = wayland::systemCursor,
+        .cursorSize = wayland::cursorSize,
+        .loadIconFile = wayland::loadIconFile,
+        .cursorFromPicture = wayland::cursorFromPicture,
+        .freeCursor = wayland::freeCursor,
+        .statusBarHeight = wayland::statusBarHeight,
+        .drawStatusBar = wayland::drawStatusBar,
+        .choosePixelFormat = wayland::chooseEglConfig,
+        .describePixelFormat = wayland::describeEglConfig,
+        .pixelFormatDrawsOnWindows = wayland::eglConfigDrawsOnWindows,
+        .createContext = wayland::createEglContext,
+        .makeCurrent = wayland::bindEglContext,
+        .deleteContext = wayland::destroyEglContext,
+        .swapBuffers = wayland::swapWindowBuffers,
+        .messageBox = wayland::showMessageBox,
+    };
+    return table;
+}
+
+}  // namespace platform::core

@@ -1,0 +1,245 @@
+// The compositor connection: opened on first use, with the globals the backend
+// needs bound once, and the outputs as the compositor describes them.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/wayland/wayland_platform.h"
+#include "xdg-decoration-unstable-v1-client.h"
+#include "xdg-shell-client.h"
+
+namespace platform::wayland {
+namespace {
+
+DisplayState gState;
+bool gOpen = false;
+
+void wmBasePing(void*, xdg_wm_base* base, std::uint32_t serial)
+{
+    xdg_wm_base_pong(base, serial);
+}
+const xdg_wm_base_listener kWmBaseListener = {.ping = wmBasePing};
+
+Output* outputOf(wl_output* output)
+{
+    for (Output& o : gState.outputs)
+        if (o.output == output)
+            return &o;
+    return nullptr;
+}
+
+void outputGeometry(void*, wl_output* output, std::int32_t x, std::int32_t y, std::int32_t, std::int32_t,
+                    std::int32_t, const char*, const char*, std::int32_t)
+{
+    if (Output* o = outputOf(output)) {
+        const std::int32_t width = o->area.right - o->area.left;
+        const std::int32_t height = o->area.bottom - o->area.top;
+        o->area = Rect{x, y, x + width, y + height};
+    }
+}
+
+void outputMode(void*, wl_output* output, std::uint32_t flags, std::int32_t width, std::int32_t height,
+                std::int32_t)
+{
+    Output* o = outputOf(output);
+    if (o != nullptr && (flags & WL_OUTPUT_MODE_CURRENT) != 0)
+        o->area = Rect{o->area.left, o->area.top, o->area.left + width, o->area.top + height};
+}
+
+void outputDone(void*, wl_output*) {}
+void outputScale(void*, wl_output*, std::int32_t) {}
+void outputText(void*, wl_output*, const char*) {}
+
+const wl_output_listener kOutputListener = {
+    .geometry = outputGeometry,
+    .mode = outputMode,
+    .done = outputDone,
+    .scale = outputScale,
+    .name = outputText,
+    .description = outputText,
+};
+
+void seatCapabilities(void*, wl_seat*, std::uint32_t capabilities)
+{
+    gState.seatCapabilities = capabilities;
+    seatCapabilitiesChanged(gState, capabilities);
+}
+void seatName(void*, wl_seat*, const char*) {}
+const wl_seat_listener kSeatListener = {.capabilities = seatCapabilities, .name = seatName};
+
+template <typename T>
+T* bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface, std::uint32_t offered,
+        std::uint32_t wanted)
+{
+    return static_cast<T*>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
+}
+
+void registryGlobal(void*, wl_registry* registry, std::uint32_t name, const char* interface,
+                    std::uint32_t version)
+{
+    DisplayState& s = gState;
+    if (std::strcmp(interface, wl_compositor_interface.name) == 0) {
+        s.compositor = bind<wl_compositor>(registry, name, &wl_compositor_interface, version, 4);
+    } else if (std::strcmp(interface, wl_subcompositor_interface.name) == 0) {
+        s.subcompositor = bind<wl_subcompositor>(registry, name, &wl_subcompositor_interface, version, 1);
+    } else if (std::strcmp(interface, wl_shm_interface.name) == 0) {
+        s.shm = bind<wl_shm>(registry, name, &wl_shm_interface, version, 1);
+    } else if (std::strcmp(interface, xdg_wm_base_interface.name) == 0) {
+        s.wmBase = bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, 2);
+        xdg_wm_base_add_listener(s.wmBase, &kWmBaseListener, nullptr);
+    } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && s.seat == nullptr) {
+        // The first seat is the program's; wl_keyboard's repeat_info needs version 4.
+        s.seat = bind<wl_seat>(registry, name, &wl_seat_interface, version, 5);
+        wl_seat_add_listener(s.seat, &kSeatListener, nullptr);
+    } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
+        Output o;
+        o.name = name;
+        o.output = bind<wl_output>(registry, name, &wl_output_interface, version, 2);
+        s.outputs.push_back(o);
+        wl_output_add_listener(o.output, &kOutputListener, nullptr);
+    } else if (std::strcmp(interface, zxdg_decoration_manager_v1_interface.name) == 0) {
+        s.decorationManager = bind<zxdg_decoration_manager_v1>(
+            registry, name, &zxdg_decoration_manager_v1_interface, version, 1);
+    }
+}
+
+void registryGlobalRemove(void*, wl_registry*, std::uint32_t name)
+{
+    auto& outputs = gState.outputs;
+    for (auto it = outputs.begin(); it != outputs.end(); ++it) {
+        if (it->name == name) {
+            wl_output_destroy(it->output);
+            outputs.erase(it);
+            return;
+        }
+    }
+}
+
+const wl_registry_listener kRegistryListener = {
+    .global = registryGlobal,
+    .global_remove = registryGlobalRemove,
+};
+
+std::string displayName()
+{
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    return name != nullptr && *name != '\0' ? name : "wayland-0";
+}
+
+void closeDisplay()
+{
+    DisplayState& s = gState;
+    releaseSeatDevices(s);
+    freeEgl(s);
+    for (Output& o : s.outputs) wl_output_destroy(o.output);
+    if (s.decorationManager != nullptr)
+        zxdg_decoration_manager_v1_destroy(s.decorationManager);
+    if (s.seat != nullptr)
+        wl_seat_destroy(s.seat);
+    if (s.wmBase != nullptr)
+        xdg_wm_base_destroy(s.wmBase);
+    if (s.shm != nullptr)
+        wl_shm_destroy(s.shm);
+    if (s.subcompositor != nullptr)
+        wl_subcompositor_destroy(s.subcompositor);
+    if (s.compositor != nullptr)
+        wl_compositor_destroy(s.compositor);
+    if (s.registry != nullptr)
+        wl_registry_destroy(s.registry);
+    wl_display_disconnect(s.display);
+    s = DisplayState{};
+}
+
+// What the program cannot do without, in the order a reader would look for it.
+const char* missingGlobal(const DisplayState& s)
+{
+    if (s.compositor == nullptr)
+        return "wl_compositor";
+    if (s.subcompositor == nullptr)
+        return "wl_subcompositor";
+    if (s.shm == nullptr)
+        return "wl_shm";
+    if (s.wmBase == nullptr)
+        return "xdg_wm_base";
+    if (s.seat == nullptr)
+        return "wl_seat";
+    return nullptr;
+}
+
+}  // namespace
+
+DisplayState* openedDisplayState()
+{
+    return gOpen ? &gState : nullptr;
+}
+
+void checkConnection(wl_display* display)
+{
+    const int error = wl_display_get_error(display);
+    if (error == 0)
+        return;
+    if (error == EPROTO) {
+        const wl_interface* interface = nullptr;
+        std::uint32_t id = 0;
+        const std::uint32_t code = wl_display_get_protocol_error(display, &interface, &id);
+        std::fprintf(stderr, "lumora: the Wayland compositor \"%s\" refused a request: %s error %u\n",
+                     displayName().c_str(), interface != nullptr ? interface->name : "unknown", code);
+    } else {
+        std::fprintf(stderr, "lumora: lost the connection to the Wayland compositor \"%s\"\n",
+                     displayName().c_str());
+    }
+    std::fflush(stderr);
+    _exit(1);
+}
+
+bool openDisplay()
+{
+    if (gOpen)
+        return true;
+    DisplayState& s = gState;
+    s.display = wl_display_connect(nullptr);
+    if (s.display == nullptr) {
+        noteFailure("cannot connect to the Wayland compositor \"" + displayName() + "\"");
+        return false;
+    }
+    s.registry = wl_display_get_registry(s.display);
+    wl_registry_add_listener(s.registry, &kRegistryListener, nullptr);
+    // The globals, then what they tell on binding (outputs, seat capabilities, the keymap).
+    bool answered = true;
+    for (int i = 0; i < 3 && answered; ++i) answered = wl_display_roundtrip(s.display) >= 0;
+    const char* missing = answered ? missingGlobal(s) : nullptr;
+    if (!answered || missing != nullptr) {
+        noteFailure(!answered ? "the Wayland compositor \"" + displayName() + "\" did not answer"
+                              : "the Wayland compositor \"" + displayName() + "\" offers no " + missing);
+        closeDisplay();
+        return false;
+    }
+    gOpen = true;
+    noteFailure({});
+    return true;
+}
+
+bool displayIsOpen()
+{
+    return gOpen;
+}
+
+Rect firstOutputArea()
+{
+    for (const Output& o : gState.outputs)
+        if (o.area.right > o.area.left && o.area.bottom > o.area.top)
+            return o.area;
+    return Rect{0, 0, 1024, 768};
+}
+
+Rect primaryMonitorArea()
+{
+    return firstOutputArea();
+}
+
+}  // namespace platform::wayland

@@ -1,0 +1,275 @@
+// Pixel formats (EGL configurations that draw OpenGL on a window) and legacy
+// OpenGL contexts on EGL. A window gets its EGL surface the first time a
+// context is made current on it; from then on EGL owns its buffers. Swaps do
+// not wait for the compositor's frame: a hidden or covered window gets no
+// frame callbacks, and a swap waiting for one would stop the program.
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <wayland-egl.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/pixel_format_cost.h"
+#include "platform/wayland/wayland_platform.h"
+
+namespace platform::wayland {
+namespace {
+
+struct PixelFormat {
+    EGLConfig config = nullptr;
+    PixelFormatDescriptor description;
+    int samples = 0;
+    bool slow = false;
+};
+
+std::vector<PixelFormat> gFormats;
+bool gFormatsLoaded = false;
+
+std::uint8_t clampBits(EGLint bits)
+{
+    return static_cast<std::uint8_t>(std::clamp<EGLint>(bits, 0, 255));
+}
+
+EGLDisplay eglDisplay(DisplayState& s)
+{
+    if (s.eglTried)
+        return s.egl;
+    s.eglTried = true;
+    EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_WAYLAND_KHR, s.display, nullptr);
+    EGLint major = 0, minor = 0;
+    if (display == EGL_NO_DISPLAY || eglInitialize(display, &major, &minor) != EGL_TRUE) {
+        noteFailure("EGL cannot draw on the Wayland compositor (no EGL display)");
+        return EGL_NO_DISPLAY;
+    }
+    s.egl = display;
+    return s.egl;
+}
+
+const std::vector<PixelFormat>& formats(DisplayState& s)
+{
+    if (gFormatsLoaded)
+        return gFormats;
+    const EGLDisplay display = eglDisplay(s);
+    if (display == EGL_NO_DISPLAY)
+        return gFormats;
+    gFormatsLoaded = true;
+    EGLint count = 0;
+    if (eglGetConfigs(display, nullptr, 0, &count) != EGL_TRUE || count <= 0)
+        return gFormats;
+    std::vector<EGLConfig> configs(static_cast<std::size_t>(count));
+    eglGetConfigs(display, configs.data(), count, &count);
+    configs.resize(static_cast<std::size_t>(std::max(count, 0)));
+    for (EGLConfig config : configs) {
+        auto attribute = [&](EGLint name) {
+            EGLint value = 0;
+            eglGetConfigAttrib(display, config, name, &value);
+            return value;
+        };
+        if ((attribute(EGL_SURFACE_TYPE) & EGL_WINDOW_BIT) == 0 ||
+            (attribute(EGL_RENDERABLE_TYPE) & EGL_OPENGL_BIT) == 0 ||
+            attribute(EGL_COLOR_BUFFER_TYPE) != EGL_RGB_BUFFER)
+            continue;
+        PixelFormat format;
+        format.config = config;
+        PixelFormatDescriptor& d = format.description;
+        // Window surfaces on Wayland always draw to a back buffer.
+        d.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+        d.iPixelType = PFD_TYPE_RGBA;
+        d.cRedBits = clampBits(attribute(EGL_RED_SIZE));
+        d.cGreenBits = clampBits(attribute(EGL_GREEN_SIZE));
+        d.cBlueBits = clampBits(attribute(EGL_BLUE_SIZE));
+        // The compositor's formats put red highest and blue lowest.
+        d.cBlueShift = 0;
+        d.cGreenShift = d.cBlueBits;
+        d.cRedShift = clampBits(d.cBlueBits + d.cGreenBits);
+        d.cColorBits = clampBits(d.cRedBits + d.cGreenBits + d.cBlueBits);
+        d.cAlphaBits = clampBits(attribute(EGL_ALPHA_SIZE));
+        if (d.cAlphaBits > 0)
+            d.cAlphaShift = d.cColorBits;
+        d.cDepthBits = clampBits(attribute(EGL_DEPTH_SIZE));
+        d.cStencilBits = clampBits(attribute(EGL_STENCIL_SIZE));
+        d.iLayerType = PFD_MAIN_PLANE;
+        format.samples = attribute(EGL_SAMPLES);
+        format.slow = attribute(EGL_CONFIG_CAVEAT) == EGL_SLOW_CONFIG;
+        gFormats.push_back(format);
+    }
+    return gFormats;
+}
+
+const PixelFormat* formatOf(DisplayState& s, int number)
+{
+    const auto& all = formats(s);
+    if (number < 1 || static_cast<std::size_t>(number) > all.size())
+        return nullptr;
+    return &all[static_cast<std::size_t>(number) - 1];
+}
+
+std::string eglErrorText()
+{
+    return "EGL error 0x" + [] {
+        char text[16];
+        std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(eglGetError()));
+        return std::string(text);
+    }();
+}
+
+bool makeEglSurface(DisplayState& s, Surface& surface, const WindowEntry& window)
+{
+    if (surface.eglSurface != EGL_NO_SURFACE)
+        return true;
+    const PixelFormat* format = formatOf(s, window.pixelFormat);
+    if (format == nullptr) {
+        noteFailure("the window has no EGL pixel format");
+        return false;
+    }
+    surface.eglWindow =
+        wl_egl_window_create(surface.surface, std::max(window.width, 1), std::max(window.height, 1));
+    if (surface.eglWindow == nullptr) {
+        noteFailure("cannot make an EGL window of the Wayland surface");
+        return false;
+    }
+    surface.eglSurface = eglCreatePlatformWindowSurface(s.egl, format->config, surface.eglWindow, nullptr);
+    if (surface.eglSurface == EGL_NO_SURFACE) {
+        noteFailure("cannot make an EGL window surface: " + eglErrorText());
+        wl_egl_window_destroy(surface.eglWindow);
+        surface.eglWindow = nullptr;
+        return false;
+    }
+    surface.eglFormat = window.pixelFormat;
+    return true;
+}
+
+}  // namespace
+
+int chooseEglConfig(const PixelFormatDescriptor& request)
+{
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr)
+        return 0;
+    const auto& all = formats(*s);
+    int best = 0;
+    core::PixelFormatCost bestCost{};
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const core::PixelFormatCost c =
+            core::pixelFormatCost(all[i].description, all[i].samples, all[i].slow, request);
+        if (best == 0 || c < bestCost) {
+            best = static_cast<int>(i) + 1;
+            bestCost = c;
+        }
+    }
+    if (best == 0 && s->egl != EGL_NO_DISPLAY)
+        noteFailure("EGL offers no configuration that draws OpenGL on a Wayland window");
+    return best;
+}
+
+int describeEglConfig(int format, PixelFormatDescriptor* out)
+{
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr)
+        return 0;
+    const PixelFormat* found = formatOf(*s, format);
+    if (out != nullptr && found != nullptr)
+        *out = found->description;
+    return static_cast<int>(formats(*s).size());
+}
+
+bool eglConfigDrawsOnWindows(int format)
+{
+    DisplayState* s = openedDisplayState();
+    return s != nullptr && formatOf(*s, format) != nullptr;
+}
+
+core::NativeContext createEglContext(const WindowEntry& window)
+{
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr)
+        return 0;
+    const PixelFormat* format = formatOf(*s, window.pixelFormat);
+    if (format == nullptr)
+        return 0;
+    if (eglBindAPI(EGL_OPENGL_API) != EGL_TRUE) {
+        noteFailure("EGL offers no desktop OpenGL: " + eglErrorText());
+        return 0;
+    }
+    // No attributes: a compatibility context of the newest version the driver has.
+    EGLContext context = eglCreateContext(s->egl, format->config, EGL_NO_CONTEXT, nullptr);
+    if (context == EGL_NO_CONTEXT) {
+        noteFailure("cannot create an EGL context: " + eglErrorText());
+        return 0;
+    }
+    return reinterpret_cast<core::NativeContext>(context);
+}
+
+bool bindEglContext(const WindowEntry* window, core::NativeContext context)
+{
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr || s->egl == EGL_NO_DISPLAY)
+        return false;
+    if (window == nullptr || context == 0) {
+        eglMakeCurrent(s->egl, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        return true;
+    }
+    Surface& surface = *surfaceOf(*window);
+    if (!makeEglSurface(*s, surface, *window))
+        return false;
+    if (eglMakeCurrent(s->egl, surface.eglSurface, surface.eglSurface,
+                       reinterpret_cast<EGLContext>(context)) != EGL_TRUE) {
+        noteFailure("cannot make the EGL context current: " + eglErrorText());
+        return false;
+    }
+    eglSwapInterval(s->egl, 0);
+    return true;
+}
+
+void destroyEglContext(core::NativeContext context)
+{
+    if (DisplayState* s = openedDisplayState(); s != nullptr && s->egl != EGL_NO_DISPLAY)
+        eglDestroyContext(s->egl, reinterpret_cast<EGLContext>(context));
+}
+
+bool swapWindowBuffers(const WindowEntry& window, bool current)
+{
+    DisplayState* s = openedDisplayState();
+    Surface& surface = *surfaceOf(window);
+    if (s == nullptr || surface.eglSurface == EGL_NO_SURFACE || !current)
+        return s != nullptr && surface.eglSurface != EGL_NO_SURFACE;
+    // A hidden top-level window shows nothing; its buffer would map it unconfigured.
+    if (!surface.child && (!surface.shown || !surface.configured))
+        return true;
+    return eglSwapBuffers(s->egl, surface.eglSurface) == EGL_TRUE;
+}
+
+void resizeEglSurface(Surface& surface, std::int32_t width, std::int32_t height)
+{
+    if (surface.eglWindow != nullptr)
+        wl_egl_window_resize(surface.eglWindow, std::max(width, 1), std::max(height, 1), 0, 0);
+}
+
+void destroyEglSurface(DisplayState& s, Surface& surface)
+{
+    if (surface.eglSurface != EGL_NO_SURFACE) {
+        if (eglGetCurrentSurface(EGL_DRAW) == surface.eglSurface)
+            eglMakeCurrent(s.egl, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroySurface(s.egl, surface.eglSurface);
+        surface.eglSurface = EGL_NO_SURFACE;
+    }
+    if (surface.eglWindow != nullptr) {
+        wl_egl_window_destroy(surface.eglWindow);
+        surface.eglWindow = nullptr;
+    }
+}
+
+void freeEgl(DisplayState& s)
+{
+    if (s.egl != EGL_NO_DISPLAY) {
+        eglMakeCurrent(s.egl, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglTerminate(s.egl);
+    }
+    s.egl = EGL_NO_DISPLAY;
+    s.eglTried = false;
+    gFormats.clear();
+    gFormatsLoaded = false;
+}
+
+}  // namespace platform::wayland

@@ -1,0 +1,422 @@
+// The seat's pointer and keyboard handed to the core, the event loop and the
+// key repeat. Wayland grabs the pointer on its own while a button is held (the
+// implicit grab); a capture beyond that is the core's routing, since a client
+// cannot grab the pointer. The keyboard repeats in the client, at the rate and
+// after the delay the compositor gives.
+#include <linux/input-event-codes.h>
+#include <poll.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include "platform/messages.h"
+#include "platform/wayland/wayland_platform.h"
+
+namespace platform::wayland {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct PointerState {
+    WindowHandle window = 0;  // the window the pointer is in (0: none of ours)
+    Point client;
+    std::uint32_t enterSerial = 0;
+    std::intptr_t buttons = 0;  // MK_ flags of the buttons down
+};
+PointerState gPointer;
+
+struct KeyboardState {
+    WindowHandle focus = 0;  // the top-level window with the keyboard focus
+    std::int32_t rate = 25;  // repeats per second, 0: none
+    std::int32_t delay = 600;
+    // The key that repeats, and when it next does.
+    std::uint32_t repeatKey = 0;
+    bool repeating = false;
+    Clock::time_point nextRepeat;
+};
+KeyboardState gKeyboard;
+
+std::intptr_t modifierFlags()
+{
+    std::intptr_t flags = gPointer.buttons;
+    if (shiftDown())
+        flags |= MK_SHIFT;
+    if (controlDown())
+        flags |= MK_CONTROL;
+    return flags;
+}
+
+Point screenPoint(WindowHandle window, Point client)
+{
+    const WindowEntry* entry = findWindow(window);
+    if (entry == nullptr)
+        return client;
+    const Point origin = screenOrigin(*entry);
+    return Point{origin.x + client.x, origin.y + client.y};
+}
+
+void postPointer(std::uint32_t message, std::intptr_t wParam)
+{
+    core::PointerEvent event;
+    event.message = message;
+    event.wParam = wParam;
+    event.eventWindow = gPointer.window;
+    event.client = gPointer.client;
+    event.screen = screenPoint(gPointer.window, gPointer.client);
+    event.routedCapture = core::captureWindow();
+    event.buttonHeld = gPointer.buttons != 0;
+    core::postPointerEvent(event);
+}
+
+Point clientPoint(wl_fixed_t x, wl_fixed_t y)
+{
+    return Point{wl_fixed_to_int(x), wl_fixed_to_int(y)};
+}
+
+void pointerEnter(void*, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y)
+{
+    const Surface* ours = surface != nullptr ? surfaceFromWayland(surface) : nullptr;
+    gPointer.window = ours != nullptr ? ours->handle : 0;
+    gPointer.client = clientPoint(x, y);
+    gPointer.enterSerial = serial;
+    if (DisplayState* s = openedDisplayState())
+        applyCursor(*s, serial, findWindow(gPointer.window));
+    if (gPointer.window != 0)
+        postPointer(WM_MOUSEMOVE, modifierFlags());
+}
+
+void pointerLeave(void*, wl_pointer*, std::uint32_t, wl_surface*)
+{
+    gPointer.window = 0;
+}
+
+void pointerMotion(void*, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y)
+{
+    gPointer.client = clientPoint(x, y);
+    if (gPointer.window != 0)
+        postPointer(WM_MOUSEMOVE, modifierFlags());
+}
+
+void pointerButton(void*, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button,
+                   std::uint32_t state)
+{
+    std::intptr_t flag = 0;
+    std::uint32_t down = 0, up = 0;
+    switch (button) {
+        case BTN_LEFT:
+            flag = MK_LBUTTON, down = WM_LBUTTONDOWN, up = WM_LBUTTONUP;
+            break;
+        case BTN_RIGHT:
+            flag = MK_RBUTTON, down = WM_RBUTTONDOWN, up = WM_RBUTTONUP;
+            break;
+        case BTN_MIDDLE:
+            flag = MK_MBUTTON, down = WM_MBUTTONDOWN, up = WM_MBUTTONUP;
+            break;
+        default:
+            return;
+    }
+    const bool pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
+    // The message is routed as the press was, so the release that ends a drag
+    // still counts as held.
+    const bool wasHeld = gPointer.buttons != 0;
+    gPointer.buttons = pressed ? gPointer.buttons | flag : gPointer.buttons & ~flag;
+    if (gPointer.window == 0)
+        return;
+    core::PointerEvent event;
+    event.message = pressed ? down : up;
+    event.wParam = modifierFlags();
+    event.eventWindow = gPointer.window;
+    event.client = gPointer.client;
+    event.screen = screenPoint(gPointer.window, gPointer.client);
+    event.routedCapture = core::captureWindow();
+    event.buttonHeld = pressed || wasHeld;
+    core::postPointerEvent(event);
+}
+
+void pointerAxis(void*, wl_pointer*, std::uint32_t, std::uint32_t axis, wl_fixed_t value)
+{
+    if (axis != WL_POINTER_AXIS_VERTICAL_SCROLL || value == 0 || gPointer.window == 0)
+        return;
+    // Wayland counts down the page as positive, the wheel message away from the user.
+    const int delta = value > 0 ? -WHEEL_DELTA : WHEEL_DELTA;
+    postPointer(
+        WM_MOUSEWHEEL,
+        static_cast<std::intptr_t>((static_cast<std::uint32_t>(delta) & 0xFFFFu) << 16) | modifierFlags());
+}
+
+void pointerFrame(void*, wl_pointer*) {}
+void pointerAxisSource(void*, wl_pointer*, std::uint32_t) {}
+void pointerAxisStop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
+void pointerAxisDiscrete(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
+void pointerAxisValue120(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
+
+const wl_pointer_listener kPointerListener = {
+    .enter = pointerEnter,
+    .leave = pointerLeave,
+    .motion = pointerMotion,
+    .button = pointerButton,
+    .axis = pointerAxis,
+    .frame = pointerFrame,
+    .axis_source = pointerAxisSource,
+    .axis_stop = pointerAxisStop,
+    .axis_discrete = pointerAxisDiscrete,
+    .axis_value120 = pointerAxisValue120,
+};
+
+WindowHandle topLevelOfSurface(wl_surface* surface)
+{
+    const Surface* ours = surface != nullptr ? surfaceFromWayland(surface) : nullptr;
+    return ours != nullptr ? core::topLevelOf(ours->handle) : 0;
+}
+
+void stopRepeat()
+{
+    gKeyboard.repeating = false;
+}
+
+void postKey(std::uint32_t key, bool pressed)
+{
+    if (gKeyboard.focus == 0)
+        return;
+    const KeyLookup lookup = lookUpKey(key, pressed);
+    core::KeyEvent event;
+    event.window = gKeyboard.focus;
+    event.virtualKey = lookup.virtualKey;
+    event.scanCode = static_cast<std::uint8_t>(key & 0xFF);
+    event.extended = lookup.extended;
+    event.down = pressed;
+    event.alt = altDown() && !controlDown();
+    event.character = lookup.character;
+    event.screen = core::lastPointerPosition();
+    core::postKey(event);
+    if (pressed && lookup.repeats && gKeyboard.rate > 0) {
+        gKeyboard.repeatKey = key;
+        gKeyboard.repeating = true;
+        gKeyboard.nextRepeat = Clock::now() + std::chrono::milliseconds(gKeyboard.delay);
+    } else if (!pressed && gKeyboard.repeating && gKeyboard.repeatKey == key) {
+        stopRepeat();
+    }
+}
+
+void keyboardKeymap(void*, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size)
+{
+    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1)
+        loadKeymap(fd, size);
+    close(fd);
+}
+
+void keyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_array*)
+{
+    const WindowHandle window = topLevelOfSurface(surface);
+    if (window == gKeyboard.focus)
+        return;
+    if (gKeyboard.focus != 0)
+        core::nativeFocusChanged(gKeyboard.focus, false);
+    gKeyboard.focus = window;
+    if (window != 0)
+        core::nativeFocusChanged(window, true);
+}
+
+void keyboardLeave(void*, wl_keyboard*, std::uint32_t, wl_surface* surface)
+{
+    // A virtual keyboard that goes sends its leave, and a surface just destroyed comes as none.
+    const WindowHandle window = topLevelOfSurface(surface);
+    if (gKeyboard.focus == 0 || (window != 0 && window != gKeyboard.focus))
+        return;
+    stopRepeat();
+    core::nativeFocusChanged(gKeyboard.focus, false);
+    gKeyboard.focus = 0;
+}
+
+void keyboardKey(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state)
+{
+    postKey(key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
+}
+
+void keyboardModifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
+                       std::uint32_t locked, std::uint32_t group)
+{
+    updateModifiers(depressed, latched, locked, group);
+}
+
+void keyboardRepeatInfo(void*, wl_keyboard*, std::int32_t rate, std::int32_t delay)
+{
+    gKeyboard.rate = rate > 0 ? rate : 0;
+    gKeyboard.delay = delay > 0 ? delay : 0;
+    if (gKeyboard.rate == 0)
+        stopRepeat();
+}
+
+const wl_keyboard_listener kKeyboardListener = {
+    .keymap = keyboardKeymap,
+    .enter = keyboardEnter,
+    .leave = keyboardLeave,
+    .key = keyboardKey,
+    .modifiers = keyboardModifiers,
+    .repeat_info = keyboardRepeatInfo,
+};
+
+void releasePointer(DisplayState& s)
+{
+    if (s.pointer == nullptr)
+        return;
+    wl_pointer_release(s.pointer);
+    s.pointer = nullptr;
+    gPointer.window = 0;
+    gPointer.buttons = 0;
+}
+
+void releaseKeyboard(DisplayState& s)
+{
+    if (s.keyboard == nullptr)
+        return;
+    wl_keyboard_release(s.keyboard);
+    s.keyboard = nullptr;
+    stopRepeat();
+    freeKeymap();
+}
+
+// Reads what the compositor sent, without blocking, and dispatches it.
+void dispatchWaiting(DisplayState& s)
+{
+    while (wl_display_prepare_read(s.display) != 0) {
+        if (wl_display_dispatch_pending(s.display) < 0)
+            checkConnection(s.display);
+    }
+    if (wl_display_flush(s.display) < 0 && errno != EAGAIN) {
+        wl_display_cancel_read(s.display);
+        checkConnection(s.display);
+    }
+    pollfd descriptor{wl_display_get_fd(s.display), POLLIN, 0};
+    if (poll(&descriptor, 1, 0) > 0) {
+        if (wl_display_read_events(s.display) < 0)
+            checkConnection(s.display);
+    } else {
+        wl_display_cancel_read(s.display);
+    }
+    if (wl_display_dispatch_pending(s.display) < 0)
+        checkConnection(s.display);
+}
+
+}  // namespace
+
+void seatCapabilitiesChanged(DisplayState& s, std::uint32_t capabilities)
+{
+    const bool hasPointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
+    const bool hasKeyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+    if (hasPointer && s.pointer == nullptr) {
+        s.pointer = wl_seat_get_pointer(s.seat);
+        wl_pointer_add_listener(s.pointer, &kPointerListener, nullptr);
+    } else if (!hasPointer) {
+        releasePointer(s);
+    }
+    if (hasKeyboard && s.keyboard == nullptr) {
+        s.keyboard = wl_seat_get_keyboard(s.seat);
+        wl_keyboard_add_listener(s.keyboard, &kKeyboardListener, nullptr);
+    } else if (!hasKeyboard) {
+        releaseKeyboard(s);
+    }
+}
+
+void releaseSeatDevices(DisplayState& s)
+{
+    releasePointer(s);
+    releaseKeyboard(s);
+    gKeyboard.focus = 0;
+}
+
+void forgetInputSurface(const Surface& surface)
+{
+    if (gPointer.window == surface.handle)
+        gPointer.window = 0;
+    if (gKeyboard.focus == surface.handle) {
+        gKeyboard.focus = 0;
+        stopRepeat();
+    }
+}
+
+int nextRepeatDelay()
+{
+    if (!gKeyboard.repeating || gKeyboard.focus == 0)
+        return -1;
+    const auto wait =
+        std::chrono::duration_cast<std::chrono::milliseconds>(gKeyboard.nextRepeat - Clock::now());
+    return wait.count() > 0 ? static_cast<int>(wait.count()) : 0;
+}
+
+void fireKeyRepeats()
+{
+    if (!gKeyboard.repeating || gKeyboard.focus == 0 || gKeyboard.rate <= 0)
+        return;
+    const auto interval = std::chrono::microseconds(1000000 / gKeyboard.rate);
+    const Clock::time_point now = Clock::now();
+    // A program that stopped pumping gets one repeat, not the backlog.
+    if (gKeyboard.nextRepeat > now)
+        return;
+    const std::uint32_t key = gKeyboard.repeatKey;
+    postKey(key, true);
+    gKeyboard.repeatKey = key;
+    gKeyboard.repeating = true;
+    gKeyboard.nextRepeat = now + interval;
+}
+
+void pumpEvents()
+{
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr)
+        return;
+    dispatchWaiting(*s);
+    fireKeyRepeats();
+}
+
+bool waitForEvents()
+{
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr)
+        return false;
+    while (wl_display_prepare_read(s->display) != 0) {
+        if (wl_display_dispatch_pending(s->display) < 0)
+            checkConnection(s->display);
+    }
+    wl_display_flush(s->display);
+    pollfd descriptor{wl_display_get_fd(s->display), POLLIN, 0};
+    const int ready = poll(&descriptor, 1, nextRepeatDelay());
+    if (ready > 0) {
+        if (wl_display_read_events(s->display) < 0)
+            checkConnection(s->display);
+    } else {
+        wl_display_cancel_read(s->display);
+    }
+    return ready >= 0 || errno == EINTR;
+}
+
+void grabPointer(const WindowEntry&)
+{
+    // No client can grab the pointer: the core routes to the capture holder
+    // whatever the compositor sends us, and while a button is held the
+    // compositor keeps sending it to the window it was pressed in.
+}
+
+void ungrabPointer() {}
+
+bool cursorPos(Point* point)
+{
+    // Wayland tells only where the pointer was last seen over our windows.
+    *point =
+        gPointer.window != 0 ? screenPoint(gPointer.window, gPointer.client) : core::lastPointerPosition();
+    return true;
+}
+
+bool setCursorPos(std::int32_t, std::int32_t)
+{
+    noteFailure("Wayland lets no client move the pointer");
+    return false;
+}
+
+WindowHandle foregroundWindow()
+{
+    return gKeyboard.focus;
+}
+
+}  // namespace platform::wayland

@@ -1,0 +1,160 @@
+// The compositor's keymap through xkbcommon: the virtual keys by the rule of
+// platform/core/key_codes.h, one table per layout, the characters and the
+// modifier state.
+#include <sys/mman.h>
+#include <unistd.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/key_codes.h"
+#include "platform/wayland/wayland_platform.h"
+
+namespace platform::wayland {
+namespace {
+
+xkb_context* gContext = nullptr;
+xkb_keymap* gKeymap = nullptr;
+xkb_state* gState = nullptr;
+std::vector<core::KeyTable> gLayoutTables;
+
+// The XKB key names of the keymap's keys and their keysyms by level, layout by layout.
+void buildTables()
+{
+    gLayoutTables.clear();
+    const xkb_layout_index_t layouts = std::max<xkb_layout_index_t>(xkb_keymap_num_layouts(gKeymap), 1);
+    const xkb_keycode_t first = xkb_keymap_min_keycode(gKeymap);
+    const xkb_keycode_t last = std::min<xkb_keycode_t>(xkb_keymap_max_keycode(gKeymap), 255);
+    std::vector<core::GroupKey> keys;
+    for (xkb_layout_index_t layout = 0; layout < layouts; ++layout) {
+        keys.clear();
+        for (xkb_keycode_t code = first; code <= last; ++code) {
+            const char* name = xkb_keymap_key_get_name(gKeymap, code);
+            if (name == nullptr)
+                continue;
+            core::GroupKey key;
+            key.keycode = code;
+            std::copy_n(name,
+                        std::min<std::size_t>(std::char_traits<char>::length(name), core::kKeyNameLength),
+                        key.name);
+            const xkb_layout_index_t count = xkb_keymap_num_layouts_for_key(gKeymap, code);
+            if (count > 0) {
+                // Keys with fewer layouts wrap, as XKB's default says.
+                const xkb_layout_index_t used = layout % count;
+                const xkb_level_index_t levels = xkb_keymap_num_levels_for_key(gKeymap, code, used);
+                for (xkb_level_index_t level = 0; level < levels; ++level) {
+                    const xkb_keysym_t* syms = nullptr;
+                    const int n = xkb_keymap_key_get_syms_by_level(gKeymap, code, used, level, &syms);
+                    key.levels.push_back(n > 0 ? syms[0] : core::kNoKeysym);
+                }
+            }
+            keys.push_back(std::move(key));
+        }
+        gLayoutTables.push_back(core::keyTableForGroup(keys));
+    }
+}
+
+bool modifierActive(const char* name)
+{
+    return gState != nullptr && xkb_state_mod_name_is_active(gState, name, XKB_STATE_MODS_EFFECTIVE) > 0;
+}
+
+}  // namespace
+
+xkb_keymap* compileKeymap(int fd, std::uint32_t size)
+{
+    if (size == 0)
+        return nullptr;
+    void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (text == MAP_FAILED)
+        return nullptr;
+    if (gContext == nullptr)
+        gContext = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    xkb_keymap* keymap = gContext != nullptr ? xkb_keymap_new_from_buffer(
+                                                   gContext, static_cast<const char*>(text),
+                                                   strnlen(static_cast<const char*>(text), size),
+                                                   XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS)
+                                             : nullptr;
+    munmap(text, size);
+    return keymap;
+}
+
+bool loadKeymap(int fd, std::uint32_t size)
+{
+    xkb_keymap* keymap = compileKeymap(fd, size);
+    if (keymap == nullptr)
+        return false;
+    xkb_state* state = xkb_state_new(keymap);
+    if (state == nullptr) {
+        xkb_keymap_unref(keymap);
+        return false;
+    }
+    freeKeymap();
+    gKeymap = keymap;
+    gState = state;
+    buildTables();
+    return true;
+}
+
+void freeKeymap()
+{
+    if (gState != nullptr)
+        xkb_state_unref(gState);
+    if (gKeymap != nullptr)
+        xkb_keymap_unref(gKeymap);
+    gState = nullptr;
+    gKeymap = nullptr;
+    gLayoutTables.clear();
+}
+
+KeyLookup lookUpKey(std::uint32_t key, bool pressed)
+{
+    KeyLookup lookup;
+    if (gState == nullptr)
+        return lookup;
+    // Wayland sends evdev codes; XKB numbers them 8 higher, as X servers do.
+    const xkb_keycode_t code = key + 8;
+    const xkb_layout_index_t layout = xkb_state_key_get_layout(gState, code);
+    if (code < 256 && layout < gLayoutTables.size()) {
+        const core::KeyInfo info = gLayoutTables[layout][code];
+        lookup.virtualKey = info.virtualKey;
+        lookup.extended = info.extended;
+    } else if (code < 256 && !gLayoutTables.empty()) {
+        lookup.virtualKey = gLayoutTables.front()[code].virtualKey;
+        lookup.extended = gLayoutTables.front()[code].extended;
+    }
+    lookup.repeats = xkb_keymap_key_repeats(gKeymap, code) != 0;
+    if (pressed) {
+        // As an X server's Latin-1 lookup: characters past U+00FF make no character message.
+        const std::uint32_t character = xkb_state_key_get_utf32(gState, code);
+        lookup.character = character <= 0xFF ? character : 0;
+    }
+    return lookup;
+}
+
+void updateModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
+                     std::uint32_t group)
+{
+    if (gState != nullptr)
+        xkb_state_update_mask(gState, depressed, latched, locked, 0, 0, group);
+}
+
+bool shiftDown()
+{
+    return modifierActive(XKB_MOD_NAME_SHIFT);
+}
+
+bool controlDown()
+{
+    return modifierActive(XKB_MOD_NAME_CTRL);
+}
+
+bool altDown()
+{
+    return modifierActive(XKB_MOD_NAME_ALT);
+}
+
+}  // namespace platform::wayland

@@ -1,0 +1,472 @@
+// The modal message box on Wayland: a top-level window of its own connection,
+// drawn by the backend into wl_shm buffers (FreeType text), laid out and
+// answered as platform/core/message_box_model.h says. Its own connection leaves
+// the program's windows and queue alone; while it runs nothing of the
+// program's is pumped, which makes it modal. Being on another connection it
+// cannot name the program's window as its parent.
+#include <linux/input-event-codes.h>
+#include <unistd.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/core/message_box_model.h"
+#include "platform/wayland/canvas.h"
+#include "platform/wayland/wayland_platform.h"
+#include "xdg-decoration-unstable-v1-client.h"
+#include "xdg-shell-client.h"
+
+namespace platform::wayland {
+namespace {
+
+using core::BoxKey;
+using core::kBoxColours;
+
+class WaylandMessageBox {
+public:
+    WaylandMessageBox(const char* text, const char* caption, unsigned type) : model_(text, caption, type) {}
+    ~WaylandMessageBox() { shutdown(); }
+    WaylandMessageBox(const WaylandMessageBox&) = delete;
+    WaylandMessageBox& operator=(const WaylandMessageBox&) = delete;
+
+    int run()
+    {
+        if (connect() && openFonts()) {
+            const Rect monitor = primaryMonitorArea();
+            model_.layout([this](const std::u32string& line) { return font_->advance(line); },
+                          font_->ascent(), font_->descent(), monitor.right - monitor.left,
+                          monitor.bottom - monitor.top);
+            if (createWindow())
+                return loop();
+        }
+        std::fprintf(stderr, "lumora: cannot show the message box \"%s\": %s\n", model_.caption().c_str(),
+                     failure_.c_str());
+        std::fflush(stderr);
+        return 0;
+    }
+
+private:
+    bool connect();
+    bool openFonts();
+    bool createWindow();
+    int loop();
+    void shutdown();
+    void redraw();
+    void drawButton(Canvas& canvas, std::size_t index);
+    void changed(bool picture)
+    {
+        if (picture)
+            redraw();
+    }
+
+    static void global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+                       std::uint32_t version);
+    static void globalRemove(void*, wl_registry*, std::uint32_t) {}
+    static constexpr wl_registry_listener kRegistryListener = {.global = global,
+                                                               .global_remove = globalRemove};
+
+    static void ping(void*, xdg_wm_base* base, std::uint32_t serial) { xdg_wm_base_pong(base, serial); }
+    static constexpr xdg_wm_base_listener kWmBaseListener = {.ping = ping};
+
+    static void seatCapabilities(void* data, wl_seat* seat, std::uint32_t capabilities);
+    static void seatName(void*, wl_seat*, const char*) {}
+    static constexpr wl_seat_listener kSeatListener = {.capabilities = seatCapabilities, .name = seatName};
+
+    static void configure(void* data, xdg_surface* surface, std::uint32_t serial)
+    {
+        xdg_surface_ack_configure(surface, serial);
+        auto* box = static_cast<WaylandMessageBox*>(data);
+        box->configured_ = true;
+        box->redraw();
+    }
+    static constexpr xdg_surface_listener kXdgSurfaceListener = {.configure = configure};
+    static void toplevelConfigure(void*, xdg_toplevel*, std::int32_t, std::int32_t, wl_array*) {}
+    static void toplevelClose(void* data, xdg_toplevel*)
+    {
+        static_cast<WaylandMessageBox*>(data)->model_.closeRequested();
+    }
+    static void toplevelBounds(void*, xdg_toplevel*, std::int32_t, std::int32_t) {}
+    static void toplevelCapabilities(void*, xdg_toplevel*, wl_array*) {}
+    static constexpr xdg_toplevel_listener kToplevelListener = {.configure = toplevelConfigure,
+                                                                .close = toplevelClose,
+                                                                .configure_bounds = toplevelBounds,
+                                                                .wm_capabilities = toplevelCapabilities};
+
+    static void pointerEnter(void* data, wl_pointer*, std::uint32_t, wl_surface*, wl_fixed_t x, wl_fixed_t y)
+    {
+        auto* box = static_cast<WaylandMessageBox*>(data);
+        box->pointerX_ = wl_fixed_to_int(x);
+        box->pointerY_ = wl_fixed_to_int(y);
+        box->changed(box->model_.hover(box->pointerX_, box->pointerY_));
+    }
+    static void pointerLeave(void* data, wl_pointer*, std::uint32_t, wl_surface*)
+    {
+        auto* box = static_cast<WaylandMessageBox*>(data);
+        box->changed(box->model_.leave());
+    }
+    static void pointerMotion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y)
+    {
+        pointerEnter(data, nullptr, 0, nullptr, x, y);
+    }
+    static void pointerButton(void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button,
+                              std::uint32_t state)
+    {
+        auto* box = static_cast<WaylandMessageBox*>(data);
+        if (button != BTN_LEFT)
+            return;
+        if (state == WL_POINTER_BUTTON_STATE_PRESSED)
+            box->changed(box->model_.press(box->pointerX_, box->pointerY_));
+        else
+            box->changed(box->model_.release(box->pointerX_, box->pointerY_));
+    }
+    static void pointerAxis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
+    static void pointerFrame(void*, wl_pointer*) {}
+    static void pointerAxisSource(void*, wl_pointer*, std::uint32_t) {}
+    static void pointerAxisStop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
+    static void pointerAxisDiscrete(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
+    static void pointerAxisValue120(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
+    static constexpr wl_pointer_listener kPointerListener = {
+        .enter = pointerEnter,
+        .leave = pointerLeave,
+        .motion = pointerMotion,
+        .button = pointerButton,
+        .axis = pointerAxis,
+        .frame = pointerFrame,
+        .axis_source = pointerAxisSource,
+        .axis_stop = pointerAxisStop,
+        .axis_discrete = pointerAxisDiscrete,
+        .axis_value120 = pointerAxisValue120,
+    };
+
+    static void keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size);
+    static void keyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {}
+    static void keyboardLeave(void*, wl_keyboard*, std::uint32_t, wl_surface*) {}
+    static void key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
+                    std::uint32_t state);
+    static void modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
+                          std::uint32_t latched, std::uint32_t locked, std::uint32_t group)
+    {
+        auto* box = static_cast<WaylandMessageBox*>(data);
+        if (box->xkbState_ != nullptr)
+            xkb_state_update_mask(box->xkbState_, depressed, latched, locked, 0, 0, group);
+    }
+    static void repeatInfo(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
+    static constexpr wl_keyboard_listener kKeyboardListener = {
+        .keymap = keymap,
+        .enter = keyboardEnter,
+        .leave = keyboardLeave,
+        .key = key,
+        .modifiers = modifiers,
+        .repeat_info = repeatInfo,
+    };
+
+    core::MessageBoxModel model_;
+    std::string failure_;
+
+    wl_display* display_ = nullptr;
+    wl_registry* registry_ = nullptr;
+    wl_compositor* compositor_ = nullptr;
+    wl_shm* shm_ = nullptr;
+    xdg_wm_base* wmBase_ = nullptr;
+    wl_seat* seat_ = nullptr;
+    zxdg_decoration_manager_v1* decorationManager_ = nullptr;
+    wl_pointer* pointer_ = nullptr;
+    wl_keyboard* keyboard_ = nullptr;
+    xkb_keymap* keymap_ = nullptr;
+    xkb_state* xkbState_ = nullptr;
+
+    std::unique_ptr<TextFace> font_;
+    std::unique_ptr<TextFace> iconFont_;
+
+    wl_surface* surface_ = nullptr;
+    xdg_surface* xdgSurface_ = nullptr;
+    xdg_toplevel* toplevel_ = nullptr;
+    zxdg_toplevel_decoration_v1* decoration_ = nullptr;
+    bool configured_ = false;
+    std::vector<std::unique_ptr<ShmBuffer>> buffers_;
+
+    int pointerX_ = -1;
+    int pointerY_ = -1;
+};
+
+void WaylandMessageBox::global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+                               std::uint32_t version)
+{
+    auto* box = static_cast<WaylandMessageBox*>(data);
+    if (std::strcmp(interface, wl_compositor_interface.name) == 0) {
+        box->compositor_ =
+            static_cast<wl_compositor*>(wl_registry_bind(registry, name, &wl_compositor_interface, 4));
+    } else if (std::strcmp(interface, wl_shm_interface.name) == 0) {
+        box->shm_ = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+    } else if (std::strcmp(interface, xdg_wm_base_interface.name) == 0) {
+        box->wmBase_ = static_cast<xdg_wm_base*>(wl_registry_bind(registry, name, &xdg_wm_base_interface, 1));
+        xdg_wm_base_add_listener(box->wmBase_, &kWmBaseListener, box);
+    } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && box->seat_ == nullptr) {
+        box->seat_ = static_cast<wl_seat*>(
+            wl_registry_bind(registry, name, &wl_seat_interface, std::min(version, 5u)));
+        wl_seat_add_listener(box->seat_, &kSeatListener, box);
+    } else if (std::strcmp(interface, zxdg_decoration_manager_v1_interface.name) == 0) {
+        box->decorationManager_ = static_cast<zxdg_decoration_manager_v1*>(
+            wl_registry_bind(registry, name, &zxdg_decoration_manager_v1_interface, 1));
+    }
+}
+
+void WaylandMessageBox::seatCapabilities(void* data, wl_seat* seat, std::uint32_t capabilities)
+{
+    auto* box = static_cast<WaylandMessageBox*>(data);
+    const bool pointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
+    const bool keyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+    if (pointer && box->pointer_ == nullptr) {
+        box->pointer_ = wl_seat_get_pointer(seat);
+        wl_pointer_add_listener(box->pointer_, &kPointerListener, box);
+    } else if (!pointer && box->pointer_ != nullptr) {
+        wl_pointer_release(box->pointer_);
+        box->pointer_ = nullptr;
+    }
+    if (keyboard && box->keyboard_ == nullptr) {
+        box->keyboard_ = wl_seat_get_keyboard(seat);
+        wl_keyboard_add_listener(box->keyboard_, &kKeyboardListener, box);
+    } else if (!keyboard && box->keyboard_ != nullptr) {
+        wl_keyboard_release(box->keyboard_);
+        box->keyboard_ = nullptr;
+    }
+}
+
+void WaylandMessageBox::keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd,
+                               std::uint32_t size)
+{
+    auto* box = static_cast<WaylandMessageBox*>(data);
+    xkb_keymap* compiled = format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 ? compileKeymap(fd, size) : nullptr;
+    close(fd);
+    xkb_state* state = compiled != nullptr ? xkb_state_new(compiled) : nullptr;
+    if (state == nullptr) {
+        if (compiled != nullptr)
+            xkb_keymap_unref(compiled);
+        return;
+    }
+    if (box->xkbState_ != nullptr)
+        xkb_state_unref(box->xkbState_);
+    if (box->keymap_ != nullptr)
+        xkb_keymap_unref(box->keymap_);
+    box->keymap_ = compiled;
+    box->xkbState_ = state;
+}
+
+void WaylandMessageBox::key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t code,
+                            std::uint32_t state)
+{
+    auto* box = static_cast<WaylandMessageBox*>(data);
+    if (state != WL_KEYBOARD_KEY_STATE_PRESSED || box->xkbState_ == nullptr)
+        return;
+    const xkb_keysym_t sym = xkb_state_key_get_one_sym(box->xkbState_, code + 8);
+    const bool shift =
+        xkb_state_mod_name_is_active(box->xkbState_, XKB_MOD_NAME_SHIFT, XKB_STATE_MODS_EFFECTIVE) > 0;
+    BoxKey key = BoxKey::Other;
+    switch (sym) {
+        case XKB_KEY_Return:
+        case XKB_KEY_KP_Enter:
+        case XKB_KEY_space:
+            key = BoxKey::Accept;
+            break;
+        case XKB_KEY_Escape:
+            key = BoxKey::Escape;
+            break;
+        case XKB_KEY_Tab:
+            key = shift ? BoxKey::Previous : BoxKey::Next;
+            break;
+        case XKB_KEY_ISO_Left_Tab:
+        case XKB_KEY_Left:
+        case XKB_KEY_Up:
+        case XKB_KEY_KP_Left:
+        case XKB_KEY_KP_Up:
+            key = BoxKey::Previous;
+            break;
+        case XKB_KEY_Right:
+        case XKB_KEY_Down:
+        case XKB_KEY_KP_Right:
+        case XKB_KEY_KP_Down:
+            key = BoxKey::Next;
+            break;
+        default:
+            break;
+    }
+    box->changed(box->model_.key(key));
+}
+
+bool WaylandMessageBox::connect()
+{
+    display_ = wl_display_connect(nullptr);
+    if (display_ == nullptr) {
+        failure_ = "cannot connect to the Wayland compositor";
+        return false;
+    }
+    registry_ = wl_display_get_registry(display_);
+    wl_registry_add_listener(registry_, &kRegistryListener, this);
+    for (int i = 0; i < 2; ++i) {
+        if (wl_display_roundtrip(display_) < 0) {
+            failure_ = "the Wayland compositor did not answer";
+            return false;
+        }
+    }
+    if (compositor_ == nullptr || shm_ == nullptr || wmBase_ == nullptr) {
+        failure_ = "the Wayland compositor offers no wl_compositor, wl_shm or xdg_wm_base";
+        return false;
+    }
+    return true;
+}
+
+bool WaylandMessageBox::openFonts()
+{
+    font_ = TextFace::open(core::kBoxTextPixelSize);
+    iconFont_ = TextFace::open(core::kBoxIconPixelSize, 700);
+    if (font_ == nullptr || iconFont_ == nullptr) {
+        failure_ = "fontconfig offers no sans-serif face";
+        return false;
+    }
+    return true;
+}
+
+bool WaylandMessageBox::createWindow()
+{
+    surface_ = wl_compositor_create_surface(compositor_);
+    xdgSurface_ = xdg_wm_base_get_xdg_surface(wmBase_, surface_);
+    xdg_surface_add_listener(xdgSurface_, &kXdgSurfaceListener, this);
+    toplevel_ = xdg_surface_get_toplevel(xdgSurface_);
+    xdg_toplevel_add_listener(toplevel_, &kToplevelListener, this);
+    xdg_toplevel_set_title(toplevel_, model_.caption().c_str());
+    xdg_toplevel_set_app_id(toplevel_, "lumora-message-box");
+    xdg_toplevel_set_min_size(toplevel_, model_.width(), model_.height());
+    xdg_toplevel_set_max_size(toplevel_, model_.width(), model_.height());
+    if (decorationManager_ != nullptr) {
+        decoration_ = zxdg_decoration_manager_v1_get_toplevel_decoration(decorationManager_, toplevel_);
+        zxdg_toplevel_decoration_v1_set_mode(decoration_, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+    }
+    wl_surface_commit(surface_);
+    while (!configured_) {
+        if (wl_display_dispatch(display_) < 0) {
+            failure_ = "the Wayland compositor did not configure its window";
+            return false;
+        }
+    }
+    return true;
+}
+
+int WaylandMessageBox::loop()
+{
+    while (!model_.done()) {
+        if (wl_display_dispatch(display_) < 0)
+            checkConnection(display_);
+    }
+    return model_.answer();
+}
+
+void WaylandMessageBox::drawButton(Canvas& canvas, std::size_t index)
+{
+    const core::BoxButton& b = model_.buttons()[index];
+    const int border = model_.buttonBorderWidth(index);
+    canvas.fill(Rect{b.x, b.y, b.x + b.width, b.y + b.height}, kBoxColours[model_.buttonBorder(index)]);
+    canvas.fill(Rect{b.x + border, b.y + border, b.x + b.width - border, b.y + b.height - border},
+                kBoxColours[model_.buttonFace(index)]);
+    const int labelWidth = font_->advance(b.label);
+    const int baseline = b.y + (b.height - (font_->ascent() + font_->descent())) / 2 + font_->ascent();
+    font_->draw(canvas, b.x + (b.width - labelWidth) / 2, baseline, b.label, kBoxColours[core::kText],
+                Rect{b.x, b.y, b.x + b.width, b.y + b.height});
+}
+
+void WaylandMessageBox::redraw()
+{
+    if (!configured_)
+        return;
+    const int width = model_.width(), height = model_.height();
+    ShmBuffer* buffer = nullptr;
+    for (auto& b : buffers_)
+        if (!b->busy)
+            buffer = b.get();
+    if (buffer == nullptr) {
+        auto fresh = std::make_unique<ShmBuffer>();
+        if (!allocateShmBuffer(shm_, width, height, fresh.get()))
+            return;
+        static constexpr wl_buffer_listener kRelease = {
+            .release = [](void* data, wl_buffer*) { static_cast<ShmBuffer*>(data)->busy = false; }};
+        wl_buffer_add_listener(fresh->buffer, &kRelease, fresh.get());
+        buffers_.push_back(std::move(fresh));
+        buffer = buffers_.back().get();
+    }
+    Canvas canvas(buffer->data, width, height);
+    const Rect all{0, 0, width, height};
+    canvas.fill(Rect{0, 0, width, model_.contentHeight()}, kBoxColours[core::kContentBackground]);
+    canvas.fill(Rect{0, model_.contentHeight(), width, height}, kBoxColours[core::kFooterBackground]);
+    if (model_.question()) {
+        const int x = model_.iconX(), y = model_.iconY();
+        canvas.fillEllipse(Rect{x, y, x + core::kBoxIconSize, y + core::kBoxIconSize},
+                           kBoxColours[core::kIconFill]);
+        const Rect ink = iconFont_->ink(U'?');
+        const int markX = x + (core::kBoxIconSize - (ink.right - ink.left)) / 2 - ink.left;
+        const int markY = y + (core::kBoxIconSize - (ink.bottom - ink.top)) / 2 - ink.top;
+        iconFont_->draw(canvas, markX, markY, U"?", kBoxColours[core::kIconMark], all);
+    }
+    int baseline = model_.textY() + font_->ascent();
+    const Rect content{0, 0, width, model_.contentHeight()};
+    for (const std::u32string& line : model_.lines()) {
+        font_->draw(canvas, model_.textX(), baseline, line, kBoxColours[core::kText], content);
+        baseline += model_.lineHeight();
+    }
+    for (std::size_t i = 0; i < model_.buttons().size(); ++i) drawButton(canvas, i);
+    buffer->busy = true;
+    wl_surface_attach(surface_, buffer->buffer, 0, 0);
+    wl_surface_damage_buffer(surface_, 0, 0, width, height);
+    wl_surface_commit(surface_);
+    wl_display_flush(display_);
+}
+
+void WaylandMessageBox::shutdown()
+{
+    if (display_ == nullptr)
+        return;
+    for (auto& b : buffers_) destroyShmBuffer(*b);
+    if (decoration_ != nullptr)
+        zxdg_toplevel_decoration_v1_destroy(decoration_);
+    if (toplevel_ != nullptr)
+        xdg_toplevel_destroy(toplevel_);
+    if (xdgSurface_ != nullptr)
+        xdg_surface_destroy(xdgSurface_);
+    if (surface_ != nullptr)
+        wl_surface_destroy(surface_);
+    if (pointer_ != nullptr)
+        wl_pointer_release(pointer_);
+    if (keyboard_ != nullptr)
+        wl_keyboard_release(keyboard_);
+    if (xkbState_ != nullptr)
+        xkb_state_unref(xkbState_);
+    if (keymap_ != nullptr)
+        xkb_keymap_unref(keymap_);
+    if (decorationManager_ != nullptr)
+        zxdg_decoration_manager_v1_destroy(decorationManager_);
+    if (seat_ != nullptr)
+        wl_seat_destroy(seat_);
+    if (wmBase_ != nullptr)
+        xdg_wm_base_destroy(wmBase_);
+    if (shm_ != nullptr)
+        wl_shm_destroy(shm_);
+    if (compositor_ != nullptr)
+        wl_compositor_destroy(compositor_);
+    if (registry_ != nullptr)
+        wl_registry_destroy(registry_);
+    // The box must be gone from the screen before the program goes on to open its own window.
+    wl_display_roundtrip(display_);
+    wl_display_disconnect(display_);
+    display_ = nullptr;
+}
+
+}  // namespace
+
+int showMessageBox(const char* text, const char* caption, unsigned type)
+{
+    WaylandMessageBox box(text, caption, type);
+    return box.run();
+}
+
+}  // namespace platform::wayland

@@ -1,0 +1,172 @@
+// Windows drawn with pixels: each keeps its picture, and shows it from wl_shm
+// buffers, transparent outside its shape.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/wayland/wayland_platform.h"
+
+namespace platform::wayland {
+namespace {
+
+void bufferRelease(void* data, wl_buffer*)
+{
+    static_cast<ShmBuffer*>(data)->busy = false;
+}
+const wl_buffer_listener kBufferListener = {.release = bufferRelease};
+
+// Sizes past this are refused rather than allocated: 16384 x 16384 pixels.
+constexpr int kMaxSide = 16384;
+
+// The picture follows the window's size, keeping what it had where both overlap.
+void fitPicture(Surface& surface, int width, int height)
+{
+    if (surface.pixelsWidth == width && surface.pixelsHeight == height)
+        return;
+    const std::uint32_t fill = surface.hasBackground ? surface.background : 0;
+    std::vector<std::uint32_t> resized(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                                       fill);
+    const int keepWidth = std::min(width, surface.pixelsWidth);
+    const int keepHeight = std::min(height, surface.pixelsHeight);
+    for (int row = 0; row < keepHeight; ++row)
+        std::copy_n(surface.pixels.begin() + static_cast<std::ptrdiff_t>(row) * surface.pixelsWidth,
+                    keepWidth, resized.begin() + static_cast<std::ptrdiff_t>(row) * width);
+    surface.pixels = std::move(resized);
+    surface.pixelsWidth = width;
+    surface.pixelsHeight = height;
+}
+
+ShmBuffer* freeBuffer(DisplayState& s, Surface& surface, int width, int height)
+{
+    auto& buffers = surface.buffers;
+    for (auto it = buffers.begin(); it != buffers.end();) {
+        if (!(*it)->busy && ((*it)->width != width || (*it)->height != height)) {
+            destroyShmBuffer(**it);
+            it = buffers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& b : buffers)
+        if (!b->busy)
+            return b.get();
+    auto fresh = std::make_unique<ShmBuffer>();
+    if (!allocateShmBuffer(s.shm, width, height, fresh.get()))
+        return nullptr;
+    wl_buffer_add_listener(fresh->buffer, &kBufferListener, fresh.get());
+    buffers.push_back(std::move(fresh));
+    return buffers.back().get();
+}
+
+}  // namespace
+
+bool allocateShmBuffer(wl_shm* shm, int width, int height, ShmBuffer* out)
+{
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+        return false;
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    const std::size_t bytes = stride * static_cast<std::size_t>(height);
+    const int fd = memfd_create("lumora-shm", MFD_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (ftruncate(fd, static_cast<off_t>(bytes)) != 0) {
+        close(fd);
+        return false;
+    }
+    void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (data == MAP_FAILED) {
+        close(fd);
+        return false;
+    }
+    wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<std::int32_t>(bytes));
+    out->buffer = wl_shm_pool_create_buffer(pool, 0, width, height, static_cast<std::int32_t>(stride),
+                                            WL_SHM_FORMAT_ARGB8888);
+    wl_shm_pool_destroy(pool);
+    close(fd);
+    out->data = static_cast<std::uint32_t*>(data);
+    out->bytes = bytes;
+    out->width = width;
+    out->height = height;
+    out->busy = false;
+    return true;
+}
+
+void destroyShmBuffer(ShmBuffer& buffer)
+{
+    if (buffer.buffer != nullptr)
+        wl_buffer_destroy(buffer.buffer);
+    if (buffer.data != nullptr)
+        munmap(buffer.data, buffer.bytes);
+    buffer = ShmBuffer{};
+}
+
+void freeBuffers(Surface& surface)
+{
+    for (auto& b : surface.buffers) destroyShmBuffer(*b);
+    surface.buffers.clear();
+}
+
+void presentPixels(DisplayState& s, Surface& surface)
+{
+    const WindowEntry* entry = findWindow(surface.handle);
+    // A top-level surface takes no buffer before the compositor configured it.
+    if (entry == nullptr || !surface.shown || (!surface.child && !surface.configured))
+        return;
+    const int width = std::clamp(entry->width, 0, kMaxSide);
+    const int height = std::clamp(entry->height, 0, kMaxSide);
+    fitPicture(surface, width, height);
+    ShmBuffer* buffer = width > 0 && height > 0 ? freeBuffer(s, surface, width, height) : nullptr;
+    if (buffer == nullptr) {
+        wl_surface_attach(surface.surface, nullptr, 0, 0);
+        wl_surface_commit(surface.surface);
+        return;
+    }
+    if (!surface.shaped) {
+        for (std::size_t i = 0; i < surface.pixels.size(); ++i)
+            buffer->data[i] = surface.pixels[i] | 0xFF000000u;
+    } else {
+        std::fill_n(buffer->data, surface.pixels.size(), 0u);
+        for (const Rect& r : surface.shape) {
+            const int left = std::max(r.left, 0), right = std::min(r.right, width);
+            for (int row = std::max(r.top, 0); row < std::min(r.bottom, height); ++row) {
+                const std::size_t base = static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
+                for (int column = left; column < right; ++column)
+                    buffer->data[base + static_cast<std::size_t>(column)] =
+                        surface.pixels[base + static_cast<std::size_t>(column)] | 0xFF000000u;
+            }
+        }
+    }
+    buffer->busy = true;
+    wl_surface_attach(surface.surface, buffer->buffer, 0, 0);
+    wl_surface_damage_buffer(surface.surface, 0, 0, width, height);
+    wl_surface_commit(surface.surface);
+}
+
+bool putPixels(const WindowEntry& window, std::int32_t x, std::int32_t y, std::int32_t width,
+               std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch)
+{
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr)
+        return false;
+    Surface& surface = *surfaceOf(window);
+    fitPicture(surface, std::clamp(window.width, 0, kMaxSide), std::clamp(window.height, 0, kMaxSide));
+    const int left = std::max(x, 0);
+    const int top = std::max(y, 0);
+    const int right = static_cast<int>(std::min<std::int64_t>(std::int64_t{x} + width, surface.pixelsWidth));
+    const int bottom =
+        static_cast<int>(std::min<std::int64_t>(std::int64_t{y} + height, surface.pixelsHeight));
+    for (int row = top; row < bottom; ++row) {
+        const std::uint32_t* source =
+            pixels + static_cast<std::size_t>(row - y) * static_cast<std::size_t>(pitch) + (left - x);
+        std::copy(source, source + std::max(right - left, 0),
+                  surface.pixels.begin() + static_cast<std::ptrdiff_t>(row) * surface.pixelsWidth + left);
+    }
+    if (surface.eglSurface == EGL_NO_SURFACE)
+        presentPixels(*s, surface);
+    wl_display_flush(s->display);
+    return true;
+}
+
+}  // namespace platform::wayland

@@ -1,0 +1,221 @@
+// Private state of the Wayland backend, shared by the files of platform/wayland/.
+// The window system's rules live in the core (platform/core/); this backend makes
+// them happen on a Wayland compositor with xdg-shell, subsurfaces, wl_shm, EGL and
+// xkbcommon. What Wayland has not (global window positions, moving the pointer,
+// pointer grabs) is the core's own bookkeeping here: top-level windows stand at the
+// origin of the first output, children where the core placed them.
+#pragma once
+
+#include <EGL/egl.h>
+#include <wayland-client.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/core.h"
+#include "platform/gl_context.h"
+#include "platform/types.h"
+#include "platform/window.h"
+
+struct wl_egl_window;
+struct xdg_wm_base;
+struct xdg_surface;
+struct xdg_toplevel;
+struct zxdg_decoration_manager_v1;
+struct zxdg_toplevel_decoration_v1;
+struct xkb_context;
+struct xkb_keymap;
+struct xkb_state;
+
+namespace platform::wayland {
+
+using core::CursorImage;
+using core::findWindow;
+using core::noteFailure;
+using core::WindowEntry;
+
+struct Output {
+    wl_output* output = nullptr;
+    std::uint32_t name = 0;
+    Rect area;  // its place (geometry) and current mode's size
+};
+
+// Buffers of wl_shm memory for one surface: the compositor holds a buffer
+// from its commit until it releases it, so a busy one is never written.
+struct ShmBuffer {
+    wl_buffer* buffer = nullptr;
+    std::uint32_t* data = nullptr;
+    std::size_t bytes = 0;
+    int width = 0;
+    int height = 0;
+    bool busy = false;
+};
+
+// One of our windows: a top-level xdg_toplevel or a child subsurface.
+struct Surface {
+    WindowHandle handle = 0;
+    bool child = false;
+    wl_surface* surface = nullptr;
+    wl_subsurface* subsurface = nullptr;
+    xdg_surface* xdgSurface = nullptr;
+    xdg_toplevel* toplevel = nullptr;
+    zxdg_toplevel_decoration_v1* decoration = nullptr;
+    // Top-level: the compositor has configured it since it was last mapped.
+    bool configured = false;
+    bool shown = false;
+    // The size the compositor asked for in its last configure (0: ours).
+    std::int32_t configuredWidth = 0;
+    std::int32_t configuredHeight = 0;
+    // Drawn with GL: EGL owns the surface's buffers from the first bind on.
+    wl_egl_window* eglWindow = nullptr;
+    EGLSurface eglSurface = EGL_NO_SURFACE;
+    int eglFormat = 0;
+    // Drawn with pixels: the window's picture (0xAARRGGBB), its background, and
+    // the buffers it is shown from.
+    std::vector<std::uint32_t> pixels;
+    int pixelsWidth = 0;
+    int pixelsHeight = 0;
+    bool hasBackground = false;
+    std::uint32_t background = 0;
+    std::vector<std::unique_ptr<ShmBuffer>> buffers;
+    // The window's shape (client coordinates): outside it the window is
+    // transparent and takes no input.
+    bool shaped = false;
+    std::vector<Rect> shape;
+};
+
+inline Surface* surfaceOf(const WindowEntry& window)
+{
+    return reinterpret_cast<Surface*>(window.native);
+}
+// Our window of a wl_surface (null for one that is not a window of ours).
+Surface* surfaceFromWayland(wl_surface* surface);
+
+// The open connection and the globals the backend uses.
+struct DisplayState {
+    wl_display* display = nullptr;
+    wl_registry* registry = nullptr;
+    wl_compositor* compositor = nullptr;
+    wl_subcompositor* subcompositor = nullptr;
+    wl_shm* shm = nullptr;
+    xdg_wm_base* wmBase = nullptr;
+    wl_seat* seat = nullptr;
+    std::uint32_t seatCapabilities = 0;
+    zxdg_decoration_manager_v1* decorationManager = nullptr;
+    std::vector<Output> outputs;
+    wl_pointer* pointer = nullptr;
+    wl_keyboard* keyboard = nullptr;
+    EGLDisplay egl = EGL_NO_DISPLAY;
+    bool eglTried = false;
+};
+
+// The open connection, or null (never opens it).
+DisplayState* openedDisplayState();
+// Ends the process when the compositor has gone or refused a request, as the
+// X11 backend does when it loses its server.
+void checkConnection(wl_display* display);
+// The area of the first output (the place and size of full-screen windows);
+// 1024 x 768 at the origin before the compositor names one.
+Rect firstOutputArea();
+
+// The seat's devices, re-got as its capabilities change (virtual keyboards and
+// pointers come and go).
+void seatCapabilitiesChanged(DisplayState& state, std::uint32_t capabilities);
+void releaseSeatDevices(DisplayState& state);
+// A window is going: input no longer names it.
+void forgetInputSurface(const Surface& surface);
+// The next key repeat in milliseconds from now (-1: none is due), and firing
+// the repeats that are due.
+int nextRepeatDelay();
+void fireKeyRepeats();
+
+// Keyboard: the compositor's keymap, its state and the key-code tables.
+bool loadKeymap(int fd, std::uint32_t size);
+// A keymap the compositor sent (the fd is the caller's to close); null when it cannot be read.
+xkb_keymap* compileKeymap(int fd, std::uint32_t size);
+void freeKeymap();
+struct KeyLookup {
+    std::uint8_t virtualKey = 0;
+    bool extended = false;
+    std::uint32_t character = 0;
+    bool repeats = false;
+};
+// What a key (an evdev code as Wayland sends it) means now; character only when pressed.
+KeyLookup lookUpKey(std::uint32_t key, bool pressed);
+void updateModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
+                     std::uint32_t group);
+bool shiftDown();
+bool controlDown();
+bool altDown();
+
+// Showing pixels: fills a surface's picture and commits it.
+void presentPixels(DisplayState& state, Surface& surface);
+void freeBuffers(Surface& surface);
+// A buffer of shared memory, 0xAARRGGBB, for any surface (cursors, the box).
+bool allocateShmBuffer(wl_shm* shm, int width, int height, ShmBuffer* out);
+void destroyShmBuffer(ShmBuffer& buffer);
+
+// The window's origin in our screen coordinates.
+Point screenOrigin(const WindowEntry& window);
+
+// The pointer's cursor for a window (its class cursor, the arrow for none).
+void applyCursor(DisplayState& state, std::uint32_t serial, const WindowEntry* window);
+void freeCursors();
+
+void freeEgl(DisplayState& state);
+// The EGL surface of a window drawn with GL follows its size.
+void resizeEglSurface(Surface& surface, std::int32_t width, std::int32_t height);
+void destroyEglSurface(DisplayState& state, Surface& surface);
+
+// The backend's entries, by the file that has them.
+bool openDisplay();
+bool displayIsOpen();
+Rect primaryMonitorArea();
+
+core::NativeWindow createNativeWindow(const WindowEntry& window, const WindowEntry* parent,
+                                      const WindowClass& cls);
+void destroyNativeWindow(const WindowEntry& window);
+void setTopLevelHints(const WindowEntry& window, IconHandle icon, IconHandle smallIcon);
+void setTitle(const WindowEntry& window);
+void setSizeHints(const WindowEntry& window);
+void showNativeWindow(const WindowEntry& window, int command, bool wasVisible);
+void moveNativeWindow(const WindowEntry& window);
+bool clientToScreen(const WindowEntry& window, Point* point);
+bool screenToClient(const WindowEntry& window, Point* point);
+WindowHandle windowAt(Point screen);
+bool setShape(const WindowEntry& window, const Rect* rects, std::size_t count);
+bool putPixels(const WindowEntry& window, std::int32_t x, std::int32_t y, std::int32_t width,
+               std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch);
+
+void pumpEvents();
+bool waitForEvents();
+
+void grabPointer(const WindowEntry& window);
+void ungrabPointer();
+bool cursorPos(Point* point);
+bool setCursorPos(std::int32_t x, std::int32_t y);
+WindowHandle foregroundWindow();
+
+core::NativeCursor systemCursor(int id);
+int cursorSize();
+bool loadIconFile(const char* path, std::vector<CursorImage::Picture>* sizes);
+core::NativeCursor cursorFromPicture(const CursorImage& picture);
+void freeCursor(core::NativeCursor cursor);
+
+int statusBarHeight();
+void drawStatusBar(const WindowEntry& window, const std::vector<std::int32_t>& edges,
+                   const std::vector<std::string>& texts);
+
+int chooseEglConfig(const PixelFormatDescriptor& request);
+int describeEglConfig(int format, PixelFormatDescriptor* out);
+bool eglConfigDrawsOnWindows(int format);
+core::NativeContext createEglContext(const WindowEntry& window);
+bool bindEglContext(const WindowEntry* window, core::NativeContext context);
+void destroyEglContext(core::NativeContext context);
+bool swapWindowBuffers(const WindowEntry& window, bool current);
+
+int showMessageBox(const char* text, const char* caption, unsigned type);
+
+}  // namespace platform::wayland

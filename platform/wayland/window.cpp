@@ -1,0 +1,344 @@
+// Native windows: top-level windows as xdg toplevels, children as subsurfaces
+// of their parent's surface; showing, geometry, shapes and the hit test.
+//
+// Wayland tells a client no window positions: a top-level window stands at the
+// origin of the first output in our screen coordinates, and a child where the
+// core placed it in its parent.
+#include <algorithm>
+#include <map>
+
+#include "platform/messages.h"
+#include "platform/wayland/wayland_platform.h"
+#include "platform/window.h"
+#include "xdg-decoration-unstable-v1-client.h"
+#include "xdg-shell-client.h"
+
+namespace platform::wayland {
+namespace {
+
+std::map<wl_surface*, Surface*> gSurfaces;
+
+void toplevelConfigure(void* data, xdg_toplevel*, std::int32_t width, std::int32_t height, wl_array*)
+{
+    auto* surface = static_cast<Surface*>(data);
+    surface->configuredWidth = width;
+    surface->configuredHeight = height;
+}
+
+void toplevelClose(void* data, xdg_toplevel*)
+{
+    core::nativeCloseRequested(static_cast<Surface*>(data)->handle);
+}
+
+void toplevelBounds(void*, xdg_toplevel*, std::int32_t, std::int32_t) {}
+void toplevelCapabilities(void*, xdg_toplevel*, wl_array*) {}
+
+const xdg_toplevel_listener kToplevelListener = {
+    .configure = toplevelConfigure,
+    .close = toplevelClose,
+    .configure_bounds = toplevelBounds,
+    .wm_capabilities = toplevelCapabilities,
+};
+
+void xdgSurfaceConfigure(void* data, xdg_surface* xdgSurface, std::uint32_t serial)
+{
+    auto* surface = static_cast<Surface*>(data);
+    xdg_surface_ack_configure(xdgSurface, serial);
+    const bool first = !surface->configured;
+    surface->configured = true;
+    WindowEntry* entry = findWindow(surface->handle);
+    if (entry == nullptr)
+        return;
+    const std::int32_t width = surface->configuredWidth > 0 ? surface->configuredWidth : entry->width;
+    const std::int32_t height = surface->configuredHeight > 0 ? surface->configuredHeight : entry->height;
+    if (width != entry->width || height != entry->height) {
+        resizeEglSurface(*surface, width, height);
+        core::nativeResized(surface->handle, width, height);
+    }
+    if (first && surface->eglSurface == EGL_NO_SURFACE) {
+        if (DisplayState* s = openedDisplayState())
+            presentPixels(*s, *surface);
+    }
+    if (first)
+        core::nativeExposed(surface->handle, Rect{0, 0, entry->width, entry->height});
+}
+
+const xdg_surface_listener kXdgSurfaceListener = {.configure = xdgSurfaceConfigure};
+
+std::uint32_t argbOfColor(ColorRef color)
+{
+    return 0xFF000000u | ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
+}
+
+// Subsurface positions take effect with the parent's next commit.
+void commitParent(const WindowEntry& window)
+{
+    if (const WindowEntry* parent = findWindow(window.parent))
+        wl_surface_commit(surfaceOf(*parent)->surface);
+}
+
+void waitForFirstConfigure(DisplayState& s, Surface& surface)
+{
+    while (!surface.configured && surface.toplevel != nullptr) {
+        if (wl_display_dispatch(s.display) < 0)
+            checkConnection(s.display);
+    }
+}
+
+void unmap(Surface& surface)
+{
+    wl_surface_attach(surface.surface, nullptr, 0, 0);
+    wl_surface_commit(surface.surface);
+    surface.configured = false;
+}
+
+}  // namespace
+
+Surface* surfaceFromWayland(wl_surface* surface)
+{
+    const auto it = gSurfaces.find(surface);
+    return it != gSurfaces.end() ? it->second : nullptr;
+}
+
+core::NativeWindow createNativeWindow(const WindowEntry& window, const WindowEntry* parent,
+                                      const WindowClass& cls)
+{
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr)
+        return 0;
+    auto* surface = new Surface;
+    surface->handle = window.handle;
+    surface->child = !core::isTopLevel(window);
+    surface->surface = wl_compositor_create_surface(s->compositor);
+    if (cls.background != kNoBackground) {
+        surface->hasBackground = true;
+        surface->background = argbOfColor(static_cast<ColorRef>(cls.background));
+    }
+    if (surface->child) {
+        surface->subsurface =
+            wl_subcompositor_get_subsurface(s->subcompositor, surface->surface, surfaceOf(*parent)->surface);
+        wl_subsurface_set_position(surface->subsurface, window.x, window.y);
+        wl_subsurface_set_desync(surface->subsurface);
+    } else {
+        surface->xdgSurface = xdg_wm_base_get_xdg_surface(s->wmBase, surface->surface);
+        xdg_surface_add_listener(surface->xdgSurface, &kXdgSurfaceListener, surface);
+        surface->toplevel = xdg_surface_get_toplevel(surface->xdgSurface);
+        xdg_toplevel_add_listener(surface->toplevel, &kToplevelListener, surface);
+        if (parent != nullptr && surfaceOf(*parent)->toplevel != nullptr)
+            xdg_toplevel_set_parent(surface->toplevel, surfaceOf(*parent)->toplevel);
+        if (s->decorationManager != nullptr && (window.style & WS_CAPTION) == WS_CAPTION) {
+            surface->decoration =
+                zxdg_decoration_manager_v1_get_toplevel_decoration(s->decorationManager, surface->toplevel);
+            zxdg_toplevel_decoration_v1_set_mode(surface->decoration,
+                                                 ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+        }
+    }
+    gSurfaces.emplace(surface->surface, surface);
+    return reinterpret_cast<core::NativeWindow>(surface);
+}
+
+void destroyNativeWindow(const WindowEntry& window)
+{
+    DisplayState* s = openedDisplayState();
+    Surface* surface = surfaceOf(window);
+    forgetInputSurface(*surface);
+    if (s != nullptr)
+        destroyEglSurface(*s, *surface);
+    freeBuffers(*surface);
+    if (surface->decoration != nullptr)
+        zxdg_toplevel_decoration_v1_destroy(surface->decoration);
+    if (surface->toplevel != nullptr)
+        xdg_toplevel_destroy(surface->toplevel);
+    if (surface->xdgSurface != nullptr)
+        xdg_surface_destroy(surface->xdgSurface);
+    if (surface->subsurface != nullptr)
+        wl_subsurface_destroy(surface->subsurface);
+    gSurfaces.erase(surface->surface);
+    wl_surface_destroy(surface->surface);
+    if (surface->child)
+        commitParent(window);
+    delete surface;
+    if (s != nullptr)
+        wl_display_flush(s->display);
+}
+
+void setTopLevelHints(const WindowEntry& window, IconHandle, IconHandle)
+{
+    // Wayland has no window icons: the compositor finds one by the application id.
+    xdg_toplevel_set_app_id(surfaceOf(window)->toplevel, "lumora");
+}
+
+void setTitle(const WindowEntry& window)
+{
+    if (Surface* surface = surfaceOf(window); surface->toplevel != nullptr)
+        xdg_toplevel_set_title(surface->toplevel, window.title.c_str());
+}
+
+void setSizeHints(const WindowEntry& window)
+{
+    Surface* surface = surfaceOf(window);
+    if (surface->toplevel == nullptr || window.fullScreen)
+        return;
+    // Our windows keep the size the program gives them.
+    xdg_toplevel_set_min_size(surface->toplevel, window.width, window.height);
+    xdg_toplevel_set_max_size(surface->toplevel, window.width, window.height);
+}
+
+void showNativeWindow(const WindowEntry& window, int command, bool)
+{
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr)
+        return;
+    Surface* surface = surfaceOf(window);
+    if (command == SW_HIDE) {
+        if (surface->shown)
+            unmap(*surface);
+        surface->shown = false;
+        if (surface->child)
+            commitParent(window);
+        wl_display_flush(s->display);
+        return;
+    }
+    const bool wasShown = surface->shown;
+    surface->shown = true;
+    if (surface->child) {
+        if (!wasShown && surface->eglSurface == EGL_NO_SURFACE)
+            presentPixels(*s, *surface);
+        commitParent(window);
+    } else if (!wasShown) {
+        if (window.fullScreen && !s->outputs.empty())
+            xdg_toplevel_set_fullscreen(surface->toplevel, s->outputs.front().output);
+        else if (window.fullScreen)
+            xdg_toplevel_set_fullscreen(surface->toplevel, nullptr);
+        // The first commit carries no buffer; the compositor answers with a configure.
+        wl_surface_commit(surface->surface);
+        waitForFirstConfigure(*s, *surface);
+    }
+    if ((command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) && surface->toplevel != nullptr)
+        xdg_toplevel_set_minimized(surface->toplevel);
+    wl_display_flush(s->display);
+}
+
+void moveNativeWindow(const WindowEntry& window)
+{
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr)
+        return;
+    Surface* surface = surfaceOf(window);
+    resizeEglSurface(*surface, window.width, window.height);
+    if (surface->child) {
+        wl_subsurface_set_position(surface->subsurface, window.x, window.y);
+        commitParent(window);
+    }
+    if (surface->eglSurface == EGL_NO_SURFACE && surface->shown && (surface->child || surface->configured))
+        presentPixels(*s, *surface);
+    wl_display_flush(s->display);
+}
+
+Point screenOrigin(const WindowEntry& window)
+{
+    if (core::isTopLevel(window)) {
+        const Rect area = firstOutputArea();
+        return Point{area.left, area.top};
+    }
+    const WindowEntry* parent = findWindow(window.parent);
+    Point origin = parent != nullptr ? screenOrigin(*parent) : Point{};
+    origin.x += window.x;
+    origin.y += window.y;
+    return origin;
+}
+
+bool clientToScreen(const WindowEntry& window, Point* point)
+{
+    const Point origin = screenOrigin(window);
+    point->x += origin.x;
+    point->y += origin.y;
+    return true;
+}
+
+bool screenToClient(const WindowEntry& window, Point* point)
+{
+    const Point origin = screenOrigin(window);
+    point->x -= origin.x;
+    point->y -= origin.y;
+    return true;
+}
+
+namespace {
+
+bool contains(const WindowEntry& window, Point client)
+{
+    if (client.x < 0 || client.y < 0 || client.x >= window.width || client.y >= window.height)
+        return false;
+    const Surface* surface = surfaceOf(window);
+    if (!surface->shaped)
+        return true;
+    return std::any_of(surface->shape.begin(), surface->shape.end(), [&](const Rect& r) {
+        return client.x >= r.left && client.x < r.right && client.y >= r.top && client.y < r.bottom;
+    });
+}
+
+// The deepest shown window under a point of window's client area, later
+// children standing above earlier ones, as subsurfaces do.
+WindowHandle deepestAt(const WindowEntry& window, Point client)
+{
+    for (auto it = window.children.rbegin(); it != window.children.rend(); ++it) {
+        const WindowEntry* child = findWindow(*it);
+        if (child == nullptr || child->nativeLost || !surfaceOf(*child)->shown)
+            continue;
+        const Point inner{client.x - child->x, client.y - child->y};
+        if (contains(*child, inner))
+            return deepestAt(*child, inner);
+    }
+    return window.handle;
+}
+
+}  // namespace
+
+WindowHandle windowAt(Point screen)
+{
+    // The compositor tells no stacking order: the window with the keyboard
+    // focus is taken as the top one, then the newest.
+    std::vector<WindowHandle> topLevels;
+    for (WindowHandle handle : core::allWindows()) {
+        const WindowEntry* entry = findWindow(handle);
+        if (entry != nullptr && !entry->nativeLost && core::isTopLevel(*entry) && surfaceOf(*entry)->shown)
+            topLevels.push_back(handle);
+    }
+    const WindowHandle focus = foregroundWindow();
+    std::stable_partition(topLevels.begin(), topLevels.end(), [&](WindowHandle h) { return h != focus; });
+    for (auto it = topLevels.rbegin(); it != topLevels.rend(); ++it) {
+        const WindowEntry& entry = *findWindow(*it);
+        Point client = screen;
+        screenToClient(entry, &client);
+        if (contains(entry, client))
+            return deepestAt(entry, client);
+    }
+    return 0;
+}
+
+bool setShape(const WindowEntry& window, const Rect* rects, std::size_t count)
+{
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr)
+        return false;
+    Surface* surface = surfaceOf(window);
+    surface->shaped = true;
+    surface->shape.assign(rects, rects + count);
+    wl_region* region = wl_compositor_create_region(s->compositor);
+    for (const Rect& r : surface->shape) {
+        if (r.right > r.left && r.bottom > r.top)
+            wl_region_add(region, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+    wl_surface_set_input_region(surface->surface, region);
+    wl_region_destroy(region);
+    // Outside the shape the pixels are transparent; a GL window keeps only the input region.
+    if (surface->eglSurface == EGL_NO_SURFACE && surface->shown)
+        presentPixels(*s, *surface);
+    else
+        wl_surface_commit(surface->surface);
+    wl_display_flush(s->display);
+    return true;
+}
+
+}  // namespace platform::wayland
