@@ -1,4 +1,5 @@
-// Pixel formats (EGL configurations that draw OpenGL on a window) and legacy
+// Pixel formats (EGL configurations that draw OpenGL on a window: those of
+// 24-bit colour without alpha, see formats()) and legacy
 // OpenGL contexts on EGL. A window gets its EGL surface the first time a
 // context is made current on it; from then on EGL owns its buffers. Swaps do
 // not wait for the compositor's frame: a hidden or covered window gets no
@@ -21,6 +22,7 @@ struct PixelFormat {
     PixelFormatDescriptor description;
     int samples = 0;
     bool slow = false;
+    bool drawsOnWindows = false;
 };
 
 std::vector<PixelFormat> gFormats;
@@ -92,6 +94,9 @@ const std::vector<PixelFormat>& formats(DisplayState& s)
         d.iLayerType = PFD_MAIN_PLANE;
         format.samples = attribute(EGL_SAMPLES);
         format.slow = attribute(EGL_CONFIG_CAVEAT) == EGL_SLOW_CONFIG;
+        // As an X window of the desktop's 24-bit visual shows it: eight bits a channel, and no
+        // alpha, which the compositor would blend the window with what lies below.
+        format.drawsOnWindows = d.cRedBits == 8 && d.cGreenBits == 8 && d.cBlueBits == 8 && d.cAlphaBits == 0;
         gFormats.push_back(format);
     }
     return gFormats;
@@ -151,6 +156,8 @@ int chooseEglConfig(const PixelFormatDescriptor& request)
     int best = 0;
     core::PixelFormatCost bestCost{};
     for (std::size_t i = 0; i < all.size(); ++i) {
+        if (!all[i].drawsOnWindows)
+            continue;
         const core::PixelFormatCost c =
             core::pixelFormatCost(all[i].description, all[i].samples, all[i].slow, request);
         if (best == 0 || c < bestCost) {
@@ -177,7 +184,8 @@ int describeEglConfig(int format, PixelFormatDescriptor* out)
 bool eglConfigDrawsOnWindows(int format)
 {
     DisplayState* s = openedDisplayState();
-    return s != nullptr && formatOf(*s, format) != nullptr;
+    const PixelFormat* found = s != nullptr ? formatOf(*s, format) : nullptr;
+    return found != nullptr && found->drawsOnWindows;
 }
 
 core::NativeContext createEglContext(const WindowEntry& window)
