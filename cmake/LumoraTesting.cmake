@@ -1,11 +1,14 @@
 # Test helpers shared by every test directory.
 #
-# lumora_add_gtest(<name> SOURCES <src>... [LIBS <lib>...] [GUI] [WM] [SCREEN <WxHxD>]
+# lumora_add_gtest(<name> SOURCES <src>... [LIBS <lib>...] [GUI] [WM] [SCREEN <WxHxD>] [WAYLAND]
+#                  [SECOND_OUTPUT <WxH>]
 #                  [LABELS <label>...] [TIMEOUT <seconds>])
 #   Builds a GoogleTest binary and registers it with CTest as one test.
 #   GUI  runs it on a private Xvfb server with Mesa's software renderer (scripts/with-xvfb);
 #   WM   the same, with a window manager (openbox) running on that server.
 #   SCREEN  the size of that server's screen (scripts/with-xvfb's default otherwise).
+#   WAYLAND runs it on a private headless sway instead (scripts/with-sway), label "wayland";
+#   SECOND_OUTPUT <WxH> gives that sway a second output, right of the first.
 #   Labels: "unit" by default; GUI and WM tests get "gui". scripts/test runs "unit" and
 #   "gui" once more under the sanitizers, "soak" only there, and "fuzz" in the fuzzing tree.
 #
@@ -21,6 +24,7 @@ endif()
 include(GoogleTest)
 
 set(LUMORA_WITH_XVFB "${PROJECT_SOURCE_DIR}/scripts/with-xvfb")
+set(LUMORA_WITH_SWAY "${PROJECT_SOURCE_DIR}/scripts/with-sway")
 
 function(lumora_wrap_command out_var gui wm screen)
   set(prefix)
@@ -39,13 +43,26 @@ function(lumora_wrap_command out_var gui wm screen)
   set(${out_var} ${prefix} PARENT_SCOPE)
 endfunction()
 
+function(lumora_wayland_command out_var second_output)
+  set(outputs)
+  if(second_output)
+    set(outputs --second-output ${second_output})
+  endif()
+  set(${out_var} "${LUMORA_WITH_SWAY}" ${outputs} -- PARENT_SCOPE)
+endfunction()
+
 function(lumora_register_test name)
-  cmake_parse_arguments(T "GUI;WM" "TIMEOUT;SCREEN" "COMMAND;LABELS" ${ARGN})
+  cmake_parse_arguments(T "GUI;WM;WAYLAND" "TIMEOUT;SCREEN;SECOND_OUTPUT" "COMMAND;LABELS" ${ARGN})
   lumora_wrap_command(prefix "${T_GUI}" "${T_WM}" "${T_SCREEN}")
+  if(T_WAYLAND)
+    lumora_wayland_command(prefix "${T_SECOND_OUTPUT}")
+  endif()
   add_test(NAME ${name} COMMAND ${prefix} ${T_COMMAND})
   set(labels ${T_LABELS})
   if(NOT labels)
-    if(T_GUI OR T_WM)
+    if(T_WAYLAND)
+      set(labels wayland)
+    elseif(T_GUI OR T_WM)
       set(labels gui)
     else()
       set(labels unit)
@@ -55,14 +72,14 @@ function(lumora_register_test name)
     set(T_TIMEOUT 600)
   endif()
   set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT})
-  if(T_GUI OR T_WM)
+  if(T_GUI OR T_WM OR T_WAYLAND)
     # Mesa and Xlib keep allocations alive until exit; leak reports from them are noise.
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
   endif()
 endfunction()
 
 function(lumora_add_gtest name)
-  cmake_parse_arguments(T "GUI;WM" "TIMEOUT;SCREEN" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "GUI;WM;WAYLAND" "TIMEOUT;SCREEN;SECOND_OUTPUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${T_LIBS})
   lumora_target_warnings(${name})
@@ -73,6 +90,9 @@ function(lumora_add_gtest name)
   if(T_WM)
     list(APPEND flags WM)
   endif()
+  if(T_WAYLAND)
+    list(APPEND flags WAYLAND)
+  endif()
   set(extra)
   if(T_LABELS)
     list(APPEND extra LABELS ${T_LABELS})
@@ -82,6 +102,9 @@ function(lumora_add_gtest name)
   endif()
   if(T_SCREEN)
     list(APPEND extra SCREEN ${T_SCREEN})
+  endif()
+  if(T_SECOND_OUTPUT)
+    list(APPEND extra SECOND_OUTPUT ${T_SECOND_OUTPUT})
   endif()
   lumora_register_test(${name} ${flags} COMMAND $<TARGET_FILE:${name}> ${extra})
 endfunction()

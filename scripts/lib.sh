@@ -16,6 +16,9 @@ run_packages=(cmake g++ make pkg-config
 # And what the test suite needs on top: clang with its libFuzzer runtime, and clang-format
 # for the formatting check.
 test_packages=("${run_packages[@]}" clang libclang-rt-14-dev clang-format)
+# The Wayland stage: a headless compositor with the input protocols its tests drive, grim for
+# screenshots, and what the test support parses swaymsg's answers with.
+wayland_test_packages=(sway grim wayland-utils libjsoncpp-dev libxkbcommon-dev libwayland-dev wayland-protocols)
 # The Windows build (mingw-w64) and what runs and drives it here: Wine, input and screenshots
 # on Xvfb. Installed with their Recommends: Wine's X and OpenGL libraries come that way.
 windows_packages=(cmake make mingw-w64 g++-mingw-w64-x86-64-posix libgtest-dev)

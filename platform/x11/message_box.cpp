@@ -1,4 +1,5 @@
-// The modal message box over X11, written with Xft (or a core font where there is none).
+// The modal message box over X11, written with Xft (or a core font where there is none),
+// laid out and answered as platform/core/message_box_model.h says.
 //
 // It runs in stages: the connection and the fonts, the layout, the window, the
 // event loop, and a shutdown that always runs (the destructor). It keeps its
@@ -19,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/font/text_conversion.h"
+#include "platform/core/message_box_model.h"
 #include "platform/x11/dialog_font.h"
 #include "platform/x11/error_trap.h"
 #include "platform/x11/window_properties.h"
@@ -28,80 +29,13 @@
 namespace platform {
 namespace {
 
-// Layout in pixels.
-constexpr int kMargin = 24;
-constexpr int kIconSize = 32;
-constexpr int kIconGap = 14;
-constexpr int kMinWidth = 240;
-constexpr int kButtonMinWidth = 88;
-constexpr int kButtonHeight = 26;
-constexpr int kButtonPadding = 16;
-constexpr int kButtonGap = 10;
-constexpr int kFooterPadding = 12;
-constexpr double kTextPixelSize = 14.0;
-constexpr double kIconPixelSize = 24.0;
-
-// Colours, 0xRRGGBB.
-enum Colour {
-    kContentBackground,
-    kFooterBackground,
-    kText,
-    kButtonFace,
-    kButtonBorder,
-    kHoverFace,
-    kPressedFace,
-    kFocusBorder,
-    kIconFill,
-    kIconMark,
-    kColourCount
-};
-constexpr std::uint32_t kColourValues[kColourCount] = {
-    0xFFFFFF, 0xF0F0F0, 0x000000, 0xE1E1E1, 0xADADAD, 0xE5F1FB, 0xCCE4F7, 0x0078D7, 0x1F5FBF, 0xFFFFFF,
-};
-
-// The text as lines of code points; control characters other than line breaks and tabs are
-// dropped.
-std::vector<std::u32string> splitLines(const char* text)
-{
-    std::vector<std::u32string> lines(1);
-    for (const char32_t c : decodeText(text)) {
-        if (c == U'\n') {
-            lines.emplace_back();
-        } else if (c == U'\t') {
-            lines.back() += U"    ";
-        } else if (c >= 0x20 && (c < 0x7F || c > 0x9F)) {
-            lines.back() += c;
-        }
-    }
-    return lines;
-}
-
-struct Button {
-    std::u32string label;
-    int answer;
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-
-    bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
-};
+using core::BoxColour;
+using core::BoxKey;
+using core::kColourCount;
 
 class MessageBoxDialog {
 public:
-    MessageBoxDialog(const char* text, const char* caption, unsigned type)
-        : lines_(splitLines(text)),
-          caption_(toUtf8(splitLines(caption != nullptr ? caption : "Error").front())),
-          question_((type & 0xF0) == MB_ICONQUESTION),
-          yesNo_((type & 0x0F) == MB_YESNO)
-    {
-        if (yesNo_) {
-            buttons_.push_back({U"S\u00EC", IDYES});
-            buttons_.push_back({U"No", IDNO});
-        } else {
-            buttons_.push_back({U"OK", IDOK});
-        }
-    }
+    MessageBoxDialog(const char* text, const char* caption, unsigned type) : model_(text, caption, type) {}
 
     ~MessageBoxDialog() { shutdown(); }
     MessageBoxDialog(const MessageBoxDialog&) = delete;
@@ -116,7 +50,7 @@ public:
                 return loop();
             }
         }
-        std::fprintf(stderr, "lumora: cannot show the message box \"%s\": %s\n", caption_.c_str(),
+        std::fprintf(stderr, "lumora: cannot show the message box \"%s\": %s\n", model_.caption().c_str(),
                      failure_.c_str());
         std::fflush(stderr);
         return 0;
@@ -129,25 +63,18 @@ private:
     int loop();
     void shutdown();
 
-    void finish(int answer)
-    {
-        answer_ = answer;
-        done_ = true;
-    }
     void handleKey(XKeyEvent& event);
     void takeFocusOnceViewable();
-    int buttonAt(int x, int y) const;
-    void setHover(int index);
+    void changed(bool picture)
+    {
+        if (picture)
+            redraw();
+    }
     void redraw();
     void drawButton(std::size_t index);
-    void fill(Colour colour, int x, int y, int width, int height);
+    void fill(BoxColour colour, int x, int y, int width, int height);
 
-    // Input.
-    std::vector<std::u32string> lines_;
-    std::string caption_;
-    bool question_;
-    bool yesNo_;
-    std::vector<Button> buttons_;
+    core::MessageBoxModel model_;
 
     std::string failure_;
 
@@ -167,16 +94,6 @@ private:
     XftColor colours_[kColourCount] = {};
     int allocatedColours_ = 0;
 
-    // Stage "layout".
-    int width_ = 0;
-    int height_ = 0;
-    int contentHeight_ = 0;
-    int textX_ = 0;
-    int textY_ = 0;
-    int lineHeight_ = 0;
-    int iconX_ = 0;
-    int iconY_ = 0;
-
     // Stage "window".
     Window window_ = 0;
     Pixmap buffer_ = 0;
@@ -185,12 +102,7 @@ private:
     Atom wmDeleteWindow_ = 0;
 
     // Stage "loop".
-    int focused_ = 0;
-    int hover_ = -1;
-    int pressed_ = -1;
     bool focusTaken_ = false;
-    bool done_ = false;
-    int answer_ = 0;
 };
 
 bool MessageBoxDialog::init()
@@ -219,11 +131,11 @@ bool MessageBoxDialog::init()
     colormap_ = DefaultColormap(display_, screen_);
     font_.emplace(display_, screen_, visual_, colormap_);
     iconFont_.emplace(display_, screen_, visual_, colormap_);
-    if (!font_->open(kTextPixelSize, false) || !iconFont_->open(kIconPixelSize, true)) {
+    if (!font_->open(core::kBoxTextPixelSize, false) || !iconFont_->open(core::kBoxIconPixelSize, true)) {
         failure_ = "no font to write it with";
         return false;
     }
-    for (const std::uint32_t value : kColourValues) {
+    for (const std::uint32_t value : core::kBoxColours) {
         XColor colour{};
         colour.red = static_cast<unsigned short>(((value >> 16) & 0xFF) * 257);
         colour.green = static_cast<unsigned short>(((value >> 8) & 0xFF) * 257);
@@ -242,63 +154,26 @@ bool MessageBoxDialog::init()
 
 void MessageBoxDialog::layout()
 {
-    lineHeight_ = font_->ascent() + font_->descent();
-    int textWidthMax = 0;
-    for (const std::u32string& line : lines_) {
-        textWidthMax = std::max(textWidthMax, font_->advance(line));
-    }
-    const int textHeight = lineHeight_ * static_cast<int>(lines_.size());
-    const int iconWidth = question_ ? kIconSize + kIconGap : 0;
-    const int bodyHeight = std::max(textHeight, question_ ? kIconSize : 0);
-    contentHeight_ = kMargin + bodyHeight + kMargin;
-
-    int buttonsWidth = 0;
-    for (Button& button : buttons_) {
-        button.width = std::max(kButtonMinWidth, font_->advance(button.label) + 2 * kButtonPadding);
-        button.height = kButtonHeight;
-        buttonsWidth += button.width;
-    }
-    buttonsWidth += kButtonGap * static_cast<int>(buttons_.size() - 1);
-
-    const int screenWidth = monitor_.right - monitor_.left;
-    const int screenHeight = monitor_.bottom - monitor_.top;
-    width_ = std::max(
-        {kMinWidth, kMargin + iconWidth + textWidthMax + kMargin, buttonsWidth + 2 * kFooterPadding});
-    height_ = contentHeight_ + kButtonHeight + 2 * kFooterPadding;
-    // A text too large for the screen is cut off rather than pushing the buttons off it.
-    width_ = std::min(width_, std::max(screenWidth, kMinWidth));
-    height_ = std::min(height_, std::max(screenHeight, kMinWidth));
-    contentHeight_ = std::min(contentHeight_, height_ - kButtonHeight - 2 * kFooterPadding);
-
-    iconX_ = kMargin;
-    iconY_ = kMargin + (bodyHeight - kIconSize) / 2;
-    textX_ = kMargin + iconWidth;
-    textY_ = kMargin + (bodyHeight - textHeight) / 2;
-
-    // Buttons sit at the right of the footer, in order.
-    int x = width_ - kFooterPadding - buttonsWidth;
-    for (Button& button : buttons_) {
-        button.x = x;
-        button.y = contentHeight_ + kFooterPadding;
-        x += button.width + kButtonGap;
-    }
+    model_.layout([this](const std::u32string& line) { return font_->advance(line); }, font_->ascent(),
+                  font_->descent(), monitor_.right - monitor_.left, monitor_.bottom - monitor_.top);
 }
 
 bool MessageBoxDialog::createWindow()
 {
     const Window root = RootWindow(display_, screen_);
     // Centred on the primary monitor, where the program's window opens too.
-    const int x = monitor_.left + (monitor_.right - monitor_.left - width_) / 2;
-    const int y = monitor_.top + (monitor_.bottom - monitor_.top - height_) / 2;
+    const int x = monitor_.left + (monitor_.right - monitor_.left - model_.width()) / 2;
+    const int y = monitor_.top + (monitor_.bottom - monitor_.top - model_.height()) / 2;
     XSetWindowAttributes attributes{};
-    attributes.background_pixel = colours_[kFooterBackground].pixel;
-    attributes.border_pixel = colours_[kButtonBorder].pixel;
+    attributes.background_pixel = colours_[core::kFooterBackground].pixel;
+    attributes.border_pixel = colours_[core::kButtonBorder].pixel;
     attributes.colormap = colormap_;
     attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
                             PointerMotionMask | LeaveWindowMask | StructureNotifyMask | VisibilityChangeMask;
-    window_ = XCreateWindow(display_, root, x, y, static_cast<unsigned>(width_),
-                            static_cast<unsigned>(height_), 0, DefaultDepth(display_, screen_), InputOutput,
-                            visual_, CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &attributes);
+    window_ =
+        XCreateWindow(display_, root, x, y, static_cast<unsigned>(model_.width()),
+                      static_cast<unsigned>(model_.height()), 0, DefaultDepth(display_, screen_), InputOutput,
+                      visual_, CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &attributes);
     if (window_ == 0) {
         failure_ = "cannot create its window";
         return false;
@@ -318,8 +193,8 @@ bool MessageBoxDialog::createWindow()
     sizeHints->flags = PPosition | USPosition | PMinSize | PMaxSize | PWinGravity;
     sizeHints->x = x;
     sizeHints->y = y;
-    sizeHints->min_width = sizeHints->max_width = width_;
-    sizeHints->min_height = sizeHints->max_height = height_;
+    sizeHints->min_width = sizeHints->max_width = model_.width();
+    sizeHints->min_height = sizeHints->max_height = model_.height();
     sizeHints->win_gravity = CenterGravity;
     XSetWMNormalHints(display_, window_, sizeHints);
     wmHints->flags = InputHint | StateHint;
@@ -335,7 +210,7 @@ bool MessageBoxDialog::createWindow()
     XFree(wmHints);
     XFree(classHint);
 
-    x11::setWindowTitle(display_, window_, caption_);
+    x11::setWindowTitle(display_, window_, model_.caption());
     x11::setWindowType(display_, window_, "_NET_WM_WINDOW_TYPE_DIALOG");
     wmProtocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
     wmDeleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
@@ -346,11 +221,12 @@ bool MessageBoxDialog::createWindow()
     using namespace x11::motif;
     x11::MotifWmHints motif;
     motif.flags = kHintsFunctions | kHintsDecorations;
-    motif.functions = yesNo_ ? kFunctionMove : kFunctionMove | kFunctionClose;
-    motif.decorations = yesNo_ ? kDecorBorder | kDecorTitle : kDecorBorder | kDecorTitle | kDecorMenu;
+    motif.functions = model_.yesNo() ? kFunctionMove : kFunctionMove | kFunctionClose;
+    motif.decorations = model_.yesNo() ? kDecorBorder | kDecorTitle : kDecorBorder | kDecorTitle | kDecorMenu;
     x11::setMotifWmHints(display_, window_, motif);
 
-    buffer_ = XCreatePixmap(display_, window_, static_cast<unsigned>(width_), static_cast<unsigned>(height_),
+    buffer_ = XCreatePixmap(display_, window_, static_cast<unsigned>(model_.width()),
+                            static_cast<unsigned>(model_.height()),
                             static_cast<unsigned>(DefaultDepth(display_, screen_)));
     gc_ = XCreateGC(display_, buffer_, 0, nullptr);
     if (gc_ == nullptr) {
@@ -376,78 +252,53 @@ void MessageBoxDialog::takeFocusOnceViewable()
     focusTaken_ = true;
 }
 
-int MessageBoxDialog::buttonAt(int x, int y) const
-{
-    for (std::size_t i = 0; i < buttons_.size(); ++i) {
-        if (buttons_[i].contains(x, y)) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
-void MessageBoxDialog::setHover(int index)
-{
-    if (index != hover_) {
-        hover_ = index;
-        redraw();
-    }
-}
-
 void MessageBoxDialog::handleKey(XKeyEvent& event)
 {
     char text[8];
     KeySym key = NoSymbol;
     XLookupString(&event, text, sizeof text, &key, nullptr);
-    const int count = static_cast<int>(buttons_.size());
-    int focus = focused_;
+    BoxKey boxKey = BoxKey::Other;
     switch (key) {
         case XK_Return:
         case XK_KP_Enter:
         case XK_space:
-            finish(buttons_[static_cast<std::size_t>(focused_)].answer);
-            return;
+            boxKey = BoxKey::Accept;
+            break;
         case XK_Escape:
-            if (!yesNo_) {
-                finish(IDOK);
-            }
-            return;
+            boxKey = BoxKey::Escape;
+            break;
         case XK_Tab:
-            focus += (event.state & ShiftMask) != 0 ? count - 1 : 1;
+            boxKey = (event.state & ShiftMask) != 0 ? BoxKey::Previous : BoxKey::Next;
             break;
         case XK_ISO_Left_Tab:
         case XK_Left:
         case XK_Up:
         case XK_KP_Left:
         case XK_KP_Up:
-            focus += count - 1;
+            boxKey = BoxKey::Previous;
             break;
         case XK_Right:
         case XK_Down:
         case XK_KP_Right:
         case XK_KP_Down:
-            focus += 1;
+            boxKey = BoxKey::Next;
             break;
         default:
-            return;
+            break;
     }
-    focus %= count;
-    if (focus != focused_) {
-        focused_ = focus;
-        redraw();
-    }
+    changed(model_.key(boxKey));
 }
 
 int MessageBoxDialog::loop()
 {
-    while (!done_) {
+    while (!model_.done()) {
         XEvent event{};
         XNextEvent(display_, &event);
         switch (event.type) {
             case Expose:
                 if (event.xexpose.count == 0) {
-                    XCopyArea(display_, buffer_, window_, gc_, 0, 0, static_cast<unsigned>(width_),
-                              static_cast<unsigned>(height_), 0, 0);
+                    XCopyArea(display_, buffer_, window_, gc_, 0, 0, static_cast<unsigned>(model_.width()),
+                              static_cast<unsigned>(model_.height()), 0, 0);
                 }
                 takeFocusOnceViewable();
                 break;
@@ -459,56 +310,41 @@ int MessageBoxDialog::loop()
                 handleKey(event.xkey);
                 break;
             case ButtonPress:
-                if (event.xbutton.button == Button1) {
-                    const int index = buttonAt(event.xbutton.x, event.xbutton.y);
-                    if (index >= 0) {
-                        pressed_ = index;
-                        focused_ = index;
-                        hover_ = index;
-                        redraw();
-                    }
-                }
+                if (event.xbutton.button == Button1)
+                    changed(model_.press(event.xbutton.x, event.xbutton.y));
                 break;
             case ButtonRelease:
-                if (event.xbutton.button == Button1 && pressed_ >= 0) {
-                    const int index = buttonAt(event.xbutton.x, event.xbutton.y);
-                    const int wasPressed = pressed_;
-                    pressed_ = -1;
-                    hover_ = index;
-                    redraw();
-                    if (index == wasPressed) {
-                        finish(buttons_[static_cast<std::size_t>(index)].answer);
-                    }
-                }
+                if (event.xbutton.button == Button1)
+                    changed(model_.release(event.xbutton.x, event.xbutton.y));
                 break;
             case MotionNotify:
-                setHover(buttonAt(event.xmotion.x, event.xmotion.y));
+                changed(model_.hover(event.xmotion.x, event.xmotion.y));
                 break;
             case LeaveNotify:
-                setHover(-1);
+                changed(model_.leave());
                 break;
             case DestroyNotify:
                 // Destroyed from outside (xkill, a dying window manager): nothing is left to
                 // answer with, so a question has no answer and a notice counts as seen.
                 if (event.xdestroywindow.window == window_) {
                     window_ = 0;
-                    finish(yesNo_ ? 0 : IDOK);
+                    model_.lostWindow();
                 }
                 break;
             case ClientMessage:
                 if (event.xclient.message_type == wmProtocols_ && event.xclient.format == 32 &&
-                    static_cast<Atom>(event.xclient.data.l[0]) == wmDeleteWindow_ && !yesNo_) {
-                    finish(IDOK);
+                    static_cast<Atom>(event.xclient.data.l[0]) == wmDeleteWindow_) {
+                    model_.closeRequested();
                 }
                 break;
             default:
                 break;
         }
     }
-    return answer_;
+    return model_.answer();
 }
 
-void MessageBoxDialog::fill(Colour colour, int x, int y, int width, int height)
+void MessageBoxDialog::fill(BoxColour colour, int x, int y, int width, int height)
 {
     XSetForeground(display_, gc_, colours_[colour].pixel);
     XFillRectangle(display_, buffer_, gc_, x, y, static_cast<unsigned>(std::max(width, 0)),
@@ -517,53 +353,44 @@ void MessageBoxDialog::fill(Colour colour, int x, int y, int width, int height)
 
 void MessageBoxDialog::drawButton(std::size_t index)
 {
-    const Button& b = buttons_[index];
-    const int i = static_cast<int>(index);
-    // A pressed button looks pressed only while the pointer is still on it; while one is held
-    // the others do not light up.
-    Colour face = kButtonFace;
-    if (pressed_ == i && hover_ == i) {
-        face = kPressedFace;
-    } else if (pressed_ < 0 && hover_ == i) {
-        face = kHoverFace;
-    }
-    const bool focused = focused_ == i;
-    const bool highlighted = focused || face != kButtonFace;
-    const int border = focused ? 2 : 1;
-    fill(highlighted ? kFocusBorder : kButtonBorder, b.x, b.y, b.width, b.height);
-    fill(face, b.x + border, b.y + border, b.width - 2 * border, b.height - 2 * border);
+    const core::BoxButton& b = model_.buttons()[index];
+    const int border = model_.buttonBorderWidth(index);
+    fill(model_.buttonBorder(index), b.x, b.y, b.width, b.height);
+    fill(model_.buttonFace(index), b.x + border, b.y + border, b.width - 2 * border, b.height - 2 * border);
     const int labelWidth = font_->advance(b.label);
     const int baseline = b.y + (b.height - (font_->ascent() + font_->descent())) / 2 + font_->ascent();
-    font_->draw(buffer_, gc_, colours_[kText], b.x + (b.width - labelWidth) / 2, baseline, b.label);
+    font_->draw(buffer_, gc_, colours_[core::kText], b.x + (b.width - labelWidth) / 2, baseline, b.label);
 }
 
 void MessageBoxDialog::redraw()
 {
-    fill(kContentBackground, 0, 0, width_, contentHeight_);
-    fill(kFooterBackground, 0, contentHeight_, width_, height_ - contentHeight_);
+    const int width = model_.width(), height = model_.height();
+    fill(core::kContentBackground, 0, 0, width, model_.contentHeight());
+    fill(core::kFooterBackground, 0, model_.contentHeight(), width, height - model_.contentHeight());
 
-    if (question_) {
-        XSetForeground(display_, gc_, colours_[kIconFill].pixel);
-        XFillArc(display_, buffer_, gc_, iconX_, iconY_, kIconSize, kIconSize, 0, 360 * 64);
+    if (model_.question()) {
+        const int iconX = model_.iconX(), iconY = model_.iconY();
+        XSetForeground(display_, gc_, colours_[core::kIconFill].pixel);
+        XFillArc(display_, buffer_, gc_, iconX, iconY, core::kBoxIconSize, core::kBoxIconSize, 0, 360 * 64);
         const std::u32string mark = U"?";
         const x11::DialogFont::Ink ink = iconFont_->ink(mark);
-        const int markX = iconX_ + (kIconSize - ink.width) / 2 + ink.x;
-        const int markY = iconY_ + (kIconSize - ink.height) / 2 + ink.y;
-        iconFont_->draw(buffer_, gc_, colours_[kIconMark], markX, markY, mark);
+        const int markX = iconX + (core::kBoxIconSize - ink.width) / 2 + ink.x;
+        const int markY = iconY + (core::kBoxIconSize - ink.height) / 2 + ink.y;
+        iconFont_->draw(buffer_, gc_, colours_[core::kIconMark], markX, markY, mark);
     }
 
-    int baseline = textY_ + font_->ascent();
-    for (const std::u32string& line : lines_) {
-        font_->draw(buffer_, gc_, colours_[kText], textX_, baseline, line);
-        baseline += lineHeight_;
+    int baseline = model_.textY() + font_->ascent();
+    for (const std::u32string& line : model_.lines()) {
+        font_->draw(buffer_, gc_, colours_[core::kText], model_.textX(), baseline, line);
+        baseline += model_.lineHeight();
     }
 
-    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    for (std::size_t i = 0; i < model_.buttons().size(); ++i) {
         drawButton(i);
     }
     if (window_ != 0) {
-        XCopyArea(display_, buffer_, window_, gc_, 0, 0, static_cast<unsigned>(width_),
-                  static_cast<unsigned>(height_), 0, 0);
+        XCopyArea(display_, buffer_, window_, gc_, 0, 0, static_cast<unsigned>(width),
+                  static_cast<unsigned>(height), 0, 0);
         XFlush(display_);
     }
 }
