@@ -30,4 +30,12 @@ inline bool operator!=(const Rect& a, const Rect& b)
     return !(a == b);
 }
 
+// Step `step` of `steps` equal steps from `from` to `to` (step == steps gives `to`), as a drag
+// moves.
+inline Point stepTowards(Point from, Point to, int step, int steps)
+{
+    return {from.x + static_cast<int>(static_cast<long long>(to.x - from.x) * step / steps),
+            from.y + static_cast<int>(static_cast<long long>(to.y - from.y) * step / steps)};
+}
+
 }  // namespace testing_support

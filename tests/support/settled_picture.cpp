@@ -24,12 +24,17 @@ void pace(const SettleOptions& options)
 
 Image settledPicture(Display* display, Window window, const SettleOptions& options)
 {
-    Image last = grabWindow(display, window);
+    return settledPicture([&] { return grabWindow(display, window); }, options);
+}
+
+Image settledPicture(const std::function<Image()>& grab, const SettleOptions& options)
+{
+    Image last = grab();
     int agreeing = 0;
     waitUntil(
         [&] {
             pace(options);
-            Image next = grabWindow(display, window);
+            Image next = grab();
             const bool ready = !next.empty() && (!options.ready || options.ready(next));
             agreeing = ready && differenceCount(next, last) == 0 ? agreeing + 1 : 0;
             last = std::move(next);

@@ -26,6 +26,8 @@ struct SettleOptions {
 // The window's client area as the screen shows it once the picture has settled: `agreeing`
 // grabs in a row are ready and equal to the one before. At the timeout, the last grab.
 Image settledPicture(Display* display, Window window, const SettleOptions& options = {});
+// The same for pictures from elsewhere (another window system's screenshots): `grab` takes one.
+Image settledPicture(const std::function<Image()>& grab, const SettleOptions& options);
 
 // For a window painted once, such as a dialog: ready when more than its background (the colour
 // of its top-left pixel) shows.

@@ -4,6 +4,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include "tests/support/geometry.h"
+
 namespace testing_support {
 
 XTestInput::XTestInput(Display* display) : display_(display), available_(false)
@@ -110,9 +112,8 @@ bool XTestInput::drag(int x0, int y0, int x1, int y1, unsigned button, int steps
     }
     bool ok = true;
     for (int i = 1; i <= steps; ++i) {
-        const int x = x0 + static_cast<int>(static_cast<long long>(x1 - x0) * i / steps);
-        const int y = y0 + static_cast<int>(static_cast<long long>(y1 - y0) * i / steps);
-        ok = moveTo(x, y) && ok;
+        const Point p = stepTowards({x0, y0}, {x1, y1}, i, steps);
+        ok = moveTo(p.x, p.y) && ok;
     }
     return buttonRelease(button) && ok;
 }

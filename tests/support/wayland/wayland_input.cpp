@@ -298,9 +298,8 @@ bool WaylandInput::drag(int x0, int y0, int x1, int y1, unsigned button, int ste
         return false;
     bool ok = true;
     for (int i = 1; i <= steps; ++i) {
-        const int x = x0 + static_cast<int>(static_cast<long long>(x1 - x0) * i / steps);
-        const int y = y0 + static_cast<int>(static_cast<long long>(y1 - y0) * i / steps);
-        ok = moveTo(x, y) && ok;
+        const Point p = stepTowards({x0, y0}, {x1, y1}, i, steps);
+        ok = moveTo(p.x, p.y) && ok;
     }
     return buttonRelease(button) && ok;
 }
