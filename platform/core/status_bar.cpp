@@ -5,6 +5,7 @@
 
 #include "platform/core/backend.h"
 #include "platform/core/core.h"
+#include "platform/core/status_bar_parts.h"
 #include "platform/display.h"
 #include "platform/message_queue.h"
 #include "platform/messages.h"
@@ -13,6 +14,23 @@
 #include "platform/window.h"
 
 namespace platform::core {
+
+std::vector<StatusBarPart> statusBarParts(const std::vector<std::int32_t>& edges, int width)
+{
+    std::vector<StatusBarPart> parts;
+    const std::size_t count = std::max<std::size_t>(edges.size(), 1);
+    int left = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int32_t edge = i < edges.size() ? edges[i] : -1;
+        const int right = edge < 0 ? width : std::min(edge, width);
+        if (right <= left && i + 1 < count)
+            continue;
+        parts.push_back(StatusBarPart{i, left, right, edge >= 0 && right < width});
+        left = std::max(left, right);
+    }
+    return parts;
+}
+
 namespace {
 
 constexpr const char* kStatusClass = "msctls_statusbar32";

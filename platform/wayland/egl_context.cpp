@@ -153,18 +153,8 @@ int chooseEglConfig(const PixelFormatDescriptor& request)
     if (s == nullptr)
         return 0;
     const auto& all = formats(*s);
-    int best = 0;
-    core::PixelFormatCost bestCost{};
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (!all[i].drawsOnWindows)
-            continue;
-        const core::PixelFormatCost c =
-            core::pixelFormatCost(all[i].description, all[i].samples, all[i].slow, request);
-        if (best == 0 || c < bestCost) {
-            best = static_cast<int>(i) + 1;
-            bestCost = c;
-        }
-    }
+    const int best = core::closestPixelFormat(
+        all, request, [](const PixelFormat& format) { return format.drawsOnWindows; });
     if (best == 0 && s->egl != EGL_NO_DISPLAY)
         noteFailure("EGL offers no configuration that draws OpenGL on a Wayland window");
     return best;

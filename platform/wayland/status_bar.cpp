@@ -2,6 +2,7 @@
 // desktop's sans-serif face, as the X11 backend draws it with Xft.
 #include <algorithm>
 
+#include "platform/core/status_bar_parts.h"
 #include "platform/display.h"
 #include "platform/font/text_conversion.h"
 #include "platform/wayland/canvas.h"
@@ -45,21 +46,15 @@ void drawStatusBar(const WindowEntry& window, const std::vector<std::int32_t>& e
     canvas.fill(Rect{0, 0, width, height}, rgbOf(getSysColor(COLOR_BTNFACE)));
     canvas.fill(Rect{0, 0, width, 1}, shadow);
     TextFace* face = statusFace();
-    const std::size_t parts = std::max<std::size_t>(edges.size(), 1);
-    int left = 0;
-    for (std::size_t i = 0; i < parts; ++i) {
-        const std::int32_t edge = i < edges.size() ? edges[i] : -1;
-        const int right = edge < 0 ? width : std::min(edge, width);
-        if (right <= left && i + 1 < parts)
-            continue;
+    for (const core::StatusBarPart& part : core::statusBarParts(edges, width)) {
+        const std::size_t i = part.index;
         if (face != nullptr && i < texts.size() && !texts[i].empty()) {
             const int baseline = (height + face->ascent() - face->descent()) / 2;
-            face->draw(canvas, left + 4, baseline, decodeText(texts[i].c_str()), 0x000000,
-                       Rect{left, 0, std::max(right - 2, left), height});
+            face->draw(canvas, part.left + 4, baseline, decodeText(texts[i].c_str()), 0x000000,
+                       Rect{part.left, 0, std::max(part.right - 2, part.left), height});
         }
-        if (edge >= 0 && right < width)
-            canvas.fill(Rect{right - 1, 3, right, height - 3}, shadow);
-        left = std::max(left, right);
+        if (part.separator)
+            canvas.fill(Rect{part.right - 1, 3, part.right, height - 2}, shadow);
     }
     putPixels(window, 0, 0, width, height, pixels.data(), width);
 }

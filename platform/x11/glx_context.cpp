@@ -130,18 +130,8 @@ int chooseFbConfig(const PixelFormatDescriptor& request)
     if (s == nullptr)
         return 0;
     const auto& all = formats(*s);
-    int best = 0;
-    core::PixelFormatCost bestCost{};
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (!drawsOnWindows(*s, all[i]))
-            continue;
-        const core::PixelFormatCost c =
-            core::pixelFormatCost(all[i].description, all[i].samples, all[i].slow, request);
-        if (best == 0 || c < bestCost) {
-            best = static_cast<int>(i) + 1;
-            bestCost = c;
-        }
-    }
+    const int best = core::closestPixelFormat(
+        all, request, [&](const PixelFormat& format) { return drawsOnWindows(*s, format); });
     if (best == 0)
         noteFailure(noFormatReason(*s, !all.empty()));
     return best;

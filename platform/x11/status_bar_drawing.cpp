@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/core/status_bar_parts.h"
 #include "platform/display.h"
 #include "platform/messages.h"
 #include "platform/x11/x11_platform.h"
@@ -50,28 +51,22 @@ void drawBar(const WindowEntry& window, const std::vector<std::int32_t>& edges,
     const XRenderColor black{0, 0, 0, 0xFFFF};
     const bool haveInk = draw != nullptr && XftColorAllocValue(d, s->visual, s->colormap, &black, &ink);
 
-    const std::size_t parts = std::max<std::size_t>(edges.size(), 1);
-    int left = 0;
-    for (std::size_t i = 0; i < parts; ++i) {
-        const std::int32_t edge = i < edges.size() ? edges[i] : -1;
-        const int right = edge < 0 ? width : std::min(edge, width);
-        if (right <= left && i + 1 < parts)
-            continue;
+    for (const core::StatusBarPart& part : core::statusBarParts(edges, width)) {
+        const std::size_t i = part.index;
         if (haveInk && i < texts.size() && !texts[i].empty()) {
-            XRectangle clip{static_cast<short>(left), 0,
-                            static_cast<unsigned short>(std::max(right - left - 2, 0)),
+            XRectangle clip{static_cast<short>(part.left), 0,
+                            static_cast<unsigned short>(std::max(part.right - part.left - 2, 0)),
                             static_cast<unsigned short>(height)};
             XftDrawSetClipRectangles(draw, 0, 0, &clip, 1);
             const int baseline = (height + font->ascent - font->descent) / 2;
-            XftDrawStringUtf8(draw, &ink, font, left + 4, baseline,
+            XftDrawStringUtf8(draw, &ink, font, part.left + 4, baseline,
                               reinterpret_cast<const FcChar8*>(texts[i].data()),
                               static_cast<int>(texts[i].size()));
         }
-        if (edge >= 0 && right < width) {
+        if (part.separator) {
             XSetForeground(d, gc, pixelForColor(*s, getSysColor(COLOR_BTNSHADOW)));
-            XDrawLine(d, xwindow, gc, right - 1, 3, right - 1, height - 3);
+            XDrawLine(d, xwindow, gc, part.right - 1, 3, part.right - 1, height - 3);
         }
-        left = std::max(left, right);
     }
     if (haveInk)
         XftColorFree(d, s->visual, s->colormap, &ink);
