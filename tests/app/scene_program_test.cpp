@@ -6,12 +6,16 @@
 #include <algorithm>
 
 #include "platform/message_box.h"
+#include "tests/app/scene_pictures.h"
 #include "tests/app/scene_session.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using scene_test::greyPixels;
 using scene_test::SceneSession;
+using scene_test::silhouette;
+using scene_test::silhouetteDifference;
 using testing_support::Image;
 using testing_support::Rect;
 
@@ -21,46 +25,9 @@ void save(const Image& image, const std::string& name)
     EXPECT_FALSE(path.empty()) << "could not save " << name;
 }
 
-// Surface pixels that are grey, as the unlit per-vertex colouring draws them.
-long greyPixels(const Image& image)
-{
-    return testing_support::countPixels(image, [](testing_support::Rgb c) {
-        const int hi = std::max({c.r, c.g, c.b});
-        const int lo = std::min({c.r, c.g, c.b});
-        return testing_support::luminance(c) > 24 && hi - lo <= 2;
-    });
-}
-
-Rect silhouette(const Image& image)
-{
-    const auto box = testing_support::boundingBox(image, scene_test::surfacePixel());
-    return box ? *box : Rect{};
-}
-
-// Pixels where one picture shows the surface and the other does not.
-long silhouetteDifference(const Image& a, const Image& b)
-{
-    long count = 0;
-    const auto lit = scene_test::surfacePixel();
-    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
-        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
-            count += lit(a.pixel(x, y)) != lit(b.pixel(x, y));
-    return count;
-}
-
-// Mean x of the pixels the surface covers in `after` but not in `before`.
 double meanXOfNewlyCovered(const Image& before, const Image& after)
 {
-    const auto lit = scene_test::surfacePixel();
-    double sum = 0;
-    long count = 0;
-    for (int y = 0; y < std::min(before.height(), after.height()); ++y)
-        for (int x = 0; x < std::min(before.width(), after.width()); ++x)
-            if (lit(after.pixel(x, y)) && !lit(before.pixel(x, y))) {
-                sum += x;
-                ++count;
-            }
-    return count ? sum / count : -1;
+    return scene_test::meanOfNewlyCovered(before, after).x;
 }
 
 // Keeps the pointer off a dialog, so no button shows hovered in its picture.

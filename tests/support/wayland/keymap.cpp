@@ -61,6 +61,16 @@ std::optional<Keymap::Stroke> Keymap::strokeFor(std::uint32_t keysym) const
     return best;
 }
 
+std::optional<std::uint32_t> Keymap::keyNamed(const char* name) const
+{
+    if (keymap_ == nullptr)
+        return std::nullopt;
+    const xkb_keycode_t code = xkb_keymap_key_by_name(keymap_, name);
+    if (code == XKB_KEYCODE_INVALID || code < kEvdevOffset)
+        return std::nullopt;
+    return code - kEvdevOffset;
+}
+
 std::uint32_t Keymap::modifierMask(const char* name) const
 {
     if (keymap_ == nullptr)

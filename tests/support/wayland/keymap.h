@@ -33,6 +33,9 @@ public:
     };
     // The key typing `keysym` at the lowest shift level of the first layout group.
     std::optional<Stroke> strokeFor(std::uint32_t keysym) const;
+    // The evdev code of the key at a place on the keyboard, by its XKB name ("AC01" is where a US
+    // keyboard has A); nullopt when the keymap has no such key.
+    std::optional<std::uint32_t> keyNamed(const char* name) const;
     // The mask of a named modifier (XKB_MOD_NAME_SHIFT, ...); 0 when the keymap lacks it.
     std::uint32_t modifierMask(const char* name) const;
 

@@ -249,6 +249,18 @@ bool WaylandInput::keyTap(std::uint32_t keysym, unsigned modifiers)
     return keyPress(keysym, modifiers) && keyRelease(keysym, modifiers);
 }
 
+bool WaylandInput::keyTapAt(const char* keyName)
+{
+    if (!available_)
+        return false;
+    const auto key = keymap_->keyNamed(keyName);
+    if (!key)
+        return false;
+    sendKey(*key, true);
+    sendKey(*key, false);
+    return sync();
+}
+
 bool WaylandInput::moveTo(int x, int y)
 {
     if (!available_)

@@ -52,6 +52,11 @@ public:
     bool keyRelease(std::uint32_t keysym, unsigned modifiers = kNoModifier);
     bool keyTap(std::uint32_t keysym, unsigned modifiers = kNoModifier);
 
+    // A key by its place on the keyboard (XKB key name: "AC01", "AE01", "ESC"...), whatever the
+    // layout makes it type, as a person at that keyboard presses it. False when there is no such
+    // key.
+    bool keyTapAt(const char* keyName);
+
     // Pointer position in the output layout's coordinates (the first output's top-left is 0,0).
     bool moveTo(int x, int y);
     bool buttonPress(unsigned button);

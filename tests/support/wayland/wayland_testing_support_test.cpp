@@ -157,6 +157,23 @@ TEST_F(WaylandSupportTest, AnUnknownLayoutOrKeysymIsRefusedAndTheLayoutStays)
     EXPECT_EQ(keys[0].key, unsigned(KEY_Q)) << "still fr";
 }
 
+TEST_F(WaylandSupportTest, KeysByPlaceAreTheSameKeyOnEveryLayout)
+{
+    for (const char* layout : {"us", "fr", "ru"}) {
+        SCOPED_TRACE(layout);
+        ASSERT_TRUE(input_.setLayout(layout));
+        probe_.clearInput();
+        ASSERT_TRUE(input_.keyTapAt("AD01"));
+        const auto keys = keysAfter(2);
+        ASSERT_EQ(keys.size(), 2u);
+        EXPECT_EQ(keys[0].key, unsigned(KEY_Q));
+        EXPECT_TRUE(keys[0].pressed);
+        EXPECT_EQ(keys[1].key, unsigned(KEY_Q));
+        EXPECT_FALSE(keys[1].pressed);
+    }
+    EXPECT_FALSE(input_.keyTapAt("NONE"));
+}
+
 TEST_F(WaylandSupportTest, ThePointerLandsOnThePixelAskedFor)
 {
     const struct {

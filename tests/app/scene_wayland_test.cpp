@@ -1,0 +1,208 @@
+// The metaball-scene program end to end on a Wayland compositor (a private headless sway), as
+// its native client: driven through the virtual keyboard and pointer, judged from what grim
+// sees. The first frame is the X11 build's, and the keys act by their place on us, fr and ru
+// keyboards as on X11. Every picture is saved as a test artifact.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+
+#include "tests/app/scene_pictures.h"
+#include "tests/app/scene_session.h"
+#include "tests/app/wayland_scene_session.h"
+#include "tests/support/child_process.h"
+#include "tests/support/png_file.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using scene_test::silhouette;
+using scene_test::silhouetteDifference;
+using scene_test::WaylandSceneSession;
+using testing_support::Image;
+using testing_support::Rect;
+
+void save(const Image& image, const std::string& name)
+{
+    EXPECT_FALSE(testing_support::saveArtifact(image, name).empty()) << "could not save " << name;
+}
+
+class SceneWaylandTest : public ::testing::Test {
+protected:
+    explicit SceneWaylandTest(const std::string& layout = "us") : session_(layout) {}
+
+    void openWindowed()
+    {
+        ASSERT_TRUE(session_.started()) << session_.problem();
+        const auto question = session_.waitForQuestion();
+        ASSERT_TRUE(question) << "the start-up question did not appear";
+        ASSERT_TRUE(session_.answer(*question, false)) << "no scene window after No";
+        first_ = session_.settledPicture();
+        ASSERT_FALSE(first_.empty());
+    }
+
+    void expectCleanExit()
+    {
+        const testing_support::ProcessResult result = session_.quitWithEscape();
+        EXPECT_TRUE(result.exitedWith(0)) << "exit " << result.exitCode << " signal " << result.signal << "\n"
+                                          << result.err;
+    }
+
+    WaylandSceneSession session_;
+    Image first_;
+};
+
+// The same frame on X11, from the same renderer: the scene run on a private Xvfb by a helper.
+Image x11FirstFrame()
+{
+    const std::string path = testing_support::artifactDirectory() + "/scene-x11-first-frame.png";
+    testing_support::ProcessOptions options;
+    options.arguments = {"--", SCENE_X11_FIRST_FRAME_PATH, path};
+    const testing_support::ProcessResult result = testing_support::runProcess(WITH_XVFB_PATH, options, 120s);
+    EXPECT_TRUE(result.exitedWith(0)) << result.err;
+    return testing_support::loadPng(path).value_or(Image{});
+}
+
+TEST_F(SceneWaylandTest, AsksFirstThenNoGivesTheWindowedSceneAsOnX11)
+{
+    ASSERT_TRUE(session_.started()) << session_.problem();
+    const auto question = session_.waitForQuestion();
+    ASSERT_TRUE(question) << "the start-up question did not appear";
+    EXPECT_EQ(question->title, scene_test::kQuestionTitle);
+    EXPECT_TRUE(testing_support::wayland::windowsWithTitle(scene_test::kSceneTitle).empty())
+        << "the question comes before any window";
+
+    const auto scene = session_.answer(*question, false);
+    ASSERT_TRUE(scene) << "no scene window after No";
+    EXPECT_EQ(scene->area, (Rect{0, 0, 800, 600}));
+    EXPECT_FALSE(scene->fullScreen);
+    EXPECT_TRUE(testing_support::wayland::windowsWithTitle(scene_test::kQuestionTitle).empty())
+        << "the question is gone";
+    const Image picture = session_.settledPicture();
+    save(picture, "scene-wayland-windowed");
+
+    const Image reference = x11FirstFrame();
+    ASSERT_FALSE(reference.empty()) << "no X11 picture to compare with";
+    ASSERT_EQ(reference.width(), picture.width());
+    ASSERT_EQ(reference.height(), picture.height());
+    const long differing = testing_support::differenceCount(picture, reference, 2);
+    std::cout << "the first frame differs from X11's in " << differing << " pixels\n";
+    EXPECT_LE(differing, 16) << "a few pixels at most";
+    EXPECT_GT(testing_support::countPixels(picture, scene_test::surfacePixel()),
+              picture.width() * picture.height() / 50);
+    expectCleanExit();
+}
+
+TEST_F(SceneWaylandTest, LeftDragTurnsAndRightDragZooms)
+{
+    openWindowed();
+    const testing_support::Point c = session_.sceneCenter();
+    const Rect start = silhouette(first_);
+
+    session_.input().drag(c.x, c.y, c.x + 90, c.y, testing_support::kLeftButton, 30);
+    const Image turned = session_.pictureAfterChange(first_);
+    save(turned, "scene-wayland-turned");
+    EXPECT_LT(silhouette(turned).width, start.width * 3 / 4) << "seen end on, the blobs line up";
+
+    session_.input().drag(c.x + 90, c.y, c.x, c.y, testing_support::kLeftButton, 30);
+    const Image back = session_.pictureAfterChange(turned);
+    save(back, "scene-wayland-turned-back");
+    EXPECT_LT(silhouetteDifference(first_, back), 50) << "turned back as it was";
+
+    session_.input().drag(c.x, c.y, c.x, c.y - 5, testing_support::kRightButton, 5);
+    const Image farther = session_.pictureAfterChange(back);
+    save(farther, "scene-wayland-farther");
+    EXPECT_LT(silhouette(farther).width, start.width * 9 / 10);
+
+    session_.input().drag(c.x, c.y, c.x, c.y + 7, testing_support::kRightButton, 7);
+    const Image nearer = session_.pictureAfterChange(farther);
+    save(nearer, "scene-wayland-nearer");
+    EXPECT_GT(silhouette(nearer).width, start.width * 11 / 10);
+    expectCleanExit();
+}
+
+// The keys the scene reads, by their place on each layout (as X11's key-code rule gives them:
+// letters where the layout names them when it has Latin letters, by their US place when it has
+// none; digits by place).
+struct LayoutKeys {
+    const char* layout;
+    const char* a;
+    const char* d;
+    const char* w;
+    const char* s;
+};
+
+class SceneWaylandKeysTest : public SceneWaylandTest, public ::testing::WithParamInterface<LayoutKeys> {
+protected:
+    SceneWaylandKeysTest() : SceneWaylandTest(GetParam().layout) {}
+
+    // Taps the key `times` times and returns the picture once it has changed.
+    Image afterTaps(const char* key, int times, const Image& before)
+    {
+        for (int i = 0; i < times; ++i) session_.input().keyTapAt(key);
+        return session_.pictureAfterChange(before);
+    }
+};
+
+TEST_P(SceneWaylandKeysTest, DigitsSetTheGridAndADWSMoveTheSmallSource)
+{
+    openWindowed();
+    const std::string layout = GetParam().layout;
+
+    Image previous = first_;
+    const char* const digits[] = {"AE01", "AE02", "AE03", "AE05", "AE06", "AE07", "AE08"};
+    for (const char* digit : digits) {
+        SCOPED_TRACE(digit);
+        const Image next = afterTaps(digit, 1, previous);
+        // The finest grids differ from the one before in a hundred or so pixels.
+        EXPECT_GT(testing_support::differenceCount(previous, next, 8), 50) << "another grid";
+        previous = next;
+    }
+    save(previous, "scene-wayland-" + layout + "-quality-100");
+    const Image base = afterTaps("AE04", 1, previous);
+    EXPECT_EQ(testing_support::differenceCount(first_, base), 0) << "4 gives the start quality back";
+
+    const struct {
+        const char* key;
+        const char* name;
+        bool horizontal;
+        bool towardsStart;  // left or up
+    } moves[] = {
+        {GetParam().a, "a", true, true},
+        {GetParam().d, "d", true, false},
+        {GetParam().w, "w", false, true},
+        {GetParam().s, "s", false, false},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.name);
+        const Image moved = afterTaps(move.key, 4, base);
+        save(moved, "scene-wayland-" + layout + "-after-" + move.name);
+        ASSERT_GT(silhouetteDifference(base, moved), 200) << "the key moves the surface";
+        const auto added = scene_test::meanOfNewlyCovered(base, moved);
+        const auto removed = scene_test::meanOfNewlyCovered(moved, base);
+        ASSERT_GE(added.x, 0);
+        ASSERT_GE(removed.x, 0);
+        const double gained = move.horizontal ? added.x : added.y;
+        const double lost = move.horizontal ? removed.x : removed.y;
+        if (move.towardsStart)
+            EXPECT_LT(gained, lost) << "the surface grows towards the left or the top";
+        else
+            EXPECT_GT(gained, lost) << "the surface grows towards the right or the bottom";
+        // R puts the sources back at a finer grid; 4 then gives the start picture exactly.
+        const Image reset = afterTaps("AD04", 1, moved);
+        EXPECT_EQ(testing_support::differenceCount(afterTaps("AE04", 1, reset), base), 0) << "R, then 4";
+    }
+    expectCleanExit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SceneWaylandKeysTest,
+                         ::testing::Values(LayoutKeys{"us", "AC01", "AC03", "AD02", "AC02"},
+                                           // AZERTY: A and Q, W and Z change places.
+                                           LayoutKeys{"fr", "AD01", "AC03", "AB01", "AC02"},
+                                           // Cyrillic: the letters by their US places.
+                                           LayoutKeys{"ru", "AC01", "AC03", "AD02", "AC02"}),
+                         [](const ::testing::TestParamInfo<LayoutKeys>& param) {
+                             return std::string(param.param.layout);
+                         });
+
+}  // namespace
