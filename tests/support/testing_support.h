@@ -3,6 +3,7 @@
 // Everything of testing_support in one include.
 #include "tests/support/child_process.h"
 #include "tests/support/close_request.h"
+#include "tests/support/dialog_buttons.h"
 #include "tests/support/frame_watch.h"
 #include "tests/support/geometry.h"
 #include "tests/support/image.h"

@@ -74,40 +74,8 @@ public:
     ts::Image picture() const { return ts::grabWindow(display_, window_); }
     std::optional<ts::Rect> geometry() const { return ts::clientGeometry(display_, window_); }
 
-    // The buttons in screen coordinates, left to right, as seen in the footer band: runs of
-    // columns that hold anything other than the footer's background.
-    std::vector<ts::Rect> findButtons() const
-    {
-        const ts::Image image = picture();
-        std::vector<ts::Rect> buttons;
-        if (image.height() < 20) {
-            return buttons;
-        }
-        const ts::Rgb background = image.pixel(1, image.height() - 2);
-        // The footer: the rows at the bottom whose first pixel is the footer background.
-        int top = image.height() - 1;
-        while (top > 0 && image.pixel(1, top - 1) == background) {
-            --top;
-        }
-        const ts::Rect footer{0, top, image.width(), image.height() - top};
-        int runStart = -1;
-        for (int x = 0; x <= image.width(); ++x) {
-            const bool used = x < image.width() && ts::countPixels(image, {x, footer.y, 1, footer.height},
-                                                                   ts::notNear(background)) > 0;
-            if (used && runStart < 0) {
-                runStart = x;
-            } else if (!used && runStart >= 0) {
-                const std::optional<ts::Rect> box = ts::boundingBox(
-                    image, {runStart, footer.y, x - runStart, footer.height}, ts::notNear(background));
-                if (box) {
-                    buttons.push_back(
-                        {image.origin().x + box->x, image.origin().y + box->y, box->width, box->height});
-                }
-                runStart = -1;
-            }
-        }
-        return buttons;
-    }
+    // The buttons in screen coordinates, left to right, as seen in the footer band.
+    std::vector<ts::Rect> findButtons() const { return ts::footerButtons(picture()); }
 
     // The child has not answered yet.
     bool stillOpen() { return child_.running(); }
