@@ -4,6 +4,8 @@
 #include <wayland-cursor.h>
 
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "platform/cursor.h"
@@ -47,7 +49,8 @@ constexpr SystemCursor kSystemCursors[] = {
 wl_cursor_theme* gTheme = nullptr;
 bool gThemeTried = false;
 wl_surface* gCursorSurface = nullptr;
-NativeCursorImage* gArrow = nullptr;
+// The system cursors, made once each and kept for the process, as the core shares them.
+std::map<int, std::unique_ptr<NativeCursorImage>> gSystemCursors;
 
 constexpr int kDefaultCursorSize = 24;
 
@@ -67,7 +70,7 @@ wl_cursor_theme* theme(DisplayState& s)
     return gTheme;
 }
 
-NativeCursorImage* themeCursor(DisplayState& s, const SystemCursor& kind)
+std::unique_ptr<NativeCursorImage> themeCursor(DisplayState& s, const SystemCursor& kind)
 {
     wl_cursor_theme* loaded = theme(s);
     if (loaded == nullptr)
@@ -77,7 +80,7 @@ NativeCursorImage* themeCursor(DisplayState& s, const SystemCursor& kind)
         if (cursor == nullptr || cursor->image_count == 0)
             continue;
         wl_cursor_image* image = cursor->images[0];
-        auto* made = new NativeCursorImage;
+        auto made = std::make_unique<NativeCursorImage>();
         made->buffer = wl_cursor_image_get_buffer(image);
         made->width = static_cast<int>(image->width);
         made->height = static_cast<int>(image->height);
@@ -95,10 +98,11 @@ core::NativeCursor systemCursor(int id)
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
         return 0;
+    auto& cached = gSystemCursors[id];
     for (const SystemCursor& kind : kSystemCursors)
-        if (kind.id == id)
-            return reinterpret_cast<core::NativeCursor>(themeCursor(*s, kind));
-    return 0;
+        if (kind.id == id && cached == nullptr)
+            cached = themeCursor(*s, kind);
+    return reinterpret_cast<core::NativeCursor>(cached.get());
 }
 
 int cursorSize()
@@ -154,12 +158,7 @@ void applyCursor(DisplayState& s, std::uint32_t serial, const WindowEntry* windo
     core::NativeCursor native = 0;
     for (const WindowEntry* w = window; w != nullptr && native == 0; w = findWindow(w->parent))
         native = core::nativeCursor(w->cursor);
-    auto* image = reinterpret_cast<NativeCursorImage*>(native);
-    if (image == nullptr) {
-        if (gArrow == nullptr)
-            gArrow = reinterpret_cast<NativeCursorImage*>(systemCursor(IDC_ARROW));
-        image = gArrow;
-    }
+    auto* image = reinterpret_cast<NativeCursorImage*>(native != 0 ? native : systemCursor(IDC_ARROW));
     if (image == nullptr)
         return;
     if (gCursorSurface == nullptr)
@@ -168,19 +167,6 @@ void applyCursor(DisplayState& s, std::uint32_t serial, const WindowEntry* windo
     wl_surface_attach(gCursorSurface, image->buffer, 0, 0);
     wl_surface_damage_buffer(gCursorSurface, 0, 0, image->width, image->height);
     wl_surface_commit(gCursorSurface);
-}
-
-void freeCursors()
-{
-    if (gCursorSurface != nullptr)
-        wl_surface_destroy(gCursorSurface);
-    gCursorSurface = nullptr;
-    delete gArrow;
-    gArrow = nullptr;
-    if (gTheme != nullptr)
-        wl_cursor_theme_destroy(gTheme);
-    gTheme = nullptr;
-    gThemeTried = false;
 }
 
 }  // namespace platform::wayland

@@ -229,12 +229,28 @@ bool displayIsOpen()
     return gOpen;
 }
 
-Rect firstOutputArea()
+namespace {
+
+const Output* firstOutput()
 {
     for (const Output& o : gState.outputs)
         if (o.area.right > o.area.left && o.area.bottom > o.area.top)
-            return o.area;
-    return Rect{0, 0, 1024, 768};
+            return &o;
+    return nullptr;
+}
+
+}  // namespace
+
+Rect firstOutputArea()
+{
+    const Output* first = firstOutput();
+    return first != nullptr ? first->area : Rect{0, 0, 1024, 768};
+}
+
+wl_output* firstOutputObject()
+{
+    const Output* first = firstOutput();
+    return first != nullptr ? first->output : nullptr;
 }
 
 Rect primaryMonitorArea()

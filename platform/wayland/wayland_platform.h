@@ -119,6 +119,8 @@ void checkConnection(wl_display* display);
 // The area of the first output (the place and size of full-screen windows);
 // 1024 x 768 at the origin before the compositor names one.
 Rect firstOutputArea();
+// Its wl_output (null before the compositor names one).
+wl_output* firstOutputObject();
 
 // The seat's devices, re-got as its capabilities change (virtual keyboards and
 // pointers come and go).
@@ -162,7 +164,6 @@ Point screenOrigin(const WindowEntry& window);
 
 // The pointer's cursor for a window (its class cursor, the arrow for none).
 void applyCursor(DisplayState& state, std::uint32_t serial, const WindowEntry* window);
-void freeCursors();
 
 void freeEgl(DisplayState& state);
 // The EGL surface of a window drawn with GL follows its size.

@@ -206,10 +206,9 @@ void showNativeWindow(const WindowEntry& window, int command, bool)
             presentPixels(*s, *surface);
         commitParent(window);
     } else if (!wasShown) {
-        if (window.fullScreen && !s->outputs.empty())
-            xdg_toplevel_set_fullscreen(surface->toplevel, s->outputs.front().output);
-        else if (window.fullScreen)
-            xdg_toplevel_set_fullscreen(surface->toplevel, nullptr);
+        // Wayland names no primary output: full screen fills the first, where the core sized it.
+        if (window.fullScreen)
+            xdg_toplevel_set_fullscreen(surface->toplevel, firstOutputObject());
         // The first commit carries no buffer; the compositor answers with a configure.
         wl_surface_commit(surface->surface);
         waitForFirstConfigure(*s, *surface);
