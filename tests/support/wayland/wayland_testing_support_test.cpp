@@ -203,6 +203,18 @@ TEST_F(WaylandSupportTest, ADragArrivesInOrder)
     EXPECT_EQ(pointerUntil(expected.back()), expected);
 }
 
+TEST_F(WaylandSupportTest, WhileAButtonIsHeldTheWindowGetsThePointerOutsideIt)
+{
+    ASSERT_TRUE(input_.moveTo(20, 20));
+    pointerUntil("motion 20 20");
+    probe_.clearInput();
+    ASSERT_TRUE(input_.drag(20, 20, kWidth + 80, 30, testing_support::kLeftButton, 1));
+    const std::vector<std::string> expected = {"press " + std::to_string(BTN_LEFT),
+                                               "motion " + std::to_string(kWidth + 80) + " 30",
+                                               "release " + std::to_string(BTN_LEFT), "leave"};
+    EXPECT_EQ(pointerUntil(expected.back()), expected);
+}
+
 TEST_F(WaylandSupportTest, TheLayoutBoxCoversEveryOutputSwayHas)
 {
     const auto outputs = testing_support::wayland::swayOutputs();

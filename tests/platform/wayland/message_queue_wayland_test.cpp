@@ -1,0 +1,264 @@
+// The message queue fed by a Wayland compositor (a private sway): input from the virtual
+// keyboard and pointer arrives in order, moves merge, the capture routes what the compositor
+// sent, a held button keeps the pointer (Wayland's implicit grab), and what Wayland does not
+// let a client do fails cleanly. The queue's own rules are tested without a display
+// (queue_rules_test.cpp), the same cases on X11 in message_queue_test.cpp.
+#include <gtest/gtest.h>
+#include <xkbcommon/xkbcommon-keysyms.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/input.h"
+#include "platform/message_queue.h"
+#include "platform/messages.h"
+#include "platform/paint.h"
+#include "platform/window.h"
+#include "tests/platform/message_log.h"
+#include "tests/support/wait.h"
+#include "tests/support/wayland/wayland_testing_support.h"
+
+namespace {
+
+using namespace platform;
+using platform_test::logged;
+using platform_test::messageLog;
+namespace wl = testing_support::wayland;
+
+constexpr const char* kTitle = "queue test";
+
+class QueueWaylandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(input_.available()) << input_.problem();
+        const testing_support::Rect box = input_.layoutBox();
+        input_.moveTo(box.right() - 1, box.bottom() - 1);
+        ASSERT_TRUE(initialize()) << lastError();
+        platform_test::setMessageHook(nullptr);
+        window_ = platform_test::createLoggingWindow(kTitle, 200, 160);
+        ASSERT_NE(window_, 0u);
+        // Shown by the compositor and painted, then an empty queue.
+        std::optional<wl::SwayWindow> shown;
+        ASSERT_TRUE(platform_test::pumpUntil([&] {
+            shown = wl::findWindowByTitle(kTitle, std::chrono::milliseconds(0));
+            Rect r;
+            return shown && !getUpdateRect(window_, &r);
+        }));
+        area_ = shown->area;
+        platform_test::drainQueue();
+        messageLog().clear();
+    }
+    void TearDown() override
+    {
+        platform_test::setMessageHook(nullptr);
+        if (isWindow(window_))
+            destroyWindow(window_);
+        platform_test::drainQueue();
+    }
+
+    WindowHandle child(int x, int y, int width, int height, std::uintptr_t id)
+    {
+        const WindowHandle made = createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, x,
+                                               y, width, height, window_, id, nullptr);
+        platform_test::pumpPending();
+        return made;
+    }
+
+    // Made before the window, so the devices exist for its whole life.
+    wl::WaylandInput input_;
+    WindowHandle window_ = 0;
+    testing_support::Rect area_;
+};
+
+TEST_F(QueueWaylandTest, TheWindowIsWhereTheCompositorShowsIt)
+{
+    Rect rect;
+    ASSERT_TRUE(getWindowRect(window_, &rect));
+    EXPECT_EQ(rect.left, area_.x) << "top-levels at the origin of their output";
+    EXPECT_EQ(rect.top, area_.y);
+    EXPECT_EQ(rect.right - rect.left, area_.width);
+    EXPECT_EQ(rect.bottom - rect.top, area_.height);
+}
+
+TEST_F(QueueWaylandTest, OnlyTheLatestPointerMoveWaits)
+{
+    for (int i = 0; i < 20; ++i) input_.moveTo(area_.x + 10 + i, area_.y + 20 + i);
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        Message last;
+        return peekMessage(&last, 0, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_NOREMOVE) &&
+               lowWord(last.lParam) == 29u && highWord(last.lParam) == 39u;
+    }));
+    int moves = 0;
+    Message m;
+    while (peekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+        if (m.message == WM_MOUSEMOVE) {
+            ++moves;
+            EXPECT_EQ(m.window, window_);
+            EXPECT_EQ(m.point.x, area_.x + 29);
+        }
+        if (m.message == WM_PAINT)
+            validateRect(m.window, nullptr);
+    }
+    EXPECT_EQ(moves, 1);
+}
+
+TEST_F(QueueWaylandTest, AMoveIsNeverReorderedPastAButtonMessage)
+{
+    input_.moveTo(area_.x + 30, area_.y + 40);
+    input_.buttonPress(testing_support::kLeftButton);
+    input_.buttonRelease(testing_support::kLeftButton);
+    input_.moveTo(area_.x + 60, area_.y + 70);
+    std::vector<std::uint32_t> order;
+    std::vector<std::uint32_t> moveX;
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        Message m;
+        while (peekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_PAINT)
+                validateRect(m.window, nullptr);
+            else if (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONDOWN || m.message == WM_LBUTTONUP)
+                order.push_back(m.message);
+            if (m.message == WM_MOUSEMOVE)
+                moveX.push_back(lowWord(m.lParam));
+        }
+        return !moveX.empty() && moveX.back() == 60u;
+    }));
+    EXPECT_EQ(order, (std::vector<std::uint32_t>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE}));
+    EXPECT_EQ(moveX, (std::vector<std::uint32_t>{30u, 60u}));
+}
+
+TEST_F(QueueWaylandTest, ButtonsCarryTheirFlagsAndARightReleaseBringsAContextMenu)
+{
+    Rect rect;
+    ASSERT_TRUE(getWindowRect(window_, &rect));
+    input_.moveTo(area_.x + 50, area_.y + 60);
+    input_.buttonPress(testing_support::kRightButton);
+    input_.buttonRelease(testing_support::kRightButton);
+    input_.buttonPress(testing_support::kLeftButton);
+    input_.buttonRelease(testing_support::kLeftButton);
+    ASSERT_TRUE(platform_test::pumpUntil([&] { return !logged(WM_LBUTTONUP).empty(); }));
+    platform_test::expectRightThenLeftClickLogged(window_, rect);
+}
+
+TEST_F(QueueWaylandTest, CaptureSendsThePointerToTheCapturingWindowInItsCoordinates)
+{
+    const WindowHandle captor = child(100, 80, 50, 40, 9);
+    ASSERT_NE(captor, 0u);
+    EXPECT_EQ(setCapture(captor), 0u);
+    EXPECT_EQ(getCapture(), captor);
+    auto lastMoveIs = [](WindowHandle window, std::uint32_t x, std::uint32_t y) {
+        const auto moves = logged(WM_MOUSEMOVE);
+        return !moves.empty() && moves.back().window == window && lowWord(moves.back().lParam) == x &&
+               highWord(moves.back().lParam) == y;
+    };
+    // Left of and above the child, inside its parent: negative coordinates wrap.
+    input_.moveTo(area_.x + 90, area_.y + 77);
+    EXPECT_TRUE(platform_test::pumpUntil([&] { return lastMoveIs(captor, 65526u, 65533u); }));
+
+    EXPECT_TRUE(releaseCapture());
+    EXPECT_EQ(getCapture(), 0u);
+    input_.moveTo(area_.x + 88, area_.y + 75);
+    EXPECT_TRUE(platform_test::pumpUntil([&] { return lastMoveIs(window_, 88u, 75u); }));
+}
+
+TEST_F(QueueWaylandTest, WithoutACaptureAHeldButtonDoesNotTieThePointerToAChildWindow)
+{
+    const WindowHandle other = child(100, 50, 60, 60, 1);
+    ASSERT_NE(other, 0u);
+    // Pressed on the parent, dragged onto the child, released there.
+    input_.moveTo(area_.x + 20, area_.y + 20);
+    input_.buttonPress(testing_support::kRightButton);
+    input_.moveTo(area_.x + 110, area_.y + 70);
+    input_.buttonRelease(testing_support::kRightButton);
+    messageLog().clear();
+    ASSERT_TRUE(platform_test::pumpUntil([&] { return !logged(WM_RBUTTONUP).empty(); }));
+    EXPECT_EQ(logged(WM_RBUTTONDOWN, window_).size(), 1u);
+    // The move with the button down reaches the child; the compositor may add one without it
+    // after the release, as the pointer enters the child's own surface.
+    const auto moves = logged(WM_MOUSEMOVE, other);
+    const auto held = std::find_if(moves.begin(), moves.end(), [](const platform_test::LoggedMessage& m) {
+        return (m.wParam & MK_RBUTTON) != 0;
+    });
+    ASSERT_NE(held, moves.end());
+    EXPECT_EQ(lowWord(held->lParam), 10u);
+    EXPECT_EQ(highWord(held->lParam), 20u);
+    EXPECT_EQ(logged(WM_RBUTTONUP, other).size(), 1u);
+    EXPECT_TRUE(logged(WM_RBUTTONUP, window_).empty());
+}
+
+TEST_F(QueueWaylandTest, WhileAButtonIsHeldTheCaptureGetsThePointerOutsideTheWindow)
+{
+    // Wayland lets a client have the pointer outside its windows only while a button is held
+    // (the compositor's implicit grab): what a capture needs for a drag.
+    input_.moveTo(area_.x + 150, area_.y + 100);
+    ASSERT_TRUE(platform_test::pumpUntil([&] { return !logged(WM_MOUSEMOVE, window_).empty(); }));
+    setCapture(window_);
+    input_.buttonPress(testing_support::kLeftButton);
+    input_.moveTo(area_.x + 250, area_.y + 130);
+    input_.buttonRelease(testing_support::kLeftButton);
+    ASSERT_TRUE(platform_test::pumpUntil([&] { return !logged(WM_LBUTTONUP, window_).empty(); }));
+    releaseCapture();
+    const auto moves = logged(WM_MOUSEMOVE, window_);
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(lowWord(moves.back().lParam), 250u) << "past the right edge, in the window's coordinates";
+    EXPECT_EQ(highWord(moves.back().lParam), 130u);
+    EXPECT_NE(moves.back().wParam & MK_LBUTTON, 0);
+    const auto up = logged(WM_LBUTTONUP, window_);
+    EXPECT_EQ(lowWord(up[0].lParam), 250u);
+    EXPECT_EQ(highWord(up[0].lParam), 130u);
+}
+
+TEST_F(QueueWaylandTest, KeysByTheirPlaceGiveTheLayoutsCodesAndCharacters)
+{
+    // Given the keyboard by the pointer.
+    input_.moveTo(area_.x + 20, area_.y + 20);
+    struct KeyCase {
+        const char* layout;
+        const char* key;
+        std::intptr_t code;
+        std::intptr_t character;  // 0: none
+    };
+    const KeyCase cases[] = {
+        {"us", "AC01", 'A', 'a'}, {"fr", "AD01", 'A', 'a'},     {"fr", "AE01", '1', '&'},
+        {"ru", "AC01", 'A', 0},   {"us", "ESC", VK_ESCAPE, 27},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(std::string(c.layout) + " " + c.key);
+        ASSERT_TRUE(input_.setLayout(c.layout));
+        messageLog().clear();
+        ASSERT_TRUE(input_.keyTapAt(c.key));
+        ASSERT_TRUE(platform_test::pumpUntil([&] { return !logged(WM_KEYUP, window_).empty(); }));
+        const auto downs = logged(WM_KEYDOWN, window_);
+        ASSERT_EQ(downs.size(), 1u);
+        EXPECT_EQ(downs[0].wParam, c.code);
+        EXPECT_EQ(logged(WM_KEYUP, window_)[0].wParam, c.code);
+        const auto chars = logged(WM_CHAR, window_);
+        if (c.character != 0) {
+            ASSERT_EQ(chars.size(), 1u);
+            EXPECT_EQ(chars[0].wParam, c.character);
+        } else {
+            EXPECT_TRUE(chars.empty());
+        }
+    }
+}
+
+TEST_F(QueueWaylandTest, TheWindowWithTheKeyboardIsTheForegroundWindow)
+{
+    input_.moveTo(area_.x + 20, area_.y + 20);
+    EXPECT_TRUE(platform_test::pumpUntil([&] { return getForegroundWindow() == window_; }));
+}
+
+TEST_F(QueueWaylandTest, TheCursorPositionIsTheLastOneSeenAndCannotBeSet)
+{
+    input_.moveTo(area_.x + 123, area_.y + 45);
+    ASSERT_TRUE(platform_test::pumpUntil([&] { return !logged(WM_MOUSEMOVE).empty(); }));
+    Point p;
+    ASSERT_TRUE(getCursorPos(&p));
+    EXPECT_EQ(p.x, area_.x + 123);
+    EXPECT_EQ(p.y, area_.y + 45);
+    EXPECT_FALSE(setCursorPos(10, 10)) << "Wayland lets no client move the pointer";
+    EXPECT_FALSE(lastError().empty());
+}
+
+}  // namespace
