@@ -11,11 +11,13 @@
 
 #include "platform/display.h"
 #include "platform/input.h"
+#include "platform/message_box.h"
 #include "platform/message_queue.h"
 #include "platform/messages.h"
 #include "platform/paint.h"
 #include "platform/window.h"
 #include "tests/platform/message_log.h"
+#include "tests/support/child_process.h"
 #include "tests/support/wait.h"
 #include "tests/support/wayland/wayland_testing_support.h"
 
@@ -241,6 +243,40 @@ TEST_F(QueueWaylandTest, KeysByTheirPlaceGiveTheLayoutsCodesAndCharacters)
             EXPECT_TRUE(chars.empty());
         }
     }
+}
+
+TEST_F(QueueWaylandTest, AHeldKeyRepeatsUntilItsRelease)
+{
+    // The client repeats, at the compositor's rate after its delay.
+    input_.moveTo(area_.x + 20, area_.y + 20);
+    ASSERT_TRUE(input_.keyPressAt("AC03"));
+    EXPECT_TRUE(platform_test::pumpUntil([&] { return logged(WM_KEYDOWN, window_).size() >= 3; }));
+    ASSERT_TRUE(input_.keyReleaseAt("AC03"));
+    ASSERT_TRUE(platform_test::pumpUntil([&] { return !logged(WM_KEYUP, window_).empty(); }));
+    const std::size_t downs = logged(WM_KEYDOWN, window_).size();
+    for (const auto& down : logged(WM_KEYDOWN, window_)) EXPECT_EQ(down.wParam, 'D');
+    // Another key once the release is in: nothing of D came in between.
+    ASSERT_TRUE(input_.keyTapAt("AC01"));
+    ASSERT_TRUE(platform_test::pumpUntil([&] { return logged(WM_KEYUP, window_).size() == 2; }));
+    const auto after = logged(WM_KEYDOWN, window_);
+    ASSERT_EQ(after.size(), downs + 1);
+    EXPECT_EQ(after.back().wParam, 'A');
+}
+
+TEST_F(QueueWaylandTest, AnotherClientsWindowTakesTheKeyboardAwayAndGivesItBack)
+{
+    input_.moveTo(area_.x + 20, area_.y + 20);
+    ASSERT_TRUE(platform_test::pumpUntil([&] { return getForegroundWindow() == window_; }));
+    messageLog().clear();
+    testing_support::ChildProcess box;
+    ASSERT_TRUE(box.startFunction([] { return platform::messageBox("?", "Other client", platform::MB_OK); }));
+    EXPECT_TRUE(platform_test::pumpUntil([&] { return !logged(WM_KILLFOCUS, window_).empty(); }));
+    ASSERT_TRUE(wl::findWindowByTitle("Other client"));
+    ASSERT_TRUE(input_.keyTapAt("RTRN"));
+    EXPECT_EQ(box.wait().exitCode, platform::IDOK);
+    EXPECT_TRUE(platform_test::pumpUntil([&] { return !logged(WM_SETFOCUS, window_).empty(); }))
+        << "the keyboard comes back once the box is gone";
+    EXPECT_TRUE(logged(WM_KEYDOWN, window_).empty()) << "the box's key went to the box";
 }
 
 TEST_F(QueueWaylandTest, TheWindowWithTheKeyboardIsTheForegroundWindow)

@@ -249,16 +249,21 @@ bool WaylandInput::keyTap(std::uint32_t keysym, unsigned modifiers)
     return keyPress(keysym, modifiers) && keyRelease(keysym, modifiers);
 }
 
+bool WaylandInput::keyPressAt(const char* keyName)
+{
+    const auto key = available_ ? keymap_->keyNamed(keyName) : std::nullopt;
+    return key && sendKey(*key, true) && sync();
+}
+
+bool WaylandInput::keyReleaseAt(const char* keyName)
+{
+    const auto key = available_ ? keymap_->keyNamed(keyName) : std::nullopt;
+    return key && sendKey(*key, false) && sync();
+}
+
 bool WaylandInput::keyTapAt(const char* keyName)
 {
-    if (!available_)
-        return false;
-    const auto key = keymap_->keyNamed(keyName);
-    if (!key)
-        return false;
-    sendKey(*key, true);
-    sendKey(*key, false);
-    return sync();
+    return keyPressAt(keyName) && keyReleaseAt(keyName);
 }
 
 bool WaylandInput::moveTo(int x, int y)

@@ -55,6 +55,8 @@ public:
     // A key by its place on the keyboard (XKB key name: "AC01", "AE01", "ESC"...), whatever the
     // layout makes it type, as a person at that keyboard presses it. False when there is no such
     // key.
+    bool keyPressAt(const char* keyName);
+    bool keyReleaseAt(const char* keyName);
     bool keyTapAt(const char* keyName);
 
     // Pointer position in the output layout's coordinates (the first output's top-left is 0,0).
