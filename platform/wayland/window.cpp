@@ -4,6 +4,8 @@
 // Wayland tells a client no window positions: a top-level window stands at the
 // origin of the first output in our screen coordinates, and a child where the
 // core placed it in its parent.
+#include <errno.h>
+
 #include <algorithm>
 #include <map>
 
@@ -126,11 +128,15 @@ core::NativeWindow createNativeWindow(const WindowEntry& window, const WindowEnt
         xdg_toplevel_add_listener(surface->toplevel, &kToplevelListener, surface);
         if (parent != nullptr && surfaceOf(*parent)->toplevel != nullptr)
             xdg_toplevel_set_parent(surface->toplevel, surfaceOf(*parent)->toplevel);
-        if (s->decorationManager != nullptr && (window.style & WS_CAPTION) == WS_CAPTION) {
+        // A caption is the compositor's to draw; a window without one asks for none (the
+        // client side's, which draws nothing).
+        if (s->decorationManager != nullptr) {
             surface->decoration =
                 zxdg_decoration_manager_v1_get_toplevel_decoration(s->decorationManager, surface->toplevel);
             zxdg_toplevel_decoration_v1_set_mode(surface->decoration,
-                                                 ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+                                                 (window.style & WS_CAPTION) == WS_CAPTION
+                                                     ? ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE
+                                                     : ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
         }
     }
     gSurfaces.emplace(surface->surface, surface);
@@ -164,8 +170,11 @@ void destroyNativeWindow(const WindowEntry& window)
 
 void setTopLevelHints(const WindowEntry& window, IconHandle, IconHandle)
 {
-    // Wayland has no window icons: the compositor finds one by the application id.
-    xdg_toplevel_set_app_id(surfaceOf(window)->toplevel, "lumora");
+    // Wayland has no window icons: the compositor finds one by the application id, the
+    // program's name as desktop files name it.
+    const char* name = program_invocation_short_name;
+    xdg_toplevel_set_app_id(surfaceOf(window)->toplevel, name != nullptr && *name != '\0' ? name : "lumora");
+    setSizeHints(window);
 }
 
 void setTitle(const WindowEntry& window)
@@ -177,11 +186,14 @@ void setTitle(const WindowEntry& window)
 void setSizeHints(const WindowEntry& window)
 {
     Surface* surface = surfaceOf(window);
-    if (surface->toplevel == nullptr || window.fullScreen)
+    if (surface->toplevel == nullptr)
         return;
-    // Our windows keep the size the program gives them.
-    xdg_toplevel_set_min_size(surface->toplevel, window.width, window.height);
-    xdg_toplevel_set_max_size(surface->toplevel, window.width, window.height);
+    // A window without a sizing border keeps the size the program gives it; 0 is no limit.
+    const bool fixed = (window.style & WS_THICKFRAME) == 0 && !window.fullScreen;
+    const std::int32_t width = fixed ? std::max(window.width, 1) : 0;
+    const std::int32_t height = fixed ? std::max(window.height, 1) : 0;
+    xdg_toplevel_set_min_size(surface->toplevel, width, height);
+    xdg_toplevel_set_max_size(surface->toplevel, width, height);
 }
 
 void showNativeWindow(const WindowEntry& window, int command, bool)
