@@ -33,6 +33,19 @@ std::uint32_t evdevButton(unsigned button)
     }
 }
 
+// The modifier keys a person holds for a modifier, and the caller's flag for it.
+struct ModifierKey {
+    const char* name;
+    unsigned flag;
+    std::uint32_t keysym;
+};
+const ModifierKey kModifierKeys[] = {
+    {XKB_MOD_NAME_SHIFT, kShift, XKB_KEY_Shift_L},
+    {XKB_MOD_NAME_CTRL, kControl, XKB_KEY_Control_L},
+    {XKB_MOD_NAME_ALT, kAlt, XKB_KEY_Alt_L},
+    {"Mod5", 0, XKB_KEY_ISO_Level3_Shift},
+};
+
 // The keymap in a memory file, as the protocol passes it.
 int keymapFile(const std::string& text)
 {
@@ -179,20 +192,9 @@ bool WaylandInput::sendKey(std::uint32_t key, bool press)
 std::vector<WaylandInput::Level> WaylandInput::modifierKeys(std::uint32_t levelModifiers,
                                                             unsigned modifiers) const
 {
-    struct Known {
-        const char* name;
-        unsigned flag;
-        std::uint32_t keysym;
-    };
-    static const Known kKnown[] = {
-        {XKB_MOD_NAME_SHIFT, kShift, XKB_KEY_Shift_L},
-        {XKB_MOD_NAME_CTRL, kControl, XKB_KEY_Control_L},
-        {XKB_MOD_NAME_ALT, kAlt, XKB_KEY_Alt_L},
-        {"Mod5", 0, XKB_KEY_ISO_Level3_Shift},
-    };
     std::vector<Level> keys;
     std::uint32_t covered = 0;
-    for (const Known& known : kKnown) {
+    for (const ModifierKey& known : kModifierKeys) {
         const std::uint32_t mask = keymap_->modifierMask(known.name);
         if (mask == 0 || ((levelModifiers & mask) == 0 && (modifiers & known.flag) == 0))
             continue;
@@ -204,6 +206,14 @@ std::vector<WaylandInput::Level> WaylandInput::modifierKeys(std::uint32_t levelM
     if ((levelModifiers & ~covered) != 0)
         keys.push_back({0, levelModifiers & ~covered});
     return keys;
+}
+
+std::uint32_t WaylandInput::modifierOf(std::uint32_t keysym) const
+{
+    for (const ModifierKey& known : kModifierKeys)
+        if (known.keysym == keysym)
+            return keymap_->modifierMask(known.name);
+    return 0;
 }
 
 bool WaylandInput::keyPress(std::uint32_t keysym, unsigned modifiers)
@@ -221,6 +231,9 @@ bool WaylandInput::keyPress(std::uint32_t keysym, unsigned modifiers)
         sendModifiers(mask);
     }
     sendKey(stroke->key, true);
+    // A modifier key pressed on its own holds its modifier until its release.
+    if (const std::uint32_t own = modifierOf(keysym))
+        sendModifiers(held_ | own);
     return sync();
 }
 
@@ -232,6 +245,8 @@ bool WaylandInput::keyRelease(std::uint32_t keysym, unsigned modifiers)
     if (!stroke)
         return false;
     sendKey(stroke->key, false);
+    if (const std::uint32_t own = modifierOf(keysym))
+        sendModifiers(held_ & ~own);
     std::uint32_t mask = held_;
     auto keys = modifierKeys(stroke->modifiers, modifiers);
     std::reverse(keys.begin(), keys.end());

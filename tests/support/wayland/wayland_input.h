@@ -76,6 +76,8 @@ private:
         std::uint32_t modifiers;
     };
     std::vector<Level> modifierKeys(std::uint32_t levelModifiers, unsigned modifiers) const;
+    // The modifier a modifier key (Shift_L...) sets; 0 for other keys.
+    std::uint32_t modifierOf(std::uint32_t keysym) const;
     bool sendKey(std::uint32_t key, bool press);
     bool sendModifiers(std::uint32_t mask);
     bool sync();

@@ -144,6 +144,20 @@ TEST_F(WaylandSupportTest, ShiftedKeysAreTypedWithTheShiftKeyDown)
     EXPECT_FALSE(keys[3].pressed);
 }
 
+TEST_F(WaylandSupportTest, AModifierKeyHeldOnItsOwnShiftsTheKeysTypedMeanwhile)
+{
+    ASSERT_TRUE(input_.setLayout("us"));
+    probe_.clearInput();
+    ASSERT_TRUE(input_.keyPress(XKB_KEY_Shift_L));
+    ASSERT_TRUE(input_.keyTap(XKB_KEY_b));
+    ASSERT_TRUE(input_.keyRelease(XKB_KEY_Shift_L));
+    ASSERT_TRUE(input_.keyTap(XKB_KEY_b));
+    const auto keys = keysAfter(6);
+    ASSERT_EQ(keys.size(), 6u);
+    EXPECT_EQ(keys[1].text, "B");
+    EXPECT_EQ(keys[4].text, "b");
+}
+
 TEST_F(WaylandSupportTest, AnUnknownLayoutOrKeysymIsRefusedAndTheLayoutStays)
 {
     ASSERT_TRUE(input_.setLayout("fr"));
