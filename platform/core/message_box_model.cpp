@@ -2,6 +2,7 @@
 #include "platform/core/message_box_model.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/font/text_conversion.h"
 #include "platform/message_box.h"
@@ -138,6 +139,14 @@ bool MessageBoxModel::release(int x, int y)
 bool MessageBoxModel::hover(int x, int y)
 {
     return setHover(buttonAt(x, y));
+}
+
+int MessageBoxModel::cannotShow(const std::string& reason) const
+{
+    std::fprintf(stderr, "lumora: cannot show the message box \"%s\": %s\n", caption_.c_str(),
+                 reason.c_str());
+    std::fflush(stderr);
+    return 0;
 }
 
 void MessageBoxModel::closeRequested()

@@ -77,6 +77,9 @@ public:
     // The window went from outside: a question has no answer, a notice counts as seen.
     void lostWindow();
 
+    // Says on stderr why the box cannot be shown; the answer is then 0.
+    int cannotShow(const std::string& reason) const;
+
     bool done() const { return done_; }
     int answer() const { return answer_; }
 

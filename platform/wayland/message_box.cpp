@@ -42,10 +42,7 @@ public:
             if (createWindow())
                 return loop();
         }
-        std::fprintf(stderr, "lumora: cannot show the message box \"%s\": %s\n", model_.caption().c_str(),
-                     failure_.c_str());
-        std::fflush(stderr);
-        return 0;
+        return model_.cannotShow(failure_);
     }
 
 private:
