@@ -11,6 +11,7 @@
 #include "tests/app/scene_session.h"
 #include "tests/app/wayland_scene_session.h"
 #include "tests/support/child_process.h"
+#include "tests/support/dialog_buttons.h"
 #include "tests/support/png_file.h"
 
 namespace {
@@ -52,15 +53,22 @@ protected:
     Image first_;
 };
 
-// The same frame on X11, from the same renderer: the scene run on a private Xvfb by a helper.
-Image x11FirstFrame()
+// The question and the first frame on X11, the frame from the same renderer: the scene run on a
+// private Xvfb by a helper.
+struct X11Pictures {
+    Image question;
+    Image frame;
+};
+X11Pictures x11Pictures()
 {
-    const std::string path = testing_support::artifactDirectory() + "/scene-x11-first-frame.png";
+    const std::string question = testing_support::artifactDirectory() + "/scene-x11-question.png";
+    const std::string frame = testing_support::artifactDirectory() + "/scene-x11-first-frame.png";
     testing_support::ProcessOptions options;
-    options.arguments = {"--", SCENE_X11_FIRST_FRAME_PATH, path};
+    options.arguments = {"--", SCENE_X11_PICTURES_PATH, question, frame};
     const testing_support::ProcessResult result = testing_support::runProcess(WITH_XVFB_PATH, options, 120s);
     EXPECT_TRUE(result.exitedWith(0)) << result.err;
-    return testing_support::loadPng(path).value_or(Image{});
+    return {testing_support::loadPng(question).value_or(Image{}),
+            testing_support::loadPng(frame).value_or(Image{})};
 }
 
 TEST_F(SceneWaylandTest, AsksFirstThenNoGivesTheWindowedSceneAsOnX11)
@@ -71,6 +79,9 @@ TEST_F(SceneWaylandTest, AsksFirstThenNoGivesTheWindowedSceneAsOnX11)
     EXPECT_EQ(question->title, scene_test::kQuestionTitle);
     EXPECT_TRUE(testing_support::wayland::windowsWithTitle(scene_test::kSceneTitle).empty())
         << "the question comes before any window";
+    const Image asked =
+        testing_support::wayland::settledPicture(question->area, testing_support::paintedOnce());
+    save(asked, "scene-wayland-question");
 
     const auto scene = session_.answer(*question, false);
     ASSERT_TRUE(scene) << "no scene window after No";
@@ -81,8 +92,22 @@ TEST_F(SceneWaylandTest, AsksFirstThenNoGivesTheWindowedSceneAsOnX11)
     const Image picture = session_.settledPicture();
     save(picture, "scene-wayland-windowed");
 
-    const Image reference = x11FirstFrame();
-    ASSERT_FALSE(reference.empty()) << "no X11 picture to compare with";
+    const X11Pictures x11 = x11Pictures();
+    ASSERT_FALSE(x11.question.empty()) << "no X11 pictures to compare with";
+    ASSERT_EQ(asked.width(), x11.question.width());
+    ASSERT_EQ(asked.height(), x11.question.height());
+    // The same box: its buttons where X11 has them, its ink in the same place, and only the
+    // edges of the glyphs shaded otherwise (FreeType straight into shared memory on Wayland,
+    // Xft on X11).
+    EXPECT_EQ(testing_support::footerButtons(asked), testing_support::footerButtons(x11.question));
+    const auto ink = testing_support::darkerThan(128);
+    EXPECT_EQ(testing_support::boundingBox(asked, ink), testing_support::boundingBox(x11.question, ink));
+    const long strong = testing_support::differenceCount(asked, x11.question, 128);
+    std::cout << "the question differs from X11's in "
+              << testing_support::differenceCount(asked, x11.question, 2) << " pixels, " << strong
+              << " of them by more than half the range\n";
+    EXPECT_LE(strong, 100);
+    const Image& reference = x11.frame;
     ASSERT_EQ(reference.width(), picture.width());
     ASSERT_EQ(reference.height(), picture.height());
     const long differing = testing_support::differenceCount(picture, reference, 2);
