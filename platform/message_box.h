@@ -26,9 +26,11 @@ constexpr int IDNO = 7;
 // space take the focused button, a mouse click takes the button it was
 // pressed and released on. The text is written in the desktop's sans-serif
 // face, or in the X server's core "fixed" font where fontconfig has none.
+// On Wayland the box is a top-level window of its own connection, placed by
+// the compositor, and written only in the fontconfig face.
 // Returns 0 when the box cannot be shown (no display, no font at all), and
-// says why on stderr. Losing the X server while the box is up ends the
-// process with exit code 1, as it does for the program's windows.
+// says why on stderr. Losing the X server or the compositor while the box is
+// up ends the process with exit code 1, as it does for the program's windows.
 int messageBox(const char* text, const char* caption, unsigned type);
 
 }  // namespace platform
