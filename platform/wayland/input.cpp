@@ -261,7 +261,7 @@ void releasePointer(DisplayState& s)
 {
     if (s.pointer == nullptr)
         return;
-    wl_pointer_release(s.pointer);
+    releasePointerDevice(s.pointer);
     s.pointer = nullptr;
     gPointer.window = 0;
     gPointer.buttons = 0;
@@ -271,7 +271,7 @@ void releaseKeyboard(DisplayState& s)
 {
     if (s.keyboard == nullptr)
         return;
-    wl_keyboard_release(s.keyboard);
+    releaseKeyboardDevice(s.keyboard);
     s.keyboard = nullptr;
     stopRepeat();
     freeKeymap();
@@ -300,6 +300,22 @@ void dispatchWaiting(DisplayState& s)
 }
 
 }  // namespace
+
+void releasePointerDevice(wl_pointer* pointer)
+{
+    if (wl_pointer_get_version(pointer) >= WL_POINTER_RELEASE_SINCE_VERSION)
+        wl_pointer_release(pointer);
+    else
+        wl_pointer_destroy(pointer);
+}
+
+void releaseKeyboardDevice(wl_keyboard* keyboard)
+{
+    if (wl_keyboard_get_version(keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
+        wl_keyboard_release(keyboard);
+    else
+        wl_keyboard_destroy(keyboard);
+}
 
 void seatCapabilitiesChanged(DisplayState& s, std::uint32_t capabilities)
 {

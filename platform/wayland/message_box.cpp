@@ -220,14 +220,14 @@ void WaylandMessageBox::seatCapabilities(void* data, wl_seat* seat, std::uint32_
         box->pointer_ = wl_seat_get_pointer(seat);
         wl_pointer_add_listener(box->pointer_, &kPointerListener, box);
     } else if (!pointer && box->pointer_ != nullptr) {
-        wl_pointer_release(box->pointer_);
+        releasePointerDevice(box->pointer_);
         box->pointer_ = nullptr;
     }
     if (keyboard && box->keyboard_ == nullptr) {
         box->keyboard_ = wl_seat_get_keyboard(seat);
         wl_keyboard_add_listener(box->keyboard_, &kKeyboardListener, box);
     } else if (!keyboard && box->keyboard_ != nullptr) {
-        wl_keyboard_release(box->keyboard_);
+        releaseKeyboardDevice(box->keyboard_);
         box->keyboard_ = nullptr;
     }
 }
@@ -433,9 +433,9 @@ void WaylandMessageBox::shutdown()
     if (surface_ != nullptr)
         wl_surface_destroy(surface_);
     if (pointer_ != nullptr)
-        wl_pointer_release(pointer_);
+        releasePointerDevice(pointer_);
     if (keyboard_ != nullptr)
-        wl_keyboard_release(keyboard_);
+        releaseKeyboardDevice(keyboard_);
     if (xkbState_ != nullptr)
         xkb_state_unref(xkbState_);
     if (keymap_ != nullptr)

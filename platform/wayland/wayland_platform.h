@@ -125,6 +125,9 @@ wl_output* firstOutputObject();
 // The seat's devices, re-got as its capabilities change (virtual keyboards and
 // pointers come and go).
 void seatCapabilitiesChanged(DisplayState& state, std::uint32_t capabilities);
+// Gives a seat device back (release where the seat's version has it).
+void releasePointerDevice(wl_pointer* pointer);
+void releaseKeyboardDevice(wl_keyboard* keyboard);
 void releaseSeatDevices(DisplayState& state);
 // A window is going: input no longer names it.
 void forgetInputSurface(const Surface& surface);
