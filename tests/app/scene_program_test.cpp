@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/message_box.h"
+#include "tests/app/scene_fixture.h"
 #include "tests/app/scene_pictures.h"
 #include "tests/app/scene_session.h"
 
@@ -13,17 +14,12 @@ namespace {
 
 using namespace std::chrono_literals;
 using scene_test::greyPixels;
+using scene_test::save;
 using scene_test::SceneSession;
 using scene_test::silhouette;
 using scene_test::silhouetteDifference;
 using testing_support::Image;
 using testing_support::Rect;
-
-void save(const Image& image, const std::string& name)
-{
-    const std::string path = testing_support::saveArtifact(image, name);
-    EXPECT_FALSE(path.empty()) << "could not save " << name;
-}
 
 double meanXOfNewlyCovered(const Image& before, const Image& after)
 {
@@ -60,29 +56,7 @@ Image referenceQuestion(SceneSession& session)
     return picture;
 }
 
-class SceneProgramTest : public ::testing::Test {
-protected:
-    // Starts the program, answers No and waits for the first settled picture.
-    void openWindowed()
-    {
-        ASSERT_TRUE(session_.started()) << session_.problem();
-        const auto question = session_.waitForQuestion();
-        ASSERT_TRUE(question) << "the start-up question did not appear";
-        ASSERT_TRUE(session_.answer(*question, false)) << "no scene window after No";
-        first_ = session_.settledPicture();
-        ASSERT_FALSE(first_.empty());
-    }
-
-    void expectCleanExit()
-    {
-        const testing_support::ProcessResult result = session_.quitWithEscape();
-        EXPECT_TRUE(result.exitedWith(0)) << "exit " << result.exitCode << " signal " << result.signal << "\n"
-                                          << result.err;
-    }
-
-    SceneSession session_;
-    Image first_;
-};
+using SceneProgramTest = scene_test::SceneFixture<SceneSession>;
 
 TEST_F(SceneProgramTest, AsksFirstThenNoGivesTheWindowedSceneAndEscEndsIt)
 {
@@ -188,28 +162,7 @@ TEST_F(SceneProgramTest, DigitsChangeTheGridResolution)
 TEST_F(SceneProgramTest, LeftDragTurnsAndRightDragZooms)
 {
     openWindowed();
-    const testing_support::Point c = session_.sceneCenter();
-    const Rect start = silhouette(first_);
-
-    // A pixel is a degree: 90 pixels to the right turn the row of blobs end on.
-    session_.input().drag(c.x, c.y, c.x + 90, c.y, testing_support::kLeftButton, 30);
-    const Image turned = session_.pictureAfterChange(first_);
-    save(turned, "scene-turned");
-    EXPECT_LT(silhouette(turned).width, start.width * 3 / 4) << "seen end on, the blobs line up";
-
-    // Turn back, then move the view: up is farther (smaller), down nearer (larger).
-    session_.input().drag(c.x + 90, c.y, c.x, c.y, testing_support::kLeftButton, 30);
-    const Image back = session_.pictureAfterChange(turned);
-    save(back, "scene-turned-back");
-    session_.input().drag(c.x, c.y, c.x, c.y - 5, testing_support::kRightButton, 5);
-    const Image farther = session_.pictureAfterChange(turned);
-    save(farther, "scene-farther");
-    EXPECT_LT(silhouette(farther).width, start.width * 9 / 10);
-
-    session_.input().drag(c.x, c.y, c.x, c.y + 7, testing_support::kRightButton, 7);
-    const Image nearer = session_.pictureAfterChange(farther);
-    save(nearer, "scene-nearer");
-    EXPECT_GT(silhouette(nearer).width, start.width * 11 / 10);
+    expectDragsTurnAndZoom("scene");
     expectCleanExit();
 }
 

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "tests/app/scene_fixture.h"
 #include "tests/app/scene_pictures.h"
 #include "tests/app/scene_session.h"
 #include "tests/app/wayland_scene_session.h"
@@ -17,40 +18,16 @@
 namespace {
 
 using namespace std::chrono_literals;
+using scene_test::save;
 using scene_test::silhouette;
 using scene_test::silhouetteDifference;
 using scene_test::WaylandSceneSession;
 using testing_support::Image;
 using testing_support::Rect;
 
-void save(const Image& image, const std::string& name)
-{
-    EXPECT_FALSE(testing_support::saveArtifact(image, name).empty()) << "could not save " << name;
-}
-
-class SceneWaylandTest : public ::testing::Test {
+class SceneWaylandTest : public scene_test::SceneFixture<WaylandSceneSession> {
 protected:
-    explicit SceneWaylandTest(const std::string& layout = "us") : session_(layout) {}
-
-    void openWindowed()
-    {
-        ASSERT_TRUE(session_.started()) << session_.problem();
-        const auto question = session_.waitForQuestion();
-        ASSERT_TRUE(question) << "the start-up question did not appear";
-        ASSERT_TRUE(session_.answer(*question, false)) << "no scene window after No";
-        first_ = session_.settledPicture();
-        ASSERT_FALSE(first_.empty());
-    }
-
-    void expectCleanExit()
-    {
-        const testing_support::ProcessResult result = session_.quitWithEscape();
-        EXPECT_TRUE(result.exitedWith(0)) << "exit " << result.exitCode << " signal " << result.signal << "\n"
-                                          << result.err;
-    }
-
-    WaylandSceneSession session_;
-    Image first_;
+    explicit SceneWaylandTest(const std::string& layout = "us") : SceneFixture(layout) {}
 };
 
 // The question and the first frame on X11, the frame from the same renderer: the scene run on a
@@ -121,28 +98,7 @@ TEST_F(SceneWaylandTest, AsksFirstThenNoGivesTheWindowedSceneAsOnX11)
 TEST_F(SceneWaylandTest, LeftDragTurnsAndRightDragZooms)
 {
     openWindowed();
-    const testing_support::Point c = session_.sceneCenter();
-    const Rect start = silhouette(first_);
-
-    session_.input().drag(c.x, c.y, c.x + 90, c.y, testing_support::kLeftButton, 30);
-    const Image turned = session_.pictureAfterChange(first_);
-    save(turned, "scene-wayland-turned");
-    EXPECT_LT(silhouette(turned).width, start.width * 3 / 4) << "seen end on, the blobs line up";
-
-    session_.input().drag(c.x + 90, c.y, c.x, c.y, testing_support::kLeftButton, 30);
-    const Image back = session_.pictureAfterChange(turned);
-    save(back, "scene-wayland-turned-back");
-    EXPECT_LT(silhouetteDifference(first_, back), 50) << "turned back as it was";
-
-    session_.input().drag(c.x, c.y, c.x, c.y - 5, testing_support::kRightButton, 5);
-    const Image farther = session_.pictureAfterChange(back);
-    save(farther, "scene-wayland-farther");
-    EXPECT_LT(silhouette(farther).width, start.width * 9 / 10);
-
-    session_.input().drag(c.x, c.y, c.x, c.y + 7, testing_support::kRightButton, 7);
-    const Image nearer = session_.pictureAfterChange(farther);
-    save(nearer, "scene-wayland-nearer");
-    EXPECT_GT(silhouette(nearer).width, start.width * 11 / 10);
+    expectDragsTurnAndZoom("scene-wayland");
     expectCleanExit();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "tests/support/bmp_builder.h"
+#include "tests/support/image.h"
 #include "tests/support/temp_dir.h"
 
 namespace bitmap_tests {
@@ -60,8 +61,26 @@ inline void pump()
     }
 }
 
+// The colours of the pictures and the parent the tests on a window system look for.
+const testing_support::Rgb kParentColour{20, 40, 60};
+const testing_support::Rgb kNormalColour{200, 30, 30};
+const testing_support::Rgb kHoverColour{30, 200, 30};
+const testing_support::Rgb kPressedColour{30, 30, 200};
+
+inline std::uint32_t packed(testing_support::Rgb colour)
+{
+    return std::uint32_t(colour.r) << 16 | std::uint32_t(colour.g) << 8 | colour.b;
+}
+
 class ImageButtonFixture : public ::testing::Test {
 protected:
+    // The recording parent with the pictures in the colours above.
+    void openColouredParent()
+    {
+        openParent(packed(kNormalColour), packed(kHoverColour), packed(kPressedColour),
+                   platform::rgb(kParentColour.r, kParentColour.g, kParentColour.b));
+    }
+
     // Writes the normal, hover and pressed pictures and opens the recording parent window at
     // (100, 100), 200 x 150.
     void openParent(std::uint32_t normal, std::uint32_t hover, std::uint32_t pressed,

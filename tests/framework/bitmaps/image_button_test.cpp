@@ -21,16 +21,6 @@ namespace {
 
 using testing_support::Rgb;
 
-const Rgb kParentColour{20, 40, 60};
-const Rgb kNormalColour{200, 30, 30};
-const Rgb kHoverColour{30, 200, 30};
-const Rgb kPressedColour{30, 30, 200};
-
-std::uint32_t packed(Rgb colour)
-{
-    return std::uint32_t(colour.r) << 16 | std::uint32_t(colour.g) << 8 | colour.b;
-}
-
 class ImageButtonTest : public ImageButtonFixture {
 protected:
     void SetUp() override
@@ -38,8 +28,7 @@ protected:
         ASSERT_TRUE(x_.ok());
         ASSERT_TRUE(input_.available());
         ASSERT_TRUE(x_.waitForWindowManager());
-        openParent(packed(kNormalColour), packed(kHoverColour), packed(kPressedColour),
-                   platform::rgb(kParentColour.r, kParentColour.g, kParentColour.b));
+        openColouredParent();
         if (HasFatalFailure())
             return;
         // Park the pointer away from every window.

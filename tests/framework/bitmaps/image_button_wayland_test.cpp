@@ -17,16 +17,6 @@ namespace {
 using testing_support::Point;
 using testing_support::Rgb;
 
-const Rgb kParentColour{20, 40, 60};
-const Rgb kNormalColour{200, 30, 30};
-const Rgb kHoverColour{30, 200, 30};
-const Rgb kPressedColour{30, 30, 200};
-
-std::uint32_t packed(Rgb colour)
-{
-    return std::uint32_t(colour.r) << 16 | std::uint32_t(colour.g) << 8 | colour.b;
-}
-
 class ImageButtonWaylandTest : public ImageButtonFixture {
 protected:
     void SetUp() override
@@ -34,8 +24,7 @@ protected:
         ASSERT_TRUE(input_.available()) << input_.problem();
         const testing_support::Rect box = input_.layoutBox();
         input_.moveTo(box.right() - 1, box.bottom() - 1);
-        openParent(packed(kNormalColour), packed(kHoverColour), packed(kPressedColour),
-                   platform::rgb(kParentColour.r, kParentColour.g, kParentColour.b));
+        openColouredParent();
     }
 
     static Point onScreen(platform::WindowHandle window, int x, int y)
