@@ -14,18 +14,34 @@
 #include "tests/framework/framework_test_support.h"
 #include "tests/support/image.h"
 #include "tests/support/png_file.h"
+#ifdef LUMORA_TEST_ON_WAYLAND
+#include "tests/support/wayland/grim_screenshot.h"
+#else
 #include "tests/support/screenshot.h"
 #include "tests/support/x_connection.h"
+#endif
 
 namespace {
+
+// What the screen shows in a rectangle: from the X server, or from the Wayland compositor
+// through grim when built for it.
+#ifdef LUMORA_TEST_ON_WAYLAND
+testing_support::Image screenArea(testing_support::Rect rect)
+{
+    return testing_support::wayland::grabArea(rect);
+}
+#else
+testing_support::Image screenArea(testing_support::Rect rect)
+{
+    static testing_support::XConnection x;
+    return x.ok() ? testing_support::grabRect(x.display(), rect) : testing_support::Image{};
+}
+#endif
 
 constexpr const char* kTitle = "Lumora status bar";
 
 TEST(StatusBarTest, ShowsItsTextAndTheApplicationsParts)
 {
-    testing_support::XConnection x;
-    ASSERT_TRUE(x.ok());
-
     ShowStatusBar = true;
     MaxStatusItem = 2;
     StatusItem[1] = 300;
@@ -66,9 +82,11 @@ TEST(StatusBarTest, ShowsItsTextAndTheApplicationsParts)
     std::optional<testing_support::Rect> text;
     testing_support::Image shot;
     EXPECT_TRUE(framework_test::pumpUntil([&] {
-        shot = testing_support::grabRect(x.display(), barRect);
+        shot = screenArea(barRect);
         text = testing_support::boundingBox(shot, firstPart, testing_support::darkerThan(80));
-        return text && text->width > 40;
+        // The bar's own light face, not whatever lay there before it showed.
+        const bool shown = testing_support::luminance(testing_support::dominantColor(shot, firstPart)) > 150;
+        return shown && text && text->width > 40;
     })) << "no text in the first part of the bar; see "
         << testing_support::saveArtifact(shot, "status_bar");
     ASSERT_TRUE(text.has_value());
