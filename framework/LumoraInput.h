@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/messages.h"  // the virtual-key codes (platform::VK_ESCAPE...) that index SetKey
+
 namespace lumora {
 
 // Entries of the key table are 32-bit Booleans: true is stored with all bits set.

@@ -6,6 +6,8 @@
 
 #include "framework/LumoraNormals.h"
 #include "framework/LumoraRuntime.h"
+#include "metaballs/LUMO_MetaBalls.h"
+#include "metaballs/cube_polygonizer.h"
 
 namespace metaballs {
 

@@ -9,6 +9,8 @@
 
 #include "framework/LumoraBitmap.h"
 #include "framework/LumoraRegion.h"
+#include "platform/image/bmp_reader.h"
+#include "platform/image/palette.h"
 #include "tools/number-parsing/number_parsing.h"
 
 namespace {

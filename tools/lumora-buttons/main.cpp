@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "framework/Lumora.h"
@@ -27,10 +29,17 @@ std::intptr_t printCommand(platform::WindowHandle, std::uint32_t, std::intptr_t 
     return 0;
 }
 
-// The pictures ship in a folder next to the program.
+// The pictures ship in a folder next to the program (the build tree, the Windows folder), or,
+// once installed, in the data folder reached from the program's own (LUMORA_DATA_FROM_BIN,
+// e.g. "../share/lumora"), so an installed tree can be moved as a whole.
 std::string pictureFolder()
 {
-    return lumora_buttons::programFolder() + kPictureFolder;
+    const std::string programFolder = lumora_buttons::programFolder();
+    const std::string beside = programFolder + kPictureFolder;
+    std::error_code error;
+    if (std::filesystem::is_directory(beside, error))
+        return beside;
+    return programFolder + LUMORA_DATA_FROM_BIN + "/" + kPictureFolder;
 }
 
 platform::WindowHandle placeButton(const std::string& prefix, std::int32_t x, std::int32_t y,

@@ -12,14 +12,20 @@ namespace metaball_mesh {
 
 const char* const kUsage =
     "usage: metaball-mesh [--quality N] [--sphere X,Y,Z,R]... [--format obj|ply|stl]\n"
-    "                     [--output FILE] [--count]\n"
-    "Writes the metaball surface of one drawing pass as a mesh.\n"
+    "                     [--output FILE] [--count] [--weld [--normals]]\n"
+    "Writes the metaball surface of one drawing pass as a mesh, in the coordinates of the\n"
+    "sampling grid, whose box spans -1 to +1 on each axis (no physical unit): a surface that\n"
+    "reaches past the box is cut open there, with a warning.\n"
     "  --quality N        cells per grid axis, 1 to 100 (default 40)\n"
     "  --sphere X,Y,Z,R   a field source; repeat for more (default: the scene's four)\n"
     "  --format F         obj, ply (ASCII) or stl (binary); default from FILE's extension, else obj\n"
     "  --output FILE      write to FILE, replacing a regular file only once the mesh is\n"
     "                     complete; '-' is standard output, the default (stl needs --output)\n"
     "  --count            print the number of triangles instead of the mesh\n"
+    "  --weld             one vertex per grid-edge crossing, shared by its triangles, so a\n"
+    "                     closed surface is a closed mesh; triangles whose corners meet are\n"
+    "                     dropped (default: every triangle exactly as the program draws it)\n"
+    "  --normals          with --weld: a normal per vertex in OBJ and PLY\n"
     "  --help             show this text\n";
 
 namespace {
@@ -109,12 +115,20 @@ std::optional<MeshOptions> parseOptions(int argc, const char* const* argv, std::
             options.output = value;
         } else if (name == "--count") {
             options.countOnly = true;
+        } else if (name == "--weld") {
+            options.weld = true;
+        } else if (name == "--normals") {
+            options.normals = true;
         } else if (name == "--help" || name == "-h") {
             options.help = true;
         } else {
             error = "unknown option '" + std::string(argv[i]) + "' (see --help)";
             return std::nullopt;
         }
+    }
+    if (options.normals && !options.weld) {
+        error = "--normals needs --weld: the triangles as drawn carry face normals only";
+        return std::nullopt;
     }
     return options;
 }
