@@ -1,16 +1,16 @@
 // The evaluation half of the surface pass.
 //
 // Straightforwardly, every point asks every source for PointInSphere. For spheres the
-// contribution is r^2 / ((dx^2 + dy^2) + dz^2), and on the grid dx depends only on the x
-// index, dy on y and dz on z: the squares are taken once per source and index, and a row
-// of points along z then costs one vectorised division per source and point, with the
-// same operations in the same order, so every Value comes out bit for bit the same.
+// separated terms (metaballs/separated_field.h) make a row of points along z cost one
+// vectorised division per source and point, with the same operations in the same order, so
+// every Value comes out bit for bit the same.
 #include <typeinfo>
 
 #include "framework/LumoraRuntime.h"
 #include "metaballs/LUMO_MetaBalls.h"
 #include "metaballs/function_clones.h"
 #include "metaballs/grid_state.h"
+#include "metaballs/separated_field.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -26,22 +26,16 @@ struct SphereAccess {
 std::uint64_t outsideBits[MB_MAXQUALITY + 1][MB_MAXQUALITY + 1][2];
 RowSides rowSides[MB_MAXQUALITY + 1];
 
-namespace {
-
-// Sources handled by the separated evaluation; passes with more fall back to the direct one.
-constexpr int kMaxSeparatedSources = 32;
-// Points per row, rounded up to whole chunks.
-constexpr int kRowCapacity = 104;
 static_assert(kRowCapacity >= MB_MAXQUALITY + 1, "row buffer too small");
-
-// Per source s and index i: the squared distance terms along each axis, and r^2.
 alignas(64) double xTerms[kMaxSeparatedSources][kRowCapacity];
 alignas(64) double yTerms[kMaxSeparatedSources][kRowCapacity];
 alignas(64) double zTerms[kMaxSeparatedSources][kRowCapacity];
 double radiusSquared[kMaxSeparatedSources];
 
+namespace {
+
 // Points evaluated together; rows are padded to whole chunks.
-constexpr int kChunk = 8;
+constexpr int kChunk = 2 * kGroup;
 static_assert(kRowCapacity % kChunk == 0, "rows must hold whole chunks");
 
 int roundedRowLength(int Quality)
@@ -159,13 +153,8 @@ LUMORA_FUNCTION_CLONES("avx2", "default") void evaluateSeparatedSlab(int X, int 
         TGridPoint* row = MB_GRID[X][Y];
         std::uint64_t outside[2] = {0, 0};
         for (int Z = 0; Z < length; Z += kChunk) {
-            alignas(32) float total[kChunk] = {};
-            for (int s = 0; s < sources; ++s) {
-                const double h = xy[s];
-                const double r2 = radiusSquared[s];
-                const double* z = zTerms[s] + Z;
-                for (int k = 0; k < kChunk; ++k) total[k] = total[k] + static_cast<float>(r2 / (h + z[k]));
-            }
+            alignas(32) float total[kChunk];
+            sumSources<2>(xy, sources, Z, total);
             outside[Z >> 6] |= static_cast<std::uint64_t>(outsideMask(total)) << (Z & 63);
             if (Z + kChunk <= Quality + 1) {
                 for (int k = 0; k < kChunk; ++k) row[Z + k].Value = total[k];
