@@ -32,11 +32,12 @@ static_assert(kRowCapacity % kGroup == 0, "rows must hold whole groups");
 using Doubles4 = double __attribute__((vector_size(32)));
 using Floats4 = float __attribute__((vector_size(16)));
 
-// sums[g * kGroup + k] := the summed field at points Z + g * kGroup + k (k < kGroup) of the
-// row whose x and y terms per source are xy, for Groups consecutive groups; Z is a multiple
-// of kGroup. The groups are independent chains, so several keep the divider busy.
+// sums[g * kGroup + k] := the summed field at point starts[g] + k (k < kGroup) of the row
+// whose x and y terms per source are xy, for each of the Groups groups; every start is a
+// multiple of kGroup. The groups are independent chains, so several keep the divider busy.
 template <int Groups>
-__attribute__((always_inline)) inline void sumSources(const double* xy, int sources, int Z, float* sums)
+__attribute__((always_inline)) inline void sumSources(const double* xy, int sources, const int* starts,
+                                                      float* sums)
 {
     Floats4 total[Groups] = {};
     for (int s = 0; s < sources; ++s) {
@@ -46,7 +47,7 @@ __attribute__((always_inline)) inline void sumSources(const double* xy, int sour
         const Doubles4 r2s = {r2, r2, r2, r2};
         for (int g = 0; g < Groups; ++g) {
             Doubles4 z;
-            std::memcpy(&z, zTerms[s] + Z + g * kGroup, sizeof z);
+            std::memcpy(&z, zTerms[s] + starts[g], sizeof z);
             total[g] = total[g] + __builtin_convertvector(r2s / (hs + z), Floats4);
         }
     }
