@@ -12,6 +12,7 @@
 #include "mesh_options.h"
 #include "mesh_writers.h"
 #include "metaballs/LUMO_MetaBalls.h"
+#include "metaballs/culled_pass.h"
 #include "output_file.h"
 
 namespace {
@@ -74,7 +75,7 @@ int main(int argc, char** argv)
     ball.InitMetaBall(options->quality);
     metaball_mesh::MeshCollector collector;
     SmoothColorOn();
-    ball.Draw(sources, collector);
+    metaballs::drawCulledSurface(sources, ball.Quality, collector);
     SmoothColorOff();
 
     if (writesMesh) {
