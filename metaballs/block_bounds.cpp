@@ -52,8 +52,9 @@ void boundAxis(const double (&terms)[kMaxSeparatedSources][kRowCapacity], int so
 
 }  // namespace
 
-void classifyBlocks(int Quality, int sources)
+int classifyBlocks(int Quality, int sources)
 {
+    int crossable = 0;
     const int blocks = (Quality + kBlockCells - 1) / kBlockCells;
     boundAxis(xTerms, sources, Quality, xBounds);
     boundAxis(yTerms, sources, Quality, yBounds);
@@ -77,9 +78,11 @@ void classifyBlocks(int Quality, int sources)
                 else if (lower[bz] >= 1.0f && !std::isnan(upper[bz]))
                     side = BlockSide::Inside;
                 blockSides[bx][by][bz] = side;
+                crossable += side == BlockSide::Crossable ? 1 : 0;
             }
         }
     }
+    return crossable;
 }
 
 }  // namespace metaballs

@@ -30,8 +30,8 @@ enum class BlockSide : unsigned char { Outside, Inside, Crossable };
 extern BlockSide blockSides[kMaxBlocks][kMaxBlocks][kMaxBlocks];
 
 // Bounds the summed field of the sources prepareSeparatedField captured over every block of
-// cells 0..Quality-1 and writes blockSides.
-void classifyBlocks(int Quality, int sources);
+// cells 0..Quality-1 and writes blockSides; returns the number of crossable blocks.
+int classifyBlocks(int Quality, int sources);
 
 // Writes the side bits of points [X][0..Quality][0..Quality] into outsideBits and rowSides
 // as evaluateSeparatedSlab does, evaluating (and writing the Value of) only the points of
@@ -40,8 +40,8 @@ int evaluateCulledSlab(int X, int Quality, int sources);
 
 // The culled pass for grid points 0..Quality and cells 0..Quality-1, with DrawBalls's
 // preconditions and errors. Returns the number of points whose Value it wrote; sources the
-// separated evaluation does not take (another class, more than it holds) are all evaluated,
-// as DrawBalls does.
+// separated evaluation does not take (another class, more than it holds), and surfaces whose
+// crossable blocks hold most points, have all points evaluated, as DrawBalls does.
 template <class Receiver>
 int drawCulledSurface(SourceSpan B, int Quality, Receiver& Out)
 {
@@ -53,7 +53,15 @@ int drawCulledSurface(SourceSpan B, int Quality, Receiver& Out)
     }
     NumTriangles = 0;
     const int sources = static_cast<int>(B.size());
-    classifyBlocks(Quality, sources);
+    const int points = (Quality + 1) * (Quality + 1) * (Quality + 1);
+    // On a coarse grid the crossable blocks hold most points (of three blocks a side or fewer,
+    // nearly all), and bounding the blocks and evaluating by groups would cost more than
+    // evaluating every point.
+    constexpr int kBlockPoints = (kBlockCells + 1) * (kBlockCells + 1) * (kBlockCells + 1);
+    if (Quality <= 3 * kBlockCells || 2 * kBlockPoints * classifyBlocks(Quality, sources) > points) {
+        drawSeparatedField(Quality, sources, Out);
+        return points;
+    }
     Out.begin(kTrianglesMode);
     int evaluated = evaluateCulledSlab(0, Quality, sources);
     for (int X = 0; X < Quality; ++X) {
