@@ -85,8 +85,9 @@ void expectCulledValues(const PassResult& culled, int evaluated, const PassResul
     }
 }
 
-// Runs the reference and the culled pass on the same sources and compares them.
-void compareWithReference(const std::vector<TMetaBall*>& sources, int quality, const std::string& what)
+// Runs the reference and the culled pass on the same sources and compares them; returns the
+// number of points the culled pass evaluated.
+int compareWithReference(const std::vector<TMetaBall*>& sources, int quality, const std::string& what)
 {
     TGLMetaBall ball{};
     ball.InitMetaBall(quality);
@@ -99,6 +100,7 @@ void compareWithReference(const std::vector<TMetaBall*>& sources, int quality, c
         quality, [&](CallRecorder& out) { evaluated = metaballs::drawCulledSurface(sources, quality, out); });
     engine_test::expectSameCalls(culled, reference, what);
     expectCulledValues(culled, evaluated, reference, quality, what);
+    return evaluated;
 }
 
 TEST(CulledPass, MatchesTheStraightforwardPassOverTheSourceSets)
@@ -192,7 +194,12 @@ TEST(CulledPass, MatchesTheStraightforwardPassOnBlockBoundaries)
             TGLMetaBall ball{};
             ball.InitMetaBall(quality);
             const Sources sources(set.place(quality));
-            compareWithReference(sources.list, quality, set.name + " at quality " + std::to_string(quality));
+            const std::string what = set.name + " at quality " + std::to_string(quality);
+            const int evaluated = compareWithReference(sources.list, quality, what);
+            // At the finest grid every one of these leaves blocks unevaluated.
+            if (quality == 100) {
+                EXPECT_LT(evaluated, 101 * 101 * 101) << what;
+            }
         }
     }
     SmoothColorOff();
