@@ -230,6 +230,7 @@ GLContextHandle createContext(const WindowEntry& window)
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
         return 0;
+    keepDriverBlocks();
     const PixelFormat& format = formats(*s)[static_cast<std::size_t>(window.pixelFormat) - 1];
     GLXContext context = nullptr;
     {

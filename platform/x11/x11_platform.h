@@ -187,6 +187,9 @@ void drawStatusBar(const WindowEntry& window, const std::vector<std::int32_t>& e
 int choosePixelFormat(const PixelFormatDescriptor& request);
 int describePixelFormat(int format, PixelFormatDescriptor* out);
 bool pixelFormatDrawsOnWindows(int format);
+// Sets the allocator so that the GL driver's per-frame blocks are reused (glibc only); once
+// before the first context, every later call does nothing.
+void keepDriverBlocks();
 GLContextHandle createContext(const WindowEntry& window);
 bool makeCurrent(const WindowEntry* window, GLContextHandle context);
 GLContextHandle currentContext();

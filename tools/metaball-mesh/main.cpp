@@ -14,6 +14,7 @@
 #include "mesh_options.h"
 #include "mesh_writers.h"
 #include "metaballs/LUMO_MetaBalls.h"
+#include "metaballs/culled_pass.h"
 #include "output_file.h"
 #include "welded_mesh.h"
 
@@ -107,7 +108,7 @@ int main(int argc, char** argv)
         triangles = welded.triangles.size();
     } else {
         SmoothColorOn();
-        ball.Draw(sources, collector);
+        metaballs::drawCulledSurface(sources, ball.Quality, collector);
         SmoothColorOff();
         triangles = collector.triangles().size();
     }
