@@ -1,0 +1,32 @@
+#include "tests/support/window_manager_requests.h"
+
+#include <X11/Xlib.h>
+
+namespace testing_support {
+
+void minimiseThroughWindowManager(Display* display, Window window)
+{
+    XIconifyWindow(display, window, DefaultScreen(display));
+    XSync(display, False);
+}
+
+void activateThroughWindowManager(Display* display, Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2;  // source indication: a pager
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureNotifyMask | SubstructureRedirectMask,
+               &event);
+    XSync(display, False);
+}
+
+bool initializeXThreads()
+{
+    return XInitThreads() != 0;
+}
+
+}  // namespace testing_support
