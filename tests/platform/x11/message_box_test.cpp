@@ -188,10 +188,16 @@ TEST_F(MessageBoxTest, KeyboardAnswers)
          kYesNoQuestion,
          {{XK_Left, kNoModifier}, {XK_KP_Enter, kNoModifier}},
          platform::IDNO},
-        {"letters do nothing",
+        {"a letter no button is underlined with does nothing",
          kYesNoQuestion,
-         {{XK_a, kNoModifier}, {XK_n, kNoModifier}, {XK_Return, kNoModifier}},
+         {{XK_a, kNoModifier}, {XK_Return, kNoModifier}},
          platform::IDYES},
+        {"N answers No", kYesNoQuestion, {{XK_n, kNoModifier}}, platform::IDNO},
+        {"S answers Si wherever the focus is",
+         kYesNoQuestion,
+         {{XK_Tab, kNoModifier}, {XK_s, kNoModifier}},
+         platform::IDYES},
+        {"the letters count in upper case too", kYesNoQuestion, {{XK_n, kShift}}, platform::IDNO},
         {"Esc answers OK", platform::MB_OK, {{XK_Escape, kNoModifier}}, platform::IDOK},
         {"Enter answers OK", platform::MB_OK, {{XK_Return, kNoModifier}}, platform::IDOK},
     };
@@ -205,6 +211,32 @@ TEST_F(MessageBoxTest, KeyboardAnswers)
         }
         EXPECT_EQ(box.answer(), c.answer);
     }
+}
+
+// The letters answer by the character their key types, so on a layout that puts S and N
+// elsewhere they are where that layout has them.
+TEST_F(MessageBoxTest, TheLettersAnswerOnEachKeyboardLayout)
+{
+    struct LetterCase {
+        KeySym key;
+        int answer;
+    };
+    const LetterCase letters[] = {{XK_s, platform::IDYES}, {XK_n, platform::IDNO}};
+    for (const char* layout : {"us", "us -variant dvorak"}) {
+        const std::string command = std::string("setxkbmap ") + layout;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        // A connection opened now reads the new layout's key map.
+        ts::XConnection typist;
+        ts::XTestInput keys(typist.display());
+        for (const LetterCase& letter : letters) {
+            SCOPED_TRACE(std::string(layout) + ": " + XKeysymToString(letter.key));
+            ShownBox box(display(), kQuestion, kQuestionCaption, kYesNoQuestion);
+            ASSERT_TRUE(box.appear());
+            ASSERT_TRUE(keys.keyTap(letter.key));
+            EXPECT_EQ(box.answer(), letter.answer);
+        }
+    }
+    ASSERT_EQ(std::system("setxkbmap us"), 0);
 }
 
 TEST_F(MessageBoxTest, EscapeAndCloseRequestsDoNothingForYesNo)
