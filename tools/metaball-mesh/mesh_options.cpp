@@ -20,7 +20,9 @@ const char* const kUsage =
     "  --output FILE      write to FILE, replacing a regular file only once the mesh is\n"
     "                     complete; '-' is standard output, the default (stl needs --output)\n"
     "  --count            print the number of triangles instead of the mesh\n"
-    "  --help             show this text\n";
+    "  --help             show this text\n"
+    "Exit codes: 0 when the mesh (or count) was written; 2 for wrong options or an output\n"
+    "that could not be written (an existing file then stays as it was).\n";
 
 namespace {
 
