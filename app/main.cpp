@@ -20,17 +20,13 @@ constexpr const char* kHelp =
     "\n"
     "Environment: LUMORA_SWAP_INTERVAL=0 draws frames as fast as the machine can instead of\n"
     "one per display refresh (the default, 1, where the OpenGL driver offers it).\n"
-    "\n"
-    "Exit codes: 0 after Esc or closing the window; 1 when it cannot start (no display, no\n"
-    "OpenGL window); 2 for an unknown option.\n";
+    "\n";
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (const auto answered = program_start::answerArguments(argc, argv, "metaball-scene", kHelp))
-        return *answered;
-    if (!program_start::displayReachable())
-        return program_start::kExitCannotStart;
+    if (const auto ended = program_start::startWindowProgram(argc, argv, "metaball-scene", kHelp))
+        return *ended;
     return MetaballScene();
 }

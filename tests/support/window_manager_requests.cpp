@@ -12,13 +12,18 @@ void minimiseThroughWindowManager(Display* display, Window window)
 
 void activateThroughWindowManager(Display* display, Window window)
 {
+    sendRootRequest(display, window, "_NET_ACTIVE_WINDOW", 2 /* source: a pager */, CurrentTime);
+}
+
+void sendRootRequest(Display* display, Window window, const char* type, long first, long second)
+{
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.message_type = XInternAtom(display, type, False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = 2;  // source indication: a pager
-    event.xclient.data.l[1] = CurrentTime;
+    event.xclient.data.l[0] = first;
+    event.xclient.data.l[1] = second;
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureNotifyMask | SubstructureRedirectMask,
                &event);
     XSync(display, False);

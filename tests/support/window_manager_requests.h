@@ -10,6 +10,10 @@ namespace testing_support {
 void minimiseThroughWindowManager(Display* display, Window window);
 void activateThroughWindowManager(Display* display, Window window);
 
+// A client message of `type` about `window` to the root, where the window manager takes
+// requests from pagers and task bars (EWMH), with the first two data fields.
+void sendRootRequest(Display* display, Window window, const char* type, long first, long second);
+
 // Makes Xlib safe for connections used from more threads than one; must come before any other
 // Xlib call of the process. False when Xlib cannot.
 bool initializeXThreads();

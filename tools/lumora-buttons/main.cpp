@@ -46,18 +46,14 @@ platform::WindowHandle placeButton(const std::string& prefix, std::int32_t x, st
 
 int main(int argc, char** argv)
 {
-    if (const auto answered = program_start::answerArguments(
+    if (const auto ended = program_start::startWindowProgram(
             argc, argv, "lumora-buttons",
             "usage: lumora-buttons [--help]\n"
             "A framework window with two shaped image buttons, a round one and a star, drawn from\n"
             "the pictures in the lumora-buttons-pictures folder next to the program. Each click\n"
             "prints \"command <id>\" on standard output (101: round, 102: star); Esc or closing\n"
-            "the window ends it.\n"
-            "Exit codes: 0 at the end; 1 when it cannot start (no display, no OpenGL window);\n"
-            "2 for an unknown option.\n"))
-        return *answered;
-    if (!program_start::displayReachable())
-        return program_start::kExitCannotStart;
+            "the window ends it.\n"))
+        return *ended;
     ShowMenuBar = true;
     GetInputCommand = printCommand;
     OGLWindowSetting(ARROW, nullptr, GENERIC, nullptr);

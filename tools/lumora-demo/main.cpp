@@ -8,16 +8,12 @@
 
 int main(int argc, char** argv)
 {
-    if (const auto answered = program_start::answerArguments(
+    if (const auto ended = program_start::startWindowProgram(
             argc, argv, "lumora-demo",
             "usage: lumora-demo [--help]\n"
             "The bare Lumora framework window (800 x 600): its messages pumped and its buffers\n"
-            "swapped every frame until Esc or closing the window ends it.\n"
-            "Exit codes: 0 at the end; 1 when it cannot start (no display, no OpenGL window);\n"
-            "2 for an unknown option.\n"))
-        return *answered;
-    if (!program_start::displayReachable())
-        return program_start::kExitCannotStart;
+            "swapped every frame until Esc or closing the window ends it.\n"))
+        return *ended;
     OGLWindowSetting(ARROW, "", GENERIC, "");
     CreateOGLWindow("Lumora demo", 800, 600, 32, false);
     glClearColor(0.1f, 0.2f, 0.4f, 1.0f);

@@ -28,12 +28,21 @@ std::optional<int> answerArguments(int argc, const char* const* argv, const char
     if (argc <= 1)
         return std::nullopt;
     std::fputs(help, stdout);
+    std::fputs(
+        "Exit codes: 0 once the window is closed (Esc or the close box); 1 when it cannot start\n"
+        "(no display, no OpenGL window); 2 for an unknown option.\n",
+        stdout);
     return kExitNormal;
 }
 
-bool displayReachable()
+std::optional<int> startWindowProgram(int argc, const char* const* argv, const char* program,
+                                      const char* help)
 {
-    return platform::initialize();
+    if (const std::optional<int> answered = answerArguments(argc, argv, program, help))
+        return answered;
+    if (!platform::initialize())
+        return kExitCannotStart;
+    return std::nullopt;
 }
 
 }  // namespace program_start

@@ -11,13 +11,15 @@ constexpr int kExitNormal = 0;
 constexpr int kExitCannotStart = 1;
 constexpr int kExitUsage = 2;
 
-// For a program that takes no arguments but --help. With none: nullopt, the program goes on.
-// Only "--help" (or "-h"): `help` on standard output, kExitNormal. Anything else: one line
-// naming the first other argument on standard error, kExitUsage; nothing on standard output.
+// For a window program that takes no arguments but --help. With none: nullopt, the program
+// goes on. Only "--help" (or "-h"): `help` and the exit codes on standard output, kExitNormal. Anything else:
+// one line naming the first other argument on standard error, kExitUsage; nothing on standard output.
 std::optional<int> answerArguments(int argc, const char* const* argv, const char* program, const char* help);
 
-// True when the window system can be reached; otherwise the platform has said on standard
-// error, in one line, that there is no display and how to get one.
-bool displayReachable();
+// answerArguments, then the window system: nullopt when the program is to go on and open its
+// window, else the exit code to end with. Without a display that is kExitCannotStart, after the
+// platform's one line on standard error saying that there is none and how to get one.
+std::optional<int> startWindowProgram(int argc, const char* const* argv, const char* program,
+                                      const char* help);
 
 }  // namespace program_start
