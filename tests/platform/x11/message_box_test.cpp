@@ -239,6 +239,31 @@ TEST_F(MessageBoxTest, TheLettersAnswerOnEachKeyboardLayout)
     ASSERT_EQ(std::system("setxkbmap us"), 0);
 }
 
+// As Windows draws a mnemonic: a line under the answering letter only, below the label's
+// glyphs, so the lowest row of the label's ink is that line and lies under its first letter.
+TEST_F(MessageBoxTest, EachAnsweringLetterIsUnderlined)
+{
+    ShownBox box(display(), kQuestion, kQuestionCaption, kYesNoQuestion);
+    ASSERT_TRUE(box.appear());
+    const std::vector<ts::Rect> buttons = box.findButtons();
+    ASSERT_EQ(buttons.size(), 2u);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "Si" : "No");
+        // Inside the border, which is blue on the focused button.
+        const ts::Rect inner{buttons[i].x + 3, buttons[i].y + 3, buttons[i].width - 6, buttons[i].height - 6};
+        const ts::Image face = ts::grabRect(display(), inner);
+        const auto ink = ts::boundingBox(face, ts::darkerThan(100));
+        ASSERT_TRUE(ink) << ts::saveArtifact(face, "message-box-button");
+        const int bottom = ink->y + ink->height - 1;
+        const auto line = ts::boundingBox(face, {0, bottom, face.width(), 1}, ts::darkerThan(100));
+        ASSERT_TRUE(line);
+        EXPECT_EQ(ts::countPixels(face, *line, ts::darkerThan(100)), line->width) << "one unbroken line";
+        EXPECT_GE(line->width * 4, ink->width) << "as wide as a letter";
+        EXPECT_LE(line->x + line->width, ink->x + ink->width * 3 / 4)
+            << "under the first letter only: " << ts::saveArtifact(face, "message-box-button");
+    }
+}
+
 TEST_F(MessageBoxTest, EscapeAndCloseRequestsDoNothingForYesNo)
 {
     ShownBox box(display(), kQuestion, kQuestionCaption, kYesNoQuestion);
