@@ -17,6 +17,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/metaball_scene.h"
 #include "framework/Lumora.h"
@@ -133,6 +134,8 @@ void registerBenchmarks()
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    // Frames are timed as fast as they can be drawn, not at the display's refresh.
+    setenv("LUMORA_SWAP_INTERVAL", "0", 1);
     if (!platform::initialize()) {
         std::fprintf(stderr, "metaball-frame-bench needs an X display (run it under scripts/with-xvfb)\n");
         return 1;

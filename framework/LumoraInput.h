@@ -16,6 +16,11 @@ constexpr std::int32_t kKeyUp = 0;
 // Highest index of the key table; virtual-key codes (1..254) always fall inside it.
 constexpr int kSetKeyLast = 500;
 
+// Every key still down counts as released, as if each had had its key-up (which also ends
+// mouse-look mode when one was down). Keys released while the window did not have the
+// keyboard never send a key-up to it.
+void releaseHeldKeys();
+
 }  // namespace lumora
 
 // Key-down state indexed by virtual-key code, 0..lumora::kSetKeyLast.

@@ -50,6 +50,8 @@ struct WindowEntry {
     bool destroying = false;
     // The native window was destroyed by somebody else; only our record is left.
     bool nativeLost = false;
+    // Shown, but kept off the screen by the window system (minimised or unmapped).
+    bool offScreen = false;
     std::string title;
     std::map<std::string, std::uintptr_t> properties;  // keys folded to lower case
     // Update area (bounding box, client coordinates).
@@ -159,6 +161,12 @@ bool routePointerMessage(QueuedMessage& message);
 void nativeExposed(WindowHandle window, const Rect& area);
 void nativeResized(WindowHandle window, std::int32_t width, std::int32_t height);
 void nativeCloseRequested(WindowHandle window);
+// A top-level window gained or lost the keyboard focus: WM_SETFOCUS or WM_KILLFOCUS, queued with
+// the input so that it comes after the keys the window still heard.
+void nativeFocusChanged(WindowHandle window, bool gained);
+// The window system put a top-level window on the screen or took it off (minimised, on another
+// workspace, withdrawn by the window manager); see isIconic.
+void nativeOnScreen(WindowHandle window, bool onScreen);
 // Destroyed by somebody else: a top-level window ends as if the program had
 // destroyed it; a child is only marked lost until its top-level window goes.
 void nativeDestroyed(WindowHandle window);

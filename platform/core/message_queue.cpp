@@ -165,6 +165,13 @@ int getMessage(Message* message, WindowHandle window, std::uint32_t filterMin, s
     }
 }
 
+bool waitMessage()
+{
+    if (peekMessage(nullptr, 0, 0, 0, PM_NOREMOVE))
+        return true;
+    return core::backend().waitForEvents();
+}
+
 bool translateMessage(const Message* message)
 {
     if (message == nullptr || !core::isKeyDown(message->message))

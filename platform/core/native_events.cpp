@@ -36,4 +36,14 @@ void nativeCloseRequested(WindowHandle window)
     postInput(q);
 }
 
+void nativeFocusChanged(WindowHandle window, bool gained)
+{
+    if (findWindow(window) == nullptr)
+        return;
+    QueuedMessage q;
+    q.message = stampedMessage(window, gained ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0);
+    q.message.point = Point{};
+    postInput(q);
+}
+
 }  // namespace platform::core

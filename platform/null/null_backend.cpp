@@ -181,6 +181,19 @@ NativeWindow createWindow(const WindowEntry& window, const WindowEntry* parent, 
     return id;
 }
 
+// The focus moves as a window manager moves it; the windows hear of it with the other input.
+void moveFocus(WindowHandle window)
+{
+    if (window == gFocus)
+        return;
+    if (gFocus != 0)
+        post([lost = gFocus] { core::nativeFocusChanged(lost, false); });
+    gFocus = window;
+    gKeyDown.fill(false);
+    if (window != 0)
+        post([window] { core::nativeFocusChanged(window, true); });
+}
+
 void destroyWindow(const WindowEntry& window)
 {
     if (gWindows.erase(window.native) != 0)
@@ -228,10 +241,12 @@ void showWindow(const WindowEntry& window, int command, bool)
     native->record.minimized = command == SW_MINIMIZE || command == SW_SHOWMINIMIZED;
     if (!native->record.topLevel)
         return;
-    if (native->record.mapped && !native->record.minimized)
-        gFocus = window.handle;
+    const bool onScreen = native->record.mapped && !native->record.minimized;
+    post([handle = window.handle, onScreen] { core::nativeOnScreen(handle, onScreen); });
+    if (onScreen)
+        moveFocus(window.handle);
     else if (gFocus == window.handle)
-        gFocus = 0;
+        moveFocus(0);
 }
 
 void moveWindow(const WindowEntry& window)
@@ -566,6 +581,11 @@ void injectWheel(int delta)
         static_cast<std::intptr_t>((static_cast<std::uint32_t>(delta) & 0xFFFFu) << 16) | gButtons;
     const core::PointerEvent event = pointerEvent(WM_MOUSEWHEEL, wParam);
     post([event] { core::postPointerEvent(event); });
+}
+
+void injectFocus(WindowHandle window)
+{
+    moveFocus(window);
 }
 
 void injectClose(WindowHandle window)

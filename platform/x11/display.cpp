@@ -131,7 +131,10 @@ DisplayState* displayState()
         else
             gLastError = std::string("cannot open the X display (DISPLAY=\"") + name + "\")";
         if (!gReported)
-            std::fprintf(stderr, "lumora: %s\n", gLastError.c_str());
+            std::fprintf(stderr,
+                         "lumora: %s; start the program from a desktop session, or run it on a virtual "
+                         "screen with xvfb-run (Debian package xvfb)\n",
+                         gLastError.c_str());
         gReported = true;
         return nullptr;
     }

@@ -275,6 +275,7 @@ bool makeCurrent(const WindowEntry* window, GLContextHandle context)
     }
     gCurrent = context;
     gCurrentWindow = window->handle;
+    applySwapInterval(*s, xwindowOf(*window));
     return true;
 }
 

@@ -197,5 +197,7 @@ bool deleteContext(GLContextHandle context);
 bool swapBuffers(const WindowEntry& window);
 // Unbinds the current context from a window about to be destroyed.
 void glWindowDestroyed(const WindowEntry& window);
+// Asks the driver for platform::swapIntervalRequest() on the window the current context draws on.
+void applySwapInterval(DisplayState& state, ::Window drawable);
 
 }  // namespace platform::x11

@@ -18,9 +18,22 @@ namespace {
 constexpr int kExitLoadFailed = 1;
 constexpr int kExitUsage = 2;
 
+constexpr const char* kUsage = "usage: lumora-bmp FILE [--key R,G,B] [--tolerance N]\n";
+constexpr const char* kHelp =
+    "usage: lumora-bmp FILE [--key R,G,B] [--tolerance N]\n"
+    "Loads a BMP file as the Lumora framework does and prints its size, colour depth and\n"
+    "palette, or why the file was refused. Needs no display.\n"
+    "  --key R,G,B     also cut the picture by that key colour (each channel 0 to 255) and\n"
+    "                  print the rectangles and bounding box of the shape that is left\n"
+    "  --tolerance N   how far (0 to 255 per channel) a pixel may be from the key colour and\n"
+    "                  still count as key; needs --key\n"
+    "  --help          show this text\n"
+    "Exit codes: 0 when the file was loaded; 1 when it could not be loaded (or its shape made);\n"
+    "2 for wrong options.\n";
+
 int usage(const char* problem)
 {
-    std::fprintf(stderr, "lumora-bmp: %s\nusage: lumora-bmp FILE [--key R,G,B] [--tolerance N]\n", problem);
+    std::fprintf(stderr, "lumora-bmp: %s\n%s(see lumora-bmp --help)\n", problem, kUsage);
     return kExitUsage;
 }
 
@@ -68,9 +81,12 @@ int main(int argc, char** argv)
     std::uint32_t key = 0;
     std::uint32_t tolerance = 0;
     bool haveTolerance = false;
+    bool wantsHelp = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--key" || arg == "--tolerance") {
+        if (arg == "--help" || arg == "-h") {
+            wantsHelp = true;
+        } else if (arg == "--key" || arg == "--tolerance") {
             if (i + 1 >= argc)
                 return usage((arg + " needs a value").c_str());
             const std::string value = argv[++i];
@@ -90,6 +106,10 @@ int main(int argc, char** argv)
         } else {
             return usage("only one FILE may be given");
         }
+    }
+    if (wantsHelp) {
+        std::fputs(kHelp, stdout);
+        return 0;
     }
     if (file.empty())
         return usage("no FILE given");

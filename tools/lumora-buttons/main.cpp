@@ -15,6 +15,7 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "program_folder.h"
+#include "tools/program-start/program_start.h"
 
 namespace {
 
@@ -52,8 +53,16 @@ platform::WindowHandle placeButton(const std::string& prefix, std::int32_t x, st
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (const auto ended = program_start::startWindowProgram(
+            argc, argv, "lumora-buttons",
+            "usage: lumora-buttons [--help]\n"
+            "A framework window with two shaped image buttons, a round one and a star, drawn from\n"
+            "the pictures in the lumora-buttons-pictures folder next to the program. Each click\n"
+            "prints \"command <id>\" on standard output (101: round, 102: star); Esc or closing\n"
+            "the window ends it.\n"))
+        return *ended;
     ShowMenuBar = true;
     GetInputCommand = printCommand;
     OGLWindowSetting(ARROW, nullptr, GENERIC, nullptr);

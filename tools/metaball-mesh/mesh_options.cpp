@@ -26,7 +26,9 @@ const char* const kUsage =
     "                     closed surface is a closed mesh; triangles whose corners meet are\n"
     "                     dropped (default: every triangle exactly as the program draws it)\n"
     "  --normals          with --weld: a normal per vertex in OBJ and PLY\n"
-    "  --help             show this text\n";
+    "  --help             show this text\n"
+    "Exit codes: 0 when the mesh (or count) was written; 2 for wrong options or an output\n"
+    "that could not be written (an existing file then stays as it was).\n";
 
 namespace {
 

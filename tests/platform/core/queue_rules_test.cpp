@@ -229,7 +229,8 @@ TEST_F(QueueRulesTest, AnExposedHiddenWindowIsPaintedOnlyOnceShown)
     Message m;
     EXPECT_FALSE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
     showWindow(window_, SW_SHOW);
-    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
+    // Shown, it also gets the focus back (WM_SETFOCUS).
+    ASSERT_TRUE(peekMessage(&m, 0, WM_PAINT, WM_PAINT, PM_REMOVE));
     EXPECT_EQ(m.message, WM_PAINT);
 }
 

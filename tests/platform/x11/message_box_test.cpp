@@ -188,10 +188,16 @@ TEST_F(MessageBoxTest, KeyboardAnswers)
          kYesNoQuestion,
          {{XK_Left, kNoModifier}, {XK_KP_Enter, kNoModifier}},
          platform::IDNO},
-        {"letters do nothing",
+        {"a letter no button is underlined with does nothing",
          kYesNoQuestion,
-         {{XK_a, kNoModifier}, {XK_n, kNoModifier}, {XK_Return, kNoModifier}},
+         {{XK_a, kNoModifier}, {XK_Return, kNoModifier}},
          platform::IDYES},
+        {"N answers No", kYesNoQuestion, {{XK_n, kNoModifier}}, platform::IDNO},
+        {"S answers Si wherever the focus is",
+         kYesNoQuestion,
+         {{XK_Tab, kNoModifier}, {XK_s, kNoModifier}},
+         platform::IDYES},
+        {"the letters count in upper case too", kYesNoQuestion, {{XK_n, kShift}}, platform::IDNO},
         {"Esc answers OK", platform::MB_OK, {{XK_Escape, kNoModifier}}, platform::IDOK},
         {"Enter answers OK", platform::MB_OK, {{XK_Return, kNoModifier}}, platform::IDOK},
     };
@@ -204,6 +210,57 @@ TEST_F(MessageBoxTest, KeyboardAnswers)
             ASSERT_TRUE(input_.keyTap(key, modifiers));
         }
         EXPECT_EQ(box.answer(), c.answer);
+    }
+}
+
+// The letters answer by the character their key types, so on a layout that puts S and N
+// elsewhere they are where that layout has them.
+TEST_F(MessageBoxTest, TheLettersAnswerOnEachKeyboardLayout)
+{
+    struct LetterCase {
+        KeySym key;
+        int answer;
+    };
+    const LetterCase letters[] = {{XK_s, platform::IDYES}, {XK_n, platform::IDNO}};
+    for (const char* layout : {"us", "us -variant dvorak"}) {
+        const std::string command = std::string("setxkbmap ") + layout;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        // A connection opened now reads the new layout's key map.
+        ts::XConnection typist;
+        ts::XTestInput keys(typist.display());
+        for (const LetterCase& letter : letters) {
+            SCOPED_TRACE(std::string(layout) + ": " + XKeysymToString(letter.key));
+            ShownBox box(display(), kQuestion, kQuestionCaption, kYesNoQuestion);
+            ASSERT_TRUE(box.appear());
+            ASSERT_TRUE(keys.keyTap(letter.key));
+            EXPECT_EQ(box.answer(), letter.answer);
+        }
+    }
+    ASSERT_EQ(std::system("setxkbmap us"), 0);
+}
+
+// As Windows draws a mnemonic: a line under the answering letter only, below the label's
+// glyphs, so the lowest row of the label's ink is that line and lies under its first letter.
+TEST_F(MessageBoxTest, EachAnsweringLetterIsUnderlined)
+{
+    ShownBox box(display(), kQuestion, kQuestionCaption, kYesNoQuestion);
+    ASSERT_TRUE(box.appear());
+    const std::vector<ts::Rect> buttons = box.findButtons();
+    ASSERT_EQ(buttons.size(), 2u);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "Si" : "No");
+        // Inside the border, which is blue on the focused button.
+        const ts::Rect inner{buttons[i].x + 3, buttons[i].y + 3, buttons[i].width - 6, buttons[i].height - 6};
+        const ts::Image face = ts::grabRect(display(), inner);
+        const auto ink = ts::boundingBox(face, ts::darkerThan(100));
+        ASSERT_TRUE(ink) << ts::saveArtifact(face, "message-box-button");
+        const int bottom = ink->y + ink->height - 1;
+        const auto line = ts::boundingBox(face, {0, bottom, face.width(), 1}, ts::darkerThan(100));
+        ASSERT_TRUE(line);
+        EXPECT_EQ(ts::countPixels(face, *line, ts::darkerThan(100)), line->width) << "one unbroken line";
+        EXPECT_GE(line->width * 4, ink->width) << "as wide as a letter";
+        EXPECT_LE(line->x + line->width, ink->x + ink->width * 3 / 4)
+            << "under the first letter only: " << ts::saveArtifact(face, "message-box-button");
     }
 }
 
