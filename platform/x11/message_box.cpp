@@ -342,7 +342,7 @@ bool MessageBoxDialog::createWindow()
     XSetWMProtocols(display_, window_, &wmDeleteWindow_, 1);
 
     // A window manager may move the box; it offers no resizing, minimising or maximising, and
-    // for a question no close button, as closing could not answer it.
+    // for a question no close button: the buttons say what closing would answer.
     using namespace x11::motif;
     x11::MotifWmHints motif;
     motif.flags = kHintsFunctions | kHintsDecorations;
@@ -496,9 +496,11 @@ int MessageBoxDialog::loop()
                 }
                 break;
             case ClientMessage:
+                // A window manager may offer closing although the hints ask it not to; for a
+                // question that is the safe answer, No.
                 if (event.xclient.message_type == wmProtocols_ && event.xclient.format == 32 &&
-                    static_cast<Atom>(event.xclient.data.l[0]) == wmDeleteWindow_ && !yesNo_) {
-                    finish(IDOK);
+                    static_cast<Atom>(event.xclient.data.l[0]) == wmDeleteWindow_) {
+                    finish(yesNo_ ? IDNO : IDOK);
                 }
                 break;
             default:

@@ -207,19 +207,33 @@ TEST_F(MessageBoxTest, KeyboardAnswers)
     }
 }
 
-TEST_F(MessageBoxTest, EscapeAndCloseRequestsDoNothingForYesNo)
+TEST_F(MessageBoxTest, EscapeDoesNothingForYesNo)
 {
     ShownBox box(display(), kQuestion, kQuestionCaption, kYesNoQuestion);
     ASSERT_TRUE(box.appear());
     ASSERT_TRUE(input_.keyTap(XK_Escape));
     EXPECT_TRUE(box.ignoredInput()) << "Esc answered a Yes/No box";
-    ts::sendDeleteWindow(display(), box.window());
-    ts::requestCloseThroughWindowManager(display(), box.window());
-    EXPECT_TRUE(box.ignoredInput()) << "closing answered a Yes/No box";
     // Still alive and listening.
     ASSERT_TRUE(input_.keyTap(XK_Tab));
     ASSERT_TRUE(input_.keyTap(XK_Return));
     EXPECT_EQ(box.answer(), platform::IDNO);
+}
+
+// Openbox offers a close button whatever the hints say; closing a question answers No, the safe
+// answer, directly or through the window manager.
+TEST_F(MessageBoxTest, ClosingAYesNoBoxAnswersNo)
+{
+    ShownBox direct(display(), kQuestion, kQuestionCaption, kYesNoQuestion);
+    ASSERT_TRUE(direct.appear());
+    ts::sendDeleteWindow(display(), direct.window());
+    EXPECT_EQ(direct.answer(), platform::IDNO);
+
+    if (x_.windowManagerRunning()) {
+        ShownBox throughManager(display(), kQuestion, kQuestionCaption, kYesNoQuestion);
+        ASSERT_TRUE(throughManager.appear());
+        ts::requestCloseThroughWindowManager(display(), throughManager.window());
+        EXPECT_EQ(throughManager.answer(), platform::IDNO);
+    }
 }
 
 TEST_F(MessageBoxTest, ClosingAnOkBoxAnswersOk)
