@@ -195,6 +195,7 @@ private:
 
 bool MessageBoxDialog::init()
 {
+    x11::ensureDescriptorHeadroom();
     display_ = XOpenDisplay(nullptr);
     if (display_ == nullptr) {
         const char* name = std::getenv("DISPLAY");

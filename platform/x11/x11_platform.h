@@ -77,6 +77,12 @@ MonitorArea primaryMonitor(DisplayState& state);
 MonitorArea primaryMonitor(Display* display, int screen, bool randrMonitors);
 bool hasRandrMonitors(Display* display);
 
+// Before the first connection to the X server: raises the soft limit of open files to
+// kDescriptorsNeeded where the hard limit allows, and otherwise ends the process with exit code
+// 1 and a message saying so.
+constexpr unsigned long kDescriptorsNeeded = 16;
+void ensureDescriptorHeadroom();
+
 // The open display, opening it on first use; null when that is impossible
 // (lastError() says why).
 DisplayState* displayState();
