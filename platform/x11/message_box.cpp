@@ -220,7 +220,14 @@ bool MessageBoxDialog::init()
     colormap_ = DefaultColormap(display_, screen_);
     font_.emplace(display_, screen_, visual_, colormap_);
     iconFont_.emplace(display_, screen_, visual_, colormap_);
-    if (!font_->open(kTextPixelSize, false) || !iconFont_->open(kIconPixelSize, true)) {
+    // Whatever font is chosen must write the box's texts within the screen.
+    std::vector<std::u32string> texts = lines_;
+    for (const Button& button : buttons_) {
+        texts.push_back(button.label);
+    }
+    const int screenWidth = monitor_.right - monitor_.left;
+    if (!font_->open(kTextPixelSize, false, texts, screenWidth - 2 * kMargin - kIconSize - kIconGap) ||
+        !iconFont_->open(kIconPixelSize, true, {U"?"}, kIconSize)) {
         failure_ = "no font to write it with";
         return false;
     }
