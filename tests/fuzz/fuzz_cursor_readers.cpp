@@ -7,38 +7,19 @@
 
 #include "platform/image/ani_reader.h"
 #include "platform/image/xcursor_reader.h"
+#include "tests/fuzz/picture_checks.h"
 
 namespace {
-
-void checkPicture(const platform::IconPicture& picture)
-{
-    if (picture.width <= 0 || picture.height <= 0 || picture.width > platform::kMaxIconSide ||
-        picture.height > platform::kMaxIconSide ||
-        picture.argb.size() != std::size_t(picture.width) * std::size_t(picture.height) || picture.hotX < 0 ||
-        picture.hotY < 0 || picture.hotX >= picture.width || picture.hotY >= picture.height)
-        std::abort();
-}
 
 void checkFrames(const std::vector<platform::CursorFrame>& frames)
 {
     std::size_t pixels = 0;
     for (const platform::CursorFrame& frame : frames) {
-        checkPicture(frame.picture);
+        fuzz_checks::checkPicture(frame.picture);
         pixels += frame.picture.argb.size();
     }
     if (frames.empty() || frames.size() > platform::kMaxCursorFrames ||
         pixels > platform::kMaxCursorFramePixels)
-        std::abort();
-}
-
-void checkSizes(const std::vector<platform::IconPicture>& sizes)
-{
-    std::size_t pixels = 0;
-    for (const platform::IconPicture& p : sizes) {
-        checkPicture(p);
-        pixels += p.argb.size();
-    }
-    if (sizes.empty() || pixels > platform::kMaxIconPixels)
         std::abort();
 }
 
@@ -51,12 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (platform::readXcursorFrames(data, size, 32, frames))
         checkFrames(frames);
     if (platform::readXcursorSizes(data, size, sizes))
-        checkSizes(sizes);
+        fuzz_checks::checkIconSizes(sizes);
     frames.clear();
     sizes.clear();
     if (platform::readAniFrames(data, size, 32, frames))
         checkFrames(frames);
     if (platform::readAniIconPictures(data, size, sizes))
-        checkSizes(sizes);
+        fuzz_checks::checkIconSizes(sizes);
     return 0;
 }

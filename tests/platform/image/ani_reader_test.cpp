@@ -9,16 +9,10 @@
 #include "platform/image/ani_reader.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/cursor_file_builder.h"
+#include "tests/support/exact_copy.h"
 
 namespace bitmap_tests {
 namespace {
-
-std::unique_ptr<std::uint8_t[]> exactCopy(const std::vector<std::uint8_t>& file, std::size_t length)
-{
-    std::unique_ptr<std::uint8_t[]> copy(new std::uint8_t[length]);
-    std::memcpy(copy.get(), file.data(), length);
-    return copy;
-}
 
 bool readFrames(const std::vector<std::uint8_t>& file, std::vector<platform::CursorFrame>& out,
                 std::size_t length = SIZE_MAX)
