@@ -137,6 +137,9 @@ struct QueuedMessage {
 // A message stamped with the time and the last pointer position.
 Message stampedMessage(WindowHandle window, std::uint32_t number, std::intptr_t wParam, std::intptr_t lParam);
 void postInput(const QueuedMessage& message);
+// Input that tells a window's new state (its size, a request to close): at most one of each
+// number waits per window, the latest.
+void postWindowStateInput(const QueuedMessage& message);
 void dropMessagesFor(WindowHandle window);
 
 // A pointer event as the window system delivered it: to eventWindow (0 when

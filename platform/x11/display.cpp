@@ -123,6 +123,7 @@ DisplayState* displayState()
 {
     if (gState.display != nullptr)
         return &gState;
+    ensureDescriptorHeadroom();
     const char* name = std::getenv("DISPLAY");
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {

@@ -63,6 +63,7 @@ bool isRepeatRelease(DisplayState& state, const XKeyEvent& key)
 
 void translateKey(DisplayState& state, XKeyEvent& key, bool press)
 {
+    refreshKeyTable(state);
     const WindowHandle window = windowFromNative(key.window);
     const KeyInfo info = keyInfoForKeycode(key.keycode);
     if (window == 0 || info.virtualKey == 0)
@@ -195,6 +196,7 @@ void pumpEvents()
         XNextEvent(s->display, &event);
         translateEvent(*s, event);
     }
+    refreshKeyTable(*s);
 }
 
 bool waitForEvents()

@@ -199,6 +199,7 @@ private:
 
 bool MessageBoxDialog::init()
 {
+    x11::ensureDescriptorHeadroom();
     display_ = XOpenDisplay(nullptr);
     if (display_ == nullptr) {
         const char* name = std::getenv("DISPLAY");
@@ -223,7 +224,14 @@ bool MessageBoxDialog::init()
     colormap_ = DefaultColormap(display_, screen_);
     font_.emplace(display_, screen_, visual_, colormap_);
     iconFont_.emplace(display_, screen_, visual_, colormap_);
-    if (!font_->open(kTextPixelSize, false) || !iconFont_->open(kIconPixelSize, true)) {
+    // Whatever font is chosen must write the box's texts within the screen.
+    std::vector<std::u32string> texts = lines_;
+    for (const Button& button : buttons_) {
+        texts.push_back(button.label);
+    }
+    const int screenWidth = monitor_.right - monitor_.left;
+    if (!font_->open(kTextPixelSize, false, texts, screenWidth - 2 * kMargin - kIconSize - kIconGap) ||
+        !iconFont_->open(kIconPixelSize, true, {U"?"}, kIconSize)) {
         failure_ = "no font to write it with";
         return false;
     }
@@ -346,7 +354,7 @@ bool MessageBoxDialog::createWindow()
     XSetWMProtocols(display_, window_, &wmDeleteWindow_, 1);
 
     // A window manager may move the box; it offers no resizing, minimising or maximising, and
-    // for a question no close button, as closing could not answer it.
+    // for a question no close button: the buttons say what closing would answer.
     using namespace x11::motif;
     x11::MotifWmHints motif;
     motif.flags = kHintsFunctions | kHintsDecorations;
@@ -525,9 +533,11 @@ int MessageBoxDialog::loop()
                 }
                 break;
             case ClientMessage:
+                // A window manager may offer closing although the hints ask it not to; for a
+                // question that is the safe answer, No.
                 if (event.xclient.message_type == wmProtocols_ && event.xclient.format == 32 &&
-                    static_cast<Atom>(event.xclient.data.l[0]) == wmDeleteWindow_ && !yesNo_) {
-                    finish(IDOK);
+                    static_cast<Atom>(event.xclient.data.l[0]) == wmDeleteWindow_) {
+                    finish(yesNo_ ? IDNO : IDOK);
                 }
                 break;
             default:

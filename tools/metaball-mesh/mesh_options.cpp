@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "metaballs/LUMO_MetaBalls.h"
 #include "tools/number-parsing/number_parsing.h"
@@ -32,24 +33,28 @@ const char* const kUsage =
 
 namespace {
 
-bool parseSphere(const char* text, SphereOption& sphere)
+// Why the text is no sphere, empty when it is one.
+std::string parseSphere(const char* text, SphereOption& sphere)
 {
+    const std::string notFour = std::string("--sphere needs four numbers X,Y,Z,R, not '") + text + "'";
     double fields[4];
     std::string rest = text;
     for (int i = 0; i < 4; ++i) {
         const std::size_t comma = rest.find(',');
         if ((i < 3) != (comma != std::string::npos))
-            return false;
+            return notFour;
         const std::string field = i < 3 ? rest.substr(0, comma) : rest;
         if (!number_parsing::parseRealNumber(field, fields[i]))
-            return false;
+            return notFour;
+        // The engine works in single precision.
+        if (std::fabs(fields[i]) > std::numeric_limits<float>::max())
+            return "--sphere: '" + field + "' is out of range (at most 3.4e38 either way)";
         if (i < 3)
             rest = rest.substr(comma + 1);
     }
     sphere.position = GLVector(fields[0], fields[1], fields[2]);
     sphere.radius = static_cast<float>(fields[3]);
-    return std::isfinite(sphere.position.X) && std::isfinite(sphere.position.Y) &&
-           std::isfinite(sphere.position.Z) && std::isfinite(sphere.radius);
+    return {};
 }
 
 std::optional<MeshFormat> formatNamed(const char* name)
@@ -98,10 +103,9 @@ std::optional<MeshOptions> parseOptions(int argc, const char* const* argv, std::
             options.quality = int(quality);
         } else if (name == "--sphere") {
             SphereOption sphere{};
-            if (!parseSphere(value, sphere)) {
-                error = std::string("--sphere needs four numbers X,Y,Z,R, not '") + value + "'";
+            error = parseSphere(value, sphere);
+            if (!error.empty())
                 return std::nullopt;
-            }
             options.spheres.push_back(sphere);
         } else if (name == "--format") {
             options.format = formatNamed(value);

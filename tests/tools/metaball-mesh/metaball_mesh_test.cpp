@@ -285,6 +285,13 @@ TEST_F(MetaballMesh, BadInputFailsWithExitCodeTwoAndLeavesNoFile)
     }
     EXPECT_TRUE(entries(dir_).empty());
 
+    // A number of a double's range beyond single precision is said to be out of range.
+    for (const char* sphere : {"0,0,0,1e39", "-1e308,0,0,1", "0,3.5e38,0,1"}) {
+        const ToolRun run = runTool(std::string("--sphere ") + sphere, dir_);
+        EXPECT_EQ(run.exitCode, 2) << sphere;
+        EXPECT_NE(run.err.find("out of range"), std::string::npos) << sphere << ": " << run.err;
+    }
+
     EXPECT_EQ(runTool("--format stl", dir_).exitCode, 2);
     EXPECT_EQ(runTool("--output '" + dir_ + "/missing/out.obj'", dir_).exitCode, 2);
 
