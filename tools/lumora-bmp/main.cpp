@@ -1,11 +1,13 @@
-// lumora-bmp FILE [--key R,G,B] [--tolerance N]
+// lumora-bmp FILE [--key R,G,B] [--tolerance N] [--rectangles]
 // Loads a BMP file as the framework does and describes it; with --key, also the region of
-// the pixels outside that key colour. Needs no display.
+// the pixels outside that key colour, and with --rectangles each of its rectangles
+// (left,top,right,bottom, one a line, in the region's banded order). Needs no display.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "framework/LumoraBitmap.h"
 #include "framework/LumoraRegion.h"
@@ -18,7 +20,9 @@ constexpr int kExitUsage = 2;
 
 int usage(const char* problem)
 {
-    std::fprintf(stderr, "lumora-bmp: %s\nusage: lumora-bmp FILE [--key R,G,B] [--tolerance N]\n", problem);
+    std::fprintf(stderr,
+                 "lumora-bmp: %s\nusage: lumora-bmp FILE [--key R,G,B] [--tolerance N] [--rectangles]\n",
+                 problem);
     return kExitUsage;
 }
 
@@ -66,6 +70,7 @@ int main(int argc, char** argv)
     std::uint32_t key = 0;
     std::uint32_t tolerance = 0;
     bool haveTolerance = false;
+    bool listRectangles = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--key" || arg == "--tolerance") {
@@ -81,6 +86,8 @@ int main(int argc, char** argv)
                     return usage("--tolerance wants a number from 0 to 255");
                 haveTolerance = true;
             }
+        } else if (arg == "--rectangles") {
+            listRectangles = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return usage(("unknown option " + arg).c_str());
         } else if (file.empty()) {
@@ -93,6 +100,8 @@ int main(int argc, char** argv)
         return usage("no FILE given");
     if (haveTolerance && !haveKey)
         return usage("--tolerance needs --key");
+    if (listRectangles && !haveKey)
+        return usage("--rectangles needs --key");
 
     HPALETTE palette = 0;
     platform::BmpStatus why = platform::BmpStatus::Ok;
@@ -120,8 +129,12 @@ int main(int argc, char** argv)
             return kExitLoadFailed;
         }
         const platform::Rect box = lumora::regionBounds(region);
-        std::printf("region %zu rectangles bounds %d,%d,%d,%d\n", lumora::regionRectangles(region).size(),
-                    box.left, box.top, box.right, box.bottom);
+        const std::vector<platform::Rect> rects = lumora::regionRectangles(region);
+        std::printf("region %zu rectangles bounds %d,%d,%d,%d\n", rects.size(), box.left, box.top, box.right,
+                    box.bottom);
+        if (listRectangles)
+            for (const platform::Rect& r : rects)
+                std::printf("%d,%d,%d,%d\n", r.left, r.top, r.right, r.bottom);
         DeleteObject(region);
     }
     DeleteObject(palette);
