@@ -19,7 +19,6 @@ if [ "${DESKTOP_RUN_INSIDE:-}" != 1 ]; then
     "$source_dir/cmake/wine-session" --prefix "$build/wine-prefix-desktop" -- bash "$0" "$@"
 fi
 
-picture() { python3 "$here/xwd_picture.py" "$@"; }
 work=$(mktemp -d)
 pid=""
 cleanup() {
@@ -31,37 +30,9 @@ trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 deadline=90
-wait_until() {
-  local limit=$1 start=$SECONDS; shift
-  until "$@"; do
-    [ $((SECONDS - start)) -ge "$limit" ] && return 1
-    sleep 0.2
-  done
-}
-window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
-has_window() { [ -n "$(window_named "$1")" ]; }
-focused() { [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "$1" ]; }
-running() { kill -0 "$pid" 2>/dev/null; }
-exited() { ! running; }
+source "$here/x_screen.sh"
 # The window manager frames the windows it manages, and says how wide the frame is.
 managed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
-shot() { xwd -root -silent >"$1"; }
-changed_from() {
-  shot "$work/now.xwd"
-  [ "$(picture diff "$work/$1.xwd" "$2" "$3" "$work/now.xwd" "$2" "$3" "$4" "$5")" != 0 ]
-}
-stable() {
-  local name=$1; shift
-  shot "$work/$name.xwd"
-  local start=$SECONDS
-  while :; do
-    sleep 0.5
-    shot "$work/next.xwd"
-    [ "$(picture diff "$work/$name.xwd" "$1" "$2" "$work/next.xwd" "$1" "$2" "$3" "$4")" = 0 ] && return 0
-    mv "$work/next.xwd" "$work/$name.xwd"
-    [ $((SECONDS - start)) -ge $deadline ] && return 1
-  done
-}
 
 read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
 xdotool mousemove $((screen_w - 5)) $((screen_h - 5))
