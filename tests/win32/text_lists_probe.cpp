@@ -5,8 +5,9 @@
 //              escapement 900, in both graphics modes
 //   extrusion  the polygons of 'I' and the z range of their vertices, extrusion 0 and 0.2
 //   all        the call for codes 0..254 at once, as InitText makes it: its time
-//   glyphs     each code 0..254 alone: time of the call, black box, polygons and the time
-//              feedback mode takes to count them
+//   glyphs     each code 0..254 alone: time of the call, black box, primitives drawn (counted
+//              by a query, text_test::polygonsIn); glyphs-feedback also counts the polygons in
+//              feedback mode
 // Deviation (for all and glyphs) and the range of codes (for glyphs) may follow.
 #include <chrono>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/framework/text/list_probe.h"
 #include "tests/support/gl_test_window.h"
 
 // After the platform's headers, whose names it would otherwise turn into its macros.
@@ -139,7 +141,7 @@ void extrusion(HDC dc)
     }
 }
 
-void glyphs(HDC dc, float deviation, int first, int last)
+void glyphs(HDC dc, bool feedback, float deviation, int first, int last)
 {
     const HFONT font = projectFont(0);
     const HGDIOBJ old = SelectObject(dc, font);
@@ -150,13 +152,16 @@ void glyphs(HDC dc, float deviation, int first, int last)
         const BOOL ok =
             wglUseFontOutlinesA(dc, DWORD(code), 1, list, deviation, 0.0f, WGL_FONT_POLYGONS, &gmf);
         const double callMs = msSince(start);
-        std::printf("glyph %3d: %d in %.1f ms, box %.4fx%.4f inc %.4f; ", code, ok, callMs, gmf.gmfBlackBoxX,
-                    gmf.gmfBlackBoxY, gmf.gmfCellIncX);
+        std::printf("glyph %3d: %d in %.1f ms, box %.4fx%.4f inc %.4f; %d primitives; ", code, ok, callMs,
+                    gmf.gmfBlackBoxX, gmf.gmfBlackBoxY, gmf.gmfCellIncX, text_test::polygonsIn(list));
         std::fflush(stdout);
-        start = Clock::now();
-        const Feedback f = feedbackOf(list);
-        std::printf("%d polygons%s, counted in %.1f ms\n", f.polygons, f.overflow ? " (overflow)" : "",
-                    msSince(start));
+        if (feedback) {
+            start = Clock::now();
+            const Feedback f = feedbackOf(list);
+            std::printf("feedback: %d polygons%s in %.1f ms", f.polygons, f.overflow ? " (overflow)" : "",
+                        msSince(start));
+        }
+        std::printf("\n");
         std::fflush(stdout);
         glDeleteLists(list, 1);
         while (glGetError() != GL_NO_ERROR) {
@@ -198,9 +203,9 @@ int main(int argc, char** argv)
         extrusion(dc);
     else if (what == "all")
         all(dc, argc > 2 ? float(std::atof(argv[2])) : 0.0f);
-    else if (what == "glyphs")
-        glyphs(dc, argc > 2 ? float(std::atof(argv[2])) : 0.0f, argc > 3 ? std::atoi(argv[3]) : 0,
-               argc > 4 ? std::atoi(argv[4]) : 254);
+    else if (what == "glyphs" || what == "glyphs-feedback")
+        glyphs(dc, what == "glyphs-feedback", argc > 2 ? float(std::atof(argv[2])) : 0.0f,
+               argc > 3 ? std::atoi(argv[3]) : 0, argc > 4 ? std::atoi(argv[4]) : 254);
     else
         return 2;
     return 0;
