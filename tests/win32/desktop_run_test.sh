@@ -19,17 +19,6 @@ if [ "${DESKTOP_RUN_INSIDE:-}" != 1 ]; then
     "$source_dir/cmake/wine-session" --prefix "$build/wine-prefix-desktop" -- bash "$0" "$@"
 fi
 
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-deadline=90
 source "$here/x_screen.sh"
 # The window manager frames the windows it manages, and says how wide the frame is.
 managed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }

@@ -19,19 +19,6 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 [ -n "${DISPLAY:-}" ] || { echo "scene_test: needs an X server (DISPLAY)" >&2; exit 1; }
 mkdir -p "$artifacts"
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-# A machine under load makes every step slow: deadlines are generous, and polled.
-deadline=90
-
 source "$here/x_screen.sh"
 
 read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')

@@ -1,7 +1,20 @@
 # Shared by the Windows tests that drive a program on the X server DISPLAY names (sourced, not
-# run): waits, windows by name, keyboard focus, screenshots and their comparison. The sourcing
-# script sets `here` (this folder), `work` (a scratch folder), `deadline` (seconds) and `pid`
-# (the program under test).
+# run, by a script that has set `here` to this folder): a scratch folder `work`, the program
+# under test `pid` (ended at exit), failures counted by `fail`, waits, windows by name, keyboard
+# focus, screenshots and their comparison.
+
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+# A machine under load makes every step slow: deadlines are generous, and polled.
+deadline=90
 
 picture() { python3 "$here/xwd_picture.py" "$@"; }
 
