@@ -19,7 +19,7 @@ test_packages=("${run_packages[@]}" clang libclang-rt-14-dev clang-format)
 # on Xvfb. Installed with their Recommends: Wine's X and OpenGL libraries come that way.
 windows_packages=(cmake make mingw-w64 g++-mingw-w64-x86-64-posix libgtest-dev)
 windows_test_packages=("${windows_packages[@]}" wine wine64 fonts-liberation
-  xvfb xauth xdotool x11-utils x11-apps python3)
+  xvfb xauth xdotool x11-utils x11-apps python3 openbox)
 
 # ensure_packages [--with-recommends] pkg... installs whichever of the packages is missing,
 # saying which.

@@ -25,7 +25,7 @@ const Program kPrograms[] = {
     {"metaball-scene", METABALL_SCENE_PATH, {"Settare lo schermo intero?", "A / D", "Esc", "drag"}, true},
     {"lumora-demo", LUMORA_DEMO_PATH, {"Esc"}, true},
     {"lumora-buttons", LUMORA_BUTTONS_PATH, {"command <id>"}, true},
-    {"lumora-bmp", LUMORA_BMP_PATH, {"--key", "--tolerance"}, false},
+    {"lumora-bmp", LUMORA_BMP_PATH, {"--key", "--tolerance", "--rectangles"}, false},
     {"metaball-mesh", METABALL_MESH_PATH, {"--quality", "--format"}, false},
     {"scene-tour", SCENE_TOUR_PATH, {"--program", "--output"}, false},
 };
