@@ -120,6 +120,7 @@ GLContextHandle createGLContext(DeviceContextHandle dc)
     // A window without a format is what a refused setPixelFormat left, whose reason stays.
     if (window == nullptr || window->pixelFormat == 0)
         return 0;
+    core::keepDriverBlocks();
     const core::NativeContext native = backend().createContext(*window);
     if (native == 0)
         return 0;

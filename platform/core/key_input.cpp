@@ -21,6 +21,12 @@ bool& downState(const KeyEvent& key)
 
 }  // namespace
 
+void forgetKeysDown()
+{
+    gDownByScanCode.fill(false);
+    gDownByVirtualKey.fill(false);
+}
+
 void postKey(const KeyEvent& key)
 {
     if (key.window == 0 || key.virtualKey == 0)

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 #include "platform/font/text_conversion.h"
 #include "platform/message_box.h"
@@ -27,7 +29,39 @@ std::vector<std::u32string> splitLines(const char* text)
     return lines;
 }
 
+// Latin-1 letters in lower case; other characters as they are.
+char32_t lowerCase(char32_t c)
+{
+    if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return c + 0x20;
+    return c;
+}
+
 }  // namespace
+
+bool writesReadably(double pixelSize, int ascent, int descent, const std::vector<std::u32string>& texts,
+                    int maxWidth, const std::function<GlyphMetrics(char32_t)>& glyph,
+                    const std::function<int(const std::u32string&)>& advance)
+{
+    // Generous: an em is pixelSize, and no letter of a text font is three ems tall or wide.
+    const double limit = 3 * pixelSize;
+    const int lineHeight = ascent + descent;
+    if (ascent <= 0 || descent < 0 || lineHeight > limit || lineHeight < pixelSize / 2)
+        return false;
+    for (const std::u32string& text : texts) {
+        for (const char32_t c : text) {
+            if (c == U' ' || c == 0xA0)
+                continue;
+            const GlyphMetrics g = glyph(c);
+            if (!g.exists || g.width <= 0 || g.height <= 0 || g.width > limit || g.height > limit ||
+                std::abs(g.advance) > limit)
+                return false;
+        }
+        if (advance(text) > maxWidth)
+            return false;
+    }
+    return true;
+}
 
 MessageBoxModel::MessageBoxModel(const char* text, const char* caption, unsigned type)
     : lines_(splitLines(text)),
@@ -35,12 +69,31 @@ MessageBoxModel::MessageBoxModel(const char* text, const char* caption, unsigned
       question_((type & 0xF0) == MB_ICONQUESTION),
       yesNo_((type & 0x0F) == MB_YESNO)
 {
+    const auto add = [this](std::u32string label, int answer, std::size_t mnemonic) {
+        BoxButton button;
+        button.label = std::move(label);
+        button.answer = answer;
+        button.mnemonic = mnemonic;
+        buttons_.push_back(std::move(button));
+    };
     if (yesNo_) {
-        buttons_.push_back({U"S\u00EC", IDYES});
-        buttons_.push_back({U"No", IDNO});
+        add(U"S\u00EC", IDYES, 0);
+        add(U"No", IDNO, 0);
     } else {
-        buttons_.push_back({U"OK", IDOK});
+        add(U"OK", IDOK, std::u32string::npos);
     }
+}
+
+std::vector<std::u32string> MessageBoxModel::texts() const
+{
+    std::vector<std::u32string> all = lines_;
+    for (const BoxButton& button : buttons_) all.push_back(button.label);
+    return all;
+}
+
+int MessageBoxModel::textWidthLimit(int monitorWidth)
+{
+    return monitorWidth - 2 * kBoxMargin - kBoxIconSize - kBoxIconGap;
 }
 
 void MessageBoxModel::layout(const std::function<int(const std::u32string&)>& advance, int ascent,
@@ -81,6 +134,17 @@ void MessageBoxModel::layout(const std::function<int(const std::u32string&)>& ad
         button.x = x;
         button.y = contentHeight_ + kBoxFooterPadding;
         x += button.width + kBoxButtonGap;
+        button.labelX = button.x + (button.width - advance(button.label)) / 2;
+        button.baseline = button.y + (button.height - lineHeight_) / 2 + ascent;
+        // As Windows draws a mnemonic: a line of the text's colour under the letter's advance,
+        // just below the baseline.
+        button.underline = Rect{};
+        if (button.mnemonic < button.label.size()) {
+            const int left = button.labelX + advance(button.label.substr(0, button.mnemonic));
+            const int top = button.baseline + std::max(1, descent / 2);
+            button.underline =
+                Rect{left, top, left + advance(button.label.substr(button.mnemonic, 1)), top + 1};
+        }
     }
 }
 
@@ -110,6 +174,18 @@ bool MessageBoxModel::key(BoxKey key)
         return false;
     focused_ = focus;
     return true;
+}
+
+bool MessageBoxModel::typed(char32_t character)
+{
+    for (const BoxButton& button : buttons_) {
+        if (button.mnemonic < button.label.size() &&
+            lowerCase(button.label[button.mnemonic]) == lowerCase(character)) {
+            finish(button.answer);
+            break;
+        }
+    }
+    return false;
 }
 
 bool MessageBoxModel::press(int x, int y)
@@ -151,8 +227,7 @@ int MessageBoxModel::cannotShow(const std::string& reason) const
 
 void MessageBoxModel::closeRequested()
 {
-    if (!yesNo_)
-        finish(IDOK);
+    finish(yesNo_ ? IDNO : IDOK);
 }
 
 void MessageBoxModel::lostWindow()

@@ -49,17 +49,47 @@ enum class BoxKey { Accept, Escape, Next, Previous, Other };
 struct BoxButton {
     std::u32string label;
     int answer = 0;
+    // The index in the label of the letter that answers it (underlined), or npos for none.
+    std::size_t mnemonic = std::u32string::npos;
     int x = 0;
     int y = 0;
     int width = 0;
     int height = 0;
+    // Where the label is written (the pen at the start of its baseline) and the line under its
+    // answering letter (empty for none).
+    int labelX = 0;
+    int baseline = 0;
+    Rect underline;
 
     bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
 };
 
+// How a face writes one character: whether it has a glyph for it, the inked size of that glyph
+// and how far it moves the pen.
+struct GlyphMetrics {
+    bool exists = false;
+    int width = 0;
+    int height = 0;
+    int advance = 0;
+};
+
+// Whether a face of `pixelSize` with that ascent and descent writes each of `texts` readably
+// within maxWidth pixels. A damaged font file may still open and match: glyphs missing, empty or
+// of absurd size (a broken glyph table, a wrong units-per-em) would leave the box without a
+// readable word, or as wide as the screen with one giant letter, so that a default button is
+// taken unread.
+bool writesReadably(double pixelSize, int ascent, int descent, const std::vector<std::u32string>& texts,
+                    int maxWidth, const std::function<GlyphMetrics(char32_t)>& glyph,
+                    const std::function<int(const std::u32string&)>& advance);
+
 class MessageBoxModel {
 public:
     MessageBoxModel(const char* text, const char* caption, unsigned type);
+
+    // What the box's text face must write readably (writesReadably): its lines and labels,
+    // within textWidthLimit of a monitor that wide.
+    std::vector<std::u32string> texts() const;
+    static int textWidthLimit(int monitorWidth);
 
     // Places everything for a font of that line height measuring text with
     // `advance`, on a monitor of that size.
@@ -68,11 +98,15 @@ public:
 
     // Input; each tells whether the picture changed.
     bool key(BoxKey key);
+    // A key that types `character`: the button whose underlined letter it is, in either case,
+    // answers (on whatever layout puts that letter).
+    bool typed(char32_t character);
     bool press(int x, int y);
     bool release(int x, int y);
     bool hover(int x, int y);
     bool leave() { return setHover(-1); }
-    // The window system asks to close the box: only a notice can be closed.
+    // The window system asks to close the box (a window manager may offer it although the box
+    // asks it not to): a notice counts as seen, a question is answered with the safe No.
     void closeRequested();
     // The window went from outside: a question has no answer, a notice counts as seen.
     void lostWindow();

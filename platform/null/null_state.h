@@ -75,6 +75,8 @@ void drawStatusBar(const WindowEntry& window, const std::vector<std::int32_t>& e
 void post(std::function<void()> event);
 void pumpEvents();
 bool waitForEvents();
+// Gives the keyboard focus to a top-level window (0: another client's), telling both windows.
+void moveFocus(WindowHandle window);
 void grabPointer(const WindowEntry& window);
 void ungrabPointer();
 bool cursorPos(Point* point);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/core/message_box_model.h"
 #include "platform/font/font_match.h"
 
 namespace platform::wayland {
@@ -126,6 +127,23 @@ Rect TextFace::ink(char32_t c)
     return Rect{glyph->bitmap_left, -glyph->bitmap_top,
                 glyph->bitmap_left + static_cast<int>(glyph->bitmap.width),
                 -glyph->bitmap_top + static_cast<int>(glyph->bitmap.rows)};
+}
+
+bool TextFace::writesReadably(double pixelSize, const std::vector<std::u32string>& texts, int maxWidth)
+{
+    const auto glyph = [this](char32_t c) {
+        core::GlyphMetrics metrics;
+        FT_Face face = face_->face;
+        metrics.exists = FT_Get_Char_Index(face, c) != 0 && FT_Load_Char(face, c, FT_LOAD_DEFAULT) == 0;
+        if (metrics.exists) {
+            metrics.width = static_cast<int>((face->glyph->metrics.width + 63) >> 6);
+            metrics.height = static_cast<int>((face->glyph->metrics.height + 63) >> 6);
+            metrics.advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
+        }
+        return metrics;
+    };
+    return core::writesReadably(pixelSize, ascent_, descent_, texts, maxWidth, glyph,
+                                [this](const std::u32string& text) { return advance(text); });
 }
 
 void TextFace::draw(Canvas& canvas, int x, int y, const std::u32string& text, std::uint32_t rgb,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -42,6 +43,9 @@ public:
     int advance(const std::u32string& text);
     // The inked box of one character, relative to its pen position on the baseline.
     Rect ink(char32_t c);
+    // Whether the face writes each of `texts` readably within maxWidth (the rule of
+    // platform/core/message_box_model.h).
+    bool writesReadably(double pixelSize, const std::vector<std::u32string>& texts, int maxWidth);
     // Draws text with its baseline at y, nothing outside clip.
     void draw(Canvas& canvas, int x, int y, const std::u32string& text, std::uint32_t rgb, const Rect& clip);
 

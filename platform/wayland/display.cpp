@@ -201,6 +201,7 @@ bool openDisplay()
 {
     if (gOpen)
         return true;
+    core::ensureDescriptorHeadroom();
     DisplayState& s = gState;
     s.display = wl_display_connect(nullptr);
     if (s.display == nullptr) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/core/pixel_format_cost.h"
+#include "platform/gl_context.h"
 #include "platform/wayland/wayland_platform.h"
 
 namespace platform::wayland {
@@ -216,7 +217,7 @@ bool bindEglContext(const WindowEntry* window, core::NativeContext context)
         noteFailure("cannot make the EGL context current: " + eglErrorText());
         return false;
     }
-    eglSwapInterval(s->egl, 0);
+    eglSwapInterval(s->egl, swapIntervalRequest());
     return true;
 }
 

@@ -34,8 +34,10 @@ public:
 
     int run()
     {
-        if (connect() && openFonts()) {
+        if (connect()) {
             const Rect monitor = primaryMonitorArea();
+            if (!openFonts(monitor.right - monitor.left))
+                return model_.cannotShow(failure_);
             model_.layout([this](const std::u32string& line) { return font_->advance(line); },
                           font_->ascent(), font_->descent(), monitor.right - monitor.left,
                           monitor.bottom - monitor.top);
@@ -47,7 +49,7 @@ public:
 
 private:
     bool connect();
-    bool openFonts();
+    bool openFonts(int monitorWidth);
     bool createWindow();
     int loop();
     void shutdown();
@@ -288,13 +290,15 @@ void WaylandMessageBox::key(void* data, wl_keyboard*, std::uint32_t, std::uint32
             key = BoxKey::Next;
             break;
         default:
-            break;
+            box->changed(box->model_.typed(xkb_keysym_to_utf32(sym)));
+            return;
     }
     box->changed(box->model_.key(key));
 }
 
 bool WaylandMessageBox::connect()
 {
+    core::ensureDescriptorHeadroom();
     display_ = wl_display_connect(nullptr);
     if (display_ == nullptr) {
         failure_ = "cannot connect to the Wayland compositor";
@@ -315,12 +319,20 @@ bool WaylandMessageBox::connect()
     return true;
 }
 
-bool WaylandMessageBox::openFonts()
+bool WaylandMessageBox::openFonts(int monitorWidth)
 {
     font_ = TextFace::open(core::kBoxTextPixelSize);
     iconFont_ = TextFace::open(core::kBoxIconPixelSize, 700);
     if (font_ == nullptr || iconFont_ == nullptr) {
         failure_ = "fontconfig offers no sans-serif face";
+        return false;
+    }
+    // Wayland has no server fonts to fall back on: a face that cannot write the box readably
+    // leaves it unshown rather than answered unread.
+    if (!font_->writesReadably(core::kBoxTextPixelSize, model_.texts(),
+                               core::MessageBoxModel::textWidthLimit(monitorWidth)) ||
+        !iconFont_->writesReadably(core::kBoxIconPixelSize, {U"?"}, core::kBoxIconSize)) {
+        failure_ = "the sans-serif face cannot write it readably";
         return false;
     }
     return true;
@@ -367,10 +379,9 @@ void WaylandMessageBox::drawButton(Canvas& canvas, std::size_t index)
     canvas.fill(Rect{b.x, b.y, b.x + b.width, b.y + b.height}, kBoxColours[model_.buttonBorder(index)]);
     canvas.fill(Rect{b.x + border, b.y + border, b.x + b.width - border, b.y + b.height - border},
                 kBoxColours[model_.buttonFace(index)]);
-    const int labelWidth = font_->advance(b.label);
-    const int baseline = b.y + (b.height - (font_->ascent() + font_->descent())) / 2 + font_->ascent();
-    font_->draw(canvas, b.x + (b.width - labelWidth) / 2, baseline, b.label, kBoxColours[core::kText],
+    font_->draw(canvas, b.labelX, b.baseline, b.label, kBoxColours[core::kText],
                 Rect{b.x, b.y, b.x + b.width, b.y + b.height});
+    canvas.fill(b.underline, kBoxColours[core::kText]);
 }
 
 void WaylandMessageBox::redraw()

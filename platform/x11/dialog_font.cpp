@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/core/message_box_model.h"
+
 namespace platform::x11 {
 namespace {
 
@@ -43,19 +45,44 @@ DialogFont::~DialogFont()
         XFreeFont(display_, core_);
 }
 
-bool DialogFont::open(double pixelSize, bool bold)
+bool DialogFont::open(double pixelSize, bool bold, const std::vector<std::u32string>& texts, int maxWidth)
 {
     xft_ =
         bold ? XftFontOpen(display_, screen_, XFT_FAMILY, XftTypeString, "sans-serif", XFT_WEIGHT,
                            XftTypeInteger, XFT_WEIGHT_BOLD, XFT_PIXEL_SIZE, XftTypeDouble, pixelSize, nullptr)
              : XftFontOpen(display_, screen_, XFT_FAMILY, XftTypeString, "sans-serif", XFT_PIXEL_SIZE,
                            XftTypeDouble, pixelSize, nullptr);
-    if (xft_ != nullptr) {
+    if (xft_ != nullptr && writesReadably(pixelSize, texts, maxWidth)) {
         ascent_ = xft_->ascent;
         descent_ = xft_->descent;
         return true;
     }
+    if (xft_ != nullptr) {
+        XftFontClose(display_, xft_);
+        xft_ = nullptr;
+    }
     return openCore();
+}
+
+// The rule of platform/core/message_box_model.h, on the Xft font's glyphs.
+bool DialogFont::writesReadably(double pixelSize, const std::vector<std::u32string>& texts,
+                                int maxWidth) const
+{
+    const auto glyph = [this](char32_t c) {
+        core::GlyphMetrics metrics;
+        const FcChar32 code = c;
+        metrics.exists = XftCharExists(display_, xft_, code) != 0;
+        if (metrics.exists) {
+            XGlyphInfo extents{};
+            XftTextExtents32(display_, xft_, &code, 1, &extents);
+            metrics.width = extents.width;
+            metrics.height = extents.height;
+            metrics.advance = extents.xOff;
+        }
+        return metrics;
+    };
+    return core::writesReadably(pixelSize, xft_->ascent, xft_->descent, texts, maxWidth, glyph,
+                                [this](const std::u32string& text) { return advance(text); });
 }
 
 bool DialogFont::openCore()

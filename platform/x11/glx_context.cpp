@@ -199,6 +199,7 @@ bool bindGlxContext(const WindowEntry* window, core::NativeContext context)
                     (trap.failed() ? ": " + trap.errorText() : std::string()));
         return false;
     }
+    applySwapInterval(*s, xwindowOf(*window));
     return true;
 }
 

@@ -104,6 +104,7 @@ private:
 
 bool MessageBoxDialog::init()
 {
+    core::ensureDescriptorHeadroom();
     display_ = XOpenDisplay(nullptr);
     if (display_ == nullptr) {
         const char* name = std::getenv("DISPLAY");
@@ -128,7 +129,11 @@ bool MessageBoxDialog::init()
     colormap_ = DefaultColormap(display_, screen_);
     font_.emplace(display_, screen_, visual_, colormap_);
     iconFont_.emplace(display_, screen_, visual_, colormap_);
-    if (!font_->open(core::kBoxTextPixelSize, false) || !iconFont_->open(core::kBoxIconPixelSize, true)) {
+    // Whatever font is chosen must write the box's texts within the screen.
+    const int screenWidth = monitor_.right - monitor_.left;
+    if (!font_->open(core::kBoxTextPixelSize, false, model_.texts(),
+                     core::MessageBoxModel::textWidthLimit(screenWidth)) ||
+        !iconFont_->open(core::kBoxIconPixelSize, true, {U"?"}, core::kBoxIconSize)) {
         failure_ = "no font to write it with";
         return false;
     }
@@ -214,7 +219,7 @@ bool MessageBoxDialog::createWindow()
     XSetWMProtocols(display_, window_, &wmDeleteWindow_, 1);
 
     // A window manager may move the box; it offers no resizing, minimising or maximising, and
-    // for a question no close button, as closing could not answer it.
+    // for a question no close button: the buttons say what closing would answer.
     using namespace x11::motif;
     x11::MotifWmHints motif;
     motif.flags = kHintsFunctions | kHintsDecorations;
@@ -281,7 +286,12 @@ void MessageBoxDialog::handleKey(XKeyEvent& event)
             boxKey = BoxKey::Next;
             break;
         default:
-            break;
+            // Latin-1 keysyms are their characters' code points, others carry theirs.
+            if (key <= 0xFF)
+                changed(model_.typed(static_cast<char32_t>(key)));
+            else if ((key & 0xFF000000) == 0x01000000)
+                changed(model_.typed(static_cast<char32_t>(key & 0x00FFFFFF)));
+            return;
     }
     changed(model_.key(boxKey));
 }
@@ -329,6 +339,7 @@ int MessageBoxDialog::loop()
                 }
                 break;
             case ClientMessage:
+                // A window manager may offer closing although the hints ask it not to.
                 if (event.xclient.message_type == wmProtocols_ && event.xclient.format == 32 &&
                     static_cast<Atom>(event.xclient.data.l[0]) == wmDeleteWindow_) {
                     model_.closeRequested();
@@ -354,9 +365,9 @@ void MessageBoxDialog::drawButton(std::size_t index)
     const int border = model_.buttonBorderWidth(index);
     fill(model_.buttonBorder(index), b.x, b.y, b.width, b.height);
     fill(model_.buttonFace(index), b.x + border, b.y + border, b.width - 2 * border, b.height - 2 * border);
-    const int labelWidth = font_->advance(b.label);
-    const int baseline = b.y + (b.height - (font_->ascent() + font_->descent())) / 2 + font_->ascent();
-    font_->draw(buffer_, gc_, colours_[core::kText], b.x + (b.width - labelWidth) / 2, baseline, b.label);
+    font_->draw(buffer_, gc_, colours_[core::kText], b.labelX, b.baseline, b.label);
+    const Rect& line = b.underline;
+    fill(core::kText, line.left, line.top, line.right - line.left, line.bottom - line.top);
 }
 
 void MessageBoxDialog::redraw()

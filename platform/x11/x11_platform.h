@@ -4,6 +4,7 @@
 // X11 tests of the platform) includes this header.
 #pragma once
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -122,8 +123,16 @@ using core::keyInfoForKeysyms;
 using core::KeyTable;
 using core::keyTableForGroup;
 void buildKeyTable(DisplayState& state);
-// Follows keyboard mapping, layout and group changes (other events are ignored).
+// Follows keyboard mapping, layout and group changes (other events are ignored); a change of
+// mapping or layout only marks the table out of date.
 void keyboardEvent(DisplayState& state, XEvent& event);
+// Rebuilds the table once if a change marked it out of date, refreshing Xlib's own copy of
+// the keyboard first.
+void refreshKeyTable(DisplayState& state);
+// The changes a burst of notifications made, merged for one refresh of Xlib's copy.
+void noteMappingChange(const XMappingEvent& event);
+void noteXkbMapChange(const XkbMapNotifyEvent& event);
+void refreshXlibKeyboard();
 KeyInfo keyInfoForKeycode(unsigned keycode);
 
 // Translates every X event that is already waiting.
@@ -178,6 +187,8 @@ core::NativeContext createGlxContext(const WindowEntry& window);
 bool bindGlxContext(const WindowEntry* window, core::NativeContext context);
 void destroyGlxContext(core::NativeContext context);
 bool swapWindowBuffers(const WindowEntry& window, bool current);
+// Asks the driver for platform::swapIntervalRequest() on the window a context was just bound to.
+void applySwapInterval(DisplayState& state, ::Window drawable);
 
 // platform/message_box.h on X11.
 int showMessageBox(const char* text, const char* caption, unsigned type);

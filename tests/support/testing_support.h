@@ -12,6 +12,7 @@
 #include "tests/support/settled_picture.h"
 #include "tests/support/wait.h"
 #include "tests/support/window_lookup.h"
+#include "tests/support/window_manager_requests.h"
 #include "tests/support/x_connection.h"
 #include "tests/support/x_events.h"
 #include "tests/support/xtest_input.h"

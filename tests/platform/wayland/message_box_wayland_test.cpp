@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,6 +57,7 @@ public:
 
     ts::Image picture() const { return wl::grabArea(window_.area); }
     ts::Rect area() const { return window_.area; }
+    long id() const { return window_.id; }
     std::vector<ts::Rect> buttons() const { return ts::footerButtons(picture()); }
 
     int answer(std::chrono::milliseconds timeout = 30s)
@@ -131,10 +133,16 @@ TEST_F(MessageBoxWaylandTest, KeyboardAnswers)
          kYesNoQuestion,
          {{XKB_KEY_Tab, kShift}, {XKB_KEY_Return, kNoModifier}},
          platform::IDNO},
-        {"letters do nothing",
+        {"a letter no button is underlined with does nothing",
          kYesNoQuestion,
-         {{XKB_KEY_a, kNoModifier}, {XKB_KEY_n, kNoModifier}, {XKB_KEY_Return, kNoModifier}},
+         {{XKB_KEY_a, kNoModifier}, {XKB_KEY_Return, kNoModifier}},
          platform::IDYES},
+        {"N answers No", kYesNoQuestion, {{XKB_KEY_n, kNoModifier}}, platform::IDNO},
+        {"S answers Si wherever the focus is",
+         kYesNoQuestion,
+         {{XKB_KEY_Tab, kNoModifier}, {XKB_KEY_s, kNoModifier}},
+         platform::IDYES},
+        {"the letters count in upper case too", kYesNoQuestion, {{XKB_KEY_N, kNoModifier}}, platform::IDNO},
         {"Esc answers OK", platform::MB_OK, {{XKB_KEY_Escape, kNoModifier}}, platform::IDOK},
         {"Enter answers OK", platform::MB_OK, {{XKB_KEY_Return, kNoModifier}}, platform::IDOK},
     };
@@ -145,6 +153,29 @@ TEST_F(MessageBoxWaylandTest, KeyboardAnswers)
         for (const auto& [key, modifiers] : c.keys) ASSERT_TRUE(input_.keyTap(key, modifiers));
         EXPECT_EQ(box.answer(), c.answer);
     }
+}
+
+// The letters answer by the character their key types: on a layout without them the key at
+// the US place of S types another letter, which answers nothing.
+TEST_F(MessageBoxWaylandTest, ALetterOfAnotherAlphabetAnswersNothing)
+{
+    ASSERT_TRUE(input_.setLayout("ru"));
+    WaylandShownBox box(kQuestion, kYesNoQuestion);
+    ASSERT_TRUE(box.appear());
+    ASSERT_TRUE(input_.keyTapAt("AC02"));
+    EXPECT_TRUE(box.ignoredInput()) << "the Cyrillic letter at the place of S answered";
+    ASSERT_TRUE(input_.keyTap(XKB_KEY_Return));
+    EXPECT_EQ(box.answer(), platform::IDYES);
+}
+
+// The compositor may close any window; closing a question answers No, the safe answer.
+TEST_F(MessageBoxWaylandTest, ClosingAYesNoBoxAnswersNo)
+{
+    WaylandShownBox box(kQuestion, kYesNoQuestion);
+    ASSERT_TRUE(box.appear());
+    const std::string kill = "swaymsg -q '[con_id=" + std::to_string(box.id()) + "] kill'";
+    ASSERT_EQ(std::system(kill.c_str()), 0) << kill;
+    EXPECT_EQ(box.answer(), platform::IDNO);
 }
 
 TEST_F(MessageBoxWaylandTest, EscapeDoesNothingForYesNo)
