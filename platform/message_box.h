@@ -21,14 +21,17 @@ constexpr int IDNO = 7;
 // waits for the answer. A null caption reads "Error", a null text "".
 //  - MB_OK: one "OK" button; Enter, space, Esc and closing the box answer IDOK.
 //  - MB_YESNO: "Sì" (IDYES) and "No" (IDNO); Esc does nothing, closing (where a window
-//    manager offers it) answers IDNO.
+//    manager offers it) answers IDNO. Their first letters are underlined, and a key that types
+//    S or N (in either case, on whatever layout) answers with that button.
 //  - Other button sets show "OK".
 // The first button has the focus; Tab and the arrow keys move it, Enter and
 // space take the focused button, a mouse click takes the button it was
 // pressed and released on. The text is written in the desktop's sans-serif
-// face, or in the X server's core "fixed" font where fontconfig has none.
+// face, or in the X server's core "fixed" font where fontconfig has none or its
+// face cannot write the box readably (a damaged font file).
 // On Wayland the box is a top-level window of its own connection, placed by
-// the compositor, and written only in the fontconfig face.
+// the compositor, and written only in the fontconfig face: a face that cannot
+// write it readably leaves it unshown.
 // Returns 0 when the box cannot be shown (no display, no font at all), and
 // says why on stderr. Losing the X server or the compositor while the box is
 // up ends the process with exit code 1, as it does for the program's windows.
