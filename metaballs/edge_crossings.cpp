@@ -21,73 +21,104 @@ constexpr std::uint32_t kPlaneSize = kTableSize;
 // Edges interpolated together.
 constexpr int kLanes = 256;
 
+// The points of the edges waiting to be interpolated, and per lane the crossing to fill;
+// gathered into the lane arrays only when the lanes are full.
 struct EdgeLanes {
-    // Per lane: the flattened MB_GRID indices of the edge's first and second point, and the
-    // crossing it fills.
+    // Per lane: the flattened MB_GRID indices of the edge's first and second point.
     std::uint32_t first[kLanes], second[kLanes];
     std::uint16_t slot[kLanes];
-    int count = 0;
+};
 
+struct LaneValues {
     float x1[kLanes], y1[kLanes], z1[kLanes], v1[kLanes];
     float x2[kLanes], y2[kLanes], z2[kLanes], v2[kLanes];
     float x[kLanes], y[kLanes], z[kLanes], level[kLanes];
 };
 
-LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default") void interpolateLanes(EdgeLanes& lanes)
+// Lane i of the result := Interpolate from point 1 to point 2 and its colour level.
+__attribute__((always_inline)) inline void interpolateLane(const float* x1s, const float* y1s,
+                                                           const float* z1s, const float* v1s,
+                                                           const float* x2s, const float* y2s,
+                                                           const float* z2s, const float* v2s, int i,
+                                                           LaneValues& out)
 {
-    const int count = lanes.count;
-    const TGridPoint* grid = &MB_GRID[0][0][0];
-    gatherLanes(grid, lanes.first, 1, count, lanes.x1, lanes.y1, lanes.z1, lanes.v1);
-    gatherLanes(grid, lanes.second, 1, count, lanes.x2, lanes.y2, lanes.z2, lanes.v2);
     constexpr double kEpsilon = 1e-05;
-    for (int i = 0; i < count; ++i) {
-        const double v1 = lanes.v1[i];
-        const double v2 = lanes.v2[i];
-        const bool atFirst = std::fabs(1.0 - v1) < kEpsilon;
-        const bool atSecond = std::fabs(1.0 - v2) < kEpsilon;
-        const bool flat = std::fabs(v1 - v2) < kEpsilon;
-        const double mu = static_cast<float>((1.0 - v1) / (v2 - v1));
-        const float x1 = lanes.x1[i], y1 = lanes.y1[i], z1 = lanes.z1[i];
-        const float x2 = lanes.x2[i], y2 = lanes.y2[i], z2 = lanes.z2[i];
-        float x = static_cast<float>(x1 + mu * (static_cast<double>(x2) - x1));
-        float y = static_cast<float>(y1 + mu * (static_cast<double>(y2) - y1));
-        float z = static_cast<float>(z1 + mu * (static_cast<double>(z2) - z1));
-        // The tests in Interpolate's order: the first that holds decides.
-        x = flat ? x1 : x;
-        y = flat ? y1 : y;
-        z = flat ? z1 : z;
-        x = atSecond ? x2 : x;
-        y = atSecond ? y2 : y;
-        z = atSecond ? z2 : z;
-        x = atFirst ? x1 : x;
-        y = atFirst ? y1 : y;
-        z = atFirst ? z1 : z;
-        lanes.x[i] = x;
-        lanes.y[i] = y;
-        lanes.z[i] = z;
-        const double dx = x;
-        const double dy = y;
-        const double dz = z;
-        const float Dist = static_cast<float>(std::sqrt(dx * dx + dy * dy + dz * dz));
-        lanes.level[i] = static_cast<float>(Dist + 0.1);
-    }
-    scatterLanes(crossings, lanes.slot, count, lanes.x, lanes.y, lanes.z, lanes.level);
-    lanes.count = 0;
+    const double v1 = v1s[i];
+    const double v2 = v2s[i];
+    const bool atFirst = std::fabs(1.0 - v1) < kEpsilon;
+    const bool atSecond = std::fabs(1.0 - v2) < kEpsilon;
+    const bool flat = std::fabs(v1 - v2) < kEpsilon;
+    const double mu = static_cast<float>((1.0 - v1) / (v2 - v1));
+    const float x1 = x1s[i], y1 = y1s[i], z1 = z1s[i];
+    const float x2 = x2s[i], y2 = y2s[i], z2 = z2s[i];
+    float x = static_cast<float>(x1 + mu * (static_cast<double>(x2) - x1));
+    float y = static_cast<float>(y1 + mu * (static_cast<double>(y2) - y1));
+    float z = static_cast<float>(z1 + mu * (static_cast<double>(z2) - z1));
+    // The tests in Interpolate's order: the first that holds decides.
+    x = flat ? x1 : x;
+    y = flat ? y1 : y;
+    z = flat ? z1 : z;
+    x = atSecond ? x2 : x;
+    y = atSecond ? y2 : y;
+    z = atSecond ? z2 : z;
+    x = atFirst ? x1 : x;
+    y = atFirst ? y1 : y;
+    z = atFirst ? z1 : z;
+    out.x[i] = x;
+    out.y[i] = y;
+    out.z[i] = z;
+    const double dx = x;
+    const double dy = y;
+    const double dz = z;
+    const float Dist = static_cast<float>(std::sqrt(dx * dx + dy * dy + dz * dz));
+    out.level[i] = static_cast<float>(Dist + 0.1);
 }
 
-__attribute__((always_inline)) inline void addEdge(EdgeLanes& lanes, std::uint32_t first,
+// Fills the crossing of lanes 0..count-1, run from its first point to its second.
+LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default") void interpolateLanes(const EdgeLanes& lanes, int count)
+{
+    const TGridPoint* grid = &MB_GRID[0][0][0];
+    LaneValues l;
+    gatherLanes(grid, lanes.first, 1, count, l.x1, l.y1, l.z1, l.v1);
+    gatherLanes(grid, lanes.second, 1, count, l.x2, l.y2, l.z2, l.v2);
+    for (int i = 0; i < count; ++i) interpolateLane(l.x1, l.y1, l.z1, l.v1, l.x2, l.y2, l.z2, l.v2, i, l);
+    scatterLanes(crossings, lanes.slot, count, l.x, l.y, l.z, l.level);
+}
+
+// The same for edges along x, whose cells run along them both ways: each lane fills the
+// forward crossing at its slot in the forward table and the backward one at the same slot
+// of the backward table.
+LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default")
+void interpolateBothWays(const EdgeLanes& lanes, int count)
+{
+    static_assert(kAlongXBackward == kAlongXForward + 1, "the backward table follows the forward one");
+    const TGridPoint* grid = &MB_GRID[0][0][0];
+    LaneValues l;
+    gatherLanes(grid, lanes.first, 1, count, l.x1, l.y1, l.z1, l.v1);
+    gatherLanes(grid, lanes.second, 1, count, l.x2, l.y2, l.z2, l.v2);
+    for (int i = 0; i < count; ++i) interpolateLane(l.x1, l.y1, l.z1, l.v1, l.x2, l.y2, l.z2, l.v2, i, l);
+    scatterLanes(crossings + kAlongXForward * kTableSize, lanes.slot, count, l.x, l.y, l.z, l.level);
+    for (int i = 0; i < count; ++i) interpolateLane(l.x2, l.y2, l.z2, l.v2, l.x1, l.y1, l.z1, l.v1, i, l);
+    scatterLanes(crossings + kAlongXBackward * kTableSize, lanes.slot, count, l.x, l.y, l.z, l.level);
+}
+
+// The count of filled lanes is the caller's local, so that it stays in a register.
+template <void (*Interpolate)(const EdgeLanes&, int)>
+__attribute__((always_inline)) inline void addEdge(EdgeLanes& lanes, int& count, std::uint32_t first,
                                                    std::uint32_t second, std::uint32_t slot)
 {
     // The points are gathered only when the lanes are full: fetching them now hides the
     // wait for those not in the cache.
     __builtin_prefetch(&MB_GRID[0][0][0] + first);
     __builtin_prefetch(&MB_GRID[0][0][0] + second);
-    const int i = lanes.count;
+    const int i = count;
     lanes.first[i] = first;
     lanes.second[i] = second;
     lanes.slot[i] = static_cast<std::uint16_t>(slot);
-    if (++lanes.count == kLanes)
-        interpolateLanes(lanes);
+    if (++count == kLanes) {
+        Interpolate(lanes, count);
+        count = 0;
+    }
 }
 
 // A set of indices 0..127, bit i of word i / 64.
@@ -136,7 +167,8 @@ PlaneSides sidesOf(int P)
     return PlaneSides{{{sides.inside[0], sides.inside[1]}}, {{sides.outside[0], sides.outside[1]}}};
 }
 
-__attribute__((always_inline)) inline void addAlongY(EdgeLanes& lanes, int P, int Quality, Bits points)
+__attribute__((always_inline)) inline void addAlongY(EdgeLanes& lanes, int& count, int P, int Quality,
+                                                     Bits points)
 {
     const PlaneSides sides = sidesOf(P);
     const Bits rows =
@@ -149,7 +181,8 @@ __attribute__((always_inline)) inline void addAlongY(EdgeLanes& lanes, int P, in
             forEachBit(
                 (rowBits(P, Y) ^ rowBits(P, Y + 1)) & points, [&](int Z) __attribute__((always_inline)) {
                     const std::uint32_t point = plane + row + static_cast<std::uint32_t>(Z);
-                    addEdge(lanes, point, point + kRowStride, table + row + static_cast<std::uint32_t>(Z));
+                    addEdge<interpolateLanes>(lanes, count, point, point + kRowStride,
+                                              table + row + static_cast<std::uint32_t>(Z));
                 });
         });
 }
@@ -160,56 +193,54 @@ LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default") SlabCursor solveSlabCrossing
 {
     const Bits points = bitsBelow(Quality + 1);
     const Bits edges = bitsBelow(Quality);
-    EdgeLanes lanes;
+    EdgeLanes lanes, bothWays;
+    int count = 0, bothWaysCount = 0;
     if (X == 0)
-        addAlongY(lanes, 0, Quality, points);
-    addAlongY(lanes, X + 1, Quality, points);
+        addAlongY(lanes, count, 0, Quality, points);
 
     const PlaneSides lower = sidesOf(X);
     const PlaneSides upper = sidesOf(X + 1);
+    const Bits inside = lower.inside | upper.inside;
+    const Bits outside = lower.outside | upper.outside;
+    // Every edge of the slab is visited from its lowest point's row: rows holding points on
+    // both sides in the two planes have the edges along x and z, rows of plane X + 1 whose
+    // points differ from the next row's have the edges along y.
+    const Bits rows = (inside & outside) |
+                      ((upper.inside | upper.inside.next()) & (upper.outside | upper.outside.next()) & edges);
     const std::uint32_t plane0 = static_cast<std::uint32_t>(X) * kPlaneSize;
     const std::uint32_t plane1 = plane0 + kPlaneSize;
-    forEachBit((lower.inside | upper.inside) & (lower.outside | upper.outside), [&](int Y) __attribute__((
-                                                                                    always_inline)) {
-        const std::uint32_t row = static_cast<std::uint32_t>(Y) * kRowStride;
-        forEachBit((rowBits(X, Y) ^ rowBits(X + 1, Y)) & points, [&](int Z) __attribute__((always_inline)) {
-            const std::uint32_t z = row + static_cast<std::uint32_t>(Z);
-            // Cells run forward along x edges at Z < Quality and backward at Z > 0.
-            if (Z < Quality)
-                addEdge(lanes, plane0 + z, plane1 + z, kAlongXForward * kTableSize + z);
-            if (Z > 0)
-                addEdge(lanes, plane1 + z, plane0 + z, kAlongXBackward * kTableSize + z);
-        });
-    });
-    // Bit Z set where points Z and Z + 1 of the row lie on different sides.
-    auto sideChanges = [&](int P, int Y) {
-        const Bits row = rowBits(P, Y);
-        return (row ^ row.next()) & edges;
-    };
+    const std::uint32_t alongY = (kAlongY + ((X + 1) & 1)) * kTableSize;
     forEachBit(
-        upper.inside & upper.outside, [&](int Y) __attribute__((always_inline)) {
+        rows, [&](int Y) __attribute__((always_inline)) {
             const std::uint32_t row = static_cast<std::uint32_t>(Y) * kRowStride;
-            forEachBit(
-                sideChanges(X + 1, Y), [&](int Z) __attribute__((always_inline)) {
-                    const std::uint32_t z = row + static_cast<std::uint32_t>(Z);
-                    addEdge(lanes, plane1 + z, plane1 + z + 1, kAlongZForward * kTableSize + z);
-                });
+            const Bits lowerRow = rowBits(X, Y);
+            const Bits upperRow = rowBits(X + 1, Y);
+            // Row Quality has no edges along y: it differs from nothing.
+            const Bits nextRow = rowBits(X + 1, Y < Quality ? Y + 1 : Y);
+            forEachBit((lowerRow ^ upperRow) & points, [&](int Z) __attribute__((always_inline)) {
+                const std::uint32_t z = row + static_cast<std::uint32_t>(Z);
+                addEdge<interpolateBothWays>(bothWays, bothWaysCount, plane0 + z, plane1 + z, z);
+            });
+            forEachBit((upperRow ^ upperRow.next()) & edges, [&](int Z) __attribute__((always_inline)) {
+                const std::uint32_t z = row + static_cast<std::uint32_t>(Z);
+                addEdge<interpolateLanes>(lanes, count, plane1 + z, plane1 + z + 1,
+                                          kAlongZForward * kTableSize + z);
+            });
+            forEachBit((lowerRow ^ lowerRow.next()) & edges, [&](int Z) __attribute__((always_inline)) {
+                const std::uint32_t z = row + static_cast<std::uint32_t>(Z);
+                addEdge<interpolateLanes>(lanes, count, plane0 + z + 1, plane0 + z,
+                                          kAlongZBackward * kTableSize + z);
+            });
+            forEachBit((upperRow ^ nextRow) & points, [&](int Z) __attribute__((always_inline)) {
+                const std::uint32_t z = row + static_cast<std::uint32_t>(Z);
+                addEdge<interpolateLanes>(lanes, count, plane1 + z, plane1 + z + kRowStride, alongY + z);
+            });
         });
-    forEachBit(
-        lower.inside & lower.outside, [&](int Y) __attribute__((always_inline)) {
-            const std::uint32_t row = static_cast<std::uint32_t>(Y) * kRowStride;
-            forEachBit(
-                sideChanges(X, Y), [&](int Z) __attribute__((always_inline)) {
-                    const std::uint32_t z = row + static_cast<std::uint32_t>(Z);
-                    addEdge(lanes, plane0 + z + 1, plane0 + z, kAlongZBackward * kTableSize + z);
-                });
-        });
-    interpolateLanes(lanes);
+    interpolateLanes(lanes, count);
+    interpolateBothWays(bothWays, bothWaysCount);
 
     // A row of cells holds a crossed cell exactly when its four point rows hold points on
     // both sides.
-    const Bits inside = lower.inside | upper.inside;
-    const Bits outside = lower.outside | upper.outside;
     const Bits cellRows = (inside | inside.next()) & (outside | outside.next()) & edges;
     return SlabCursor{X, Quality, {cellRows.word[0], cellRows.word[1]}};
 }
