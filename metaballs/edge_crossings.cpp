@@ -156,6 +156,13 @@ __attribute__((always_inline)) inline void forEachBit(Bits bits, Visit visit)
     }
 }
 
+// Calls visit(first + i) for every bit i of bits, in increasing order.
+template <class Visit>
+__attribute__((always_inline)) inline void forEachBitOf(std::uint64_t bits, std::uint32_t first, Visit visit)
+{
+    for (; bits != 0; bits &= bits - 1) visit(first + static_cast<std::uint32_t>(__builtin_ctzll(bits)));
+}
+
 // The rows of plane P holding a point inside, and a point outside, the surface.
 struct PlaneSides {
     Bits inside, outside;
@@ -212,29 +219,40 @@ LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default") SlabCursor solveSlabCrossing
     const std::uint32_t alongY = (kAlongY + ((X + 1) & 1)) * kTableSize;
     forEachBit(
         rows, [&](int Y) __attribute__((always_inline)) {
-            const std::uint32_t row = static_cast<std::uint32_t>(Y) * kRowStride;
-            const Bits lowerRow = rowBits(X, Y);
-            const Bits upperRow = rowBits(X + 1, Y);
+            const std::uint64_t* lowerRow = outsideBits[X][Y];
+            const std::uint64_t* upperRow = outsideBits[X + 1][Y];
             // Row Quality has no edges along y: it differs from nothing.
-            const Bits nextRow = rowBits(X + 1, Y < Quality ? Y + 1 : Y);
-            forEachBit((lowerRow ^ upperRow) & points, [&](int Z) __attribute__((always_inline)) {
-                const std::uint32_t z = row + static_cast<std::uint32_t>(Z);
-                addEdge<interpolateBothWays>(bothWays, bothWaysCount, plane0 + z, plane1 + z, z);
-            });
-            forEachBit((upperRow ^ upperRow.next()) & edges, [&](int Z) __attribute__((always_inline)) {
-                const std::uint32_t z = row + static_cast<std::uint32_t>(Z);
-                addEdge<interpolateLanes>(lanes, count, plane1 + z, plane1 + z + 1,
-                                          kAlongZForward * kTableSize + z);
-            });
-            forEachBit((lowerRow ^ lowerRow.next()) & edges, [&](int Z) __attribute__((always_inline)) {
-                const std::uint32_t z = row + static_cast<std::uint32_t>(Z);
-                addEdge<interpolateLanes>(lanes, count, plane0 + z + 1, plane0 + z,
-                                          kAlongZBackward * kTableSize + z);
-            });
-            forEachBit((upperRow ^ nextRow) & points, [&](int Z) __attribute__((always_inline)) {
-                const std::uint32_t z = row + static_cast<std::uint32_t>(Z);
-                addEdge<interpolateLanes>(lanes, count, plane1 + z, plane1 + z + kRowStride, alongY + z);
-            });
+            const std::uint64_t* nextRow = outsideBits[X + 1][Y < Quality ? Y + 1 : Y];
+            // Word by word in plain 64-bit operations (as pairs of words the masks go through
+            // vector registers and back); bit 0 of word 1 is the last point's neighbour in word 0.
+            auto word = [&](int w, std::uint64_t lowerNext, std::uint64_t upperNext)
+                __attribute__((always_inline))
+            {
+                const std::uint64_t a = lowerRow[w], b = upperRow[w];
+                const std::uint32_t first =
+                    static_cast<std::uint32_t>(Y) * kRowStride + 64 * static_cast<std::uint32_t>(w);
+                forEachBitOf(
+                    (a ^ b) & points.word[w], first, [&](std::uint32_t z) __attribute__((always_inline)) {
+                        addEdge<interpolateBothWays>(bothWays, bothWaysCount, plane0 + z, plane1 + z, z);
+                    });
+                forEachBitOf((b ^ ((b >> 1) | upperNext)) & edges.word[w],
+                             first, [&](std::uint32_t z) __attribute__((always_inline)) {
+                                 addEdge<interpolateLanes>(lanes, count, plane1 + z, plane1 + z + 1,
+                                                           kAlongZForward * kTableSize + z);
+                             });
+                forEachBitOf((a ^ ((a >> 1) | lowerNext)) & edges.word[w],
+                             first, [&](std::uint32_t z) __attribute__((always_inline)) {
+                                 addEdge<interpolateLanes>(lanes, count, plane0 + z + 1, plane0 + z,
+                                                           kAlongZBackward * kTableSize + z);
+                             });
+                forEachBitOf((b ^ nextRow[w]) & points.word[w],
+                             first, [&](std::uint32_t z) __attribute__((always_inline)) {
+                                 addEdge<interpolateLanes>(lanes, count, plane1 + z, plane1 + z + kRowStride,
+                                                           alongY + z);
+                             });
+            };
+            word(0, lowerRow[1] << 63, upperRow[1] << 63);
+            word(1, 0, 0);
         });
     interpolateLanes(lanes, count);
     interpolateBothWays(bothWays, bothWaysCount);
