@@ -6,6 +6,7 @@
 // normals of a batch are then computed in vectorised loops whose lanes do FindNormal's
 // operations in its order, so every normal is bit for bit the same.
 #include <cmath>
+#include <cstring>
 
 #include "metaballs/LUMO_MetaBalls.h"
 #include "metaballs/function_clones.h"
@@ -71,6 +72,10 @@ constexpr CellCases makeCellCases()
 }
 
 constexpr CellCases kCellCases = makeCellCases();
+
+// A case's list of crossings.
+using CaseList = std::uint16_t __attribute__((vector_size(32)));
+static_assert(sizeof(CaseList) == sizeof kCellCases.vertices[0][0], "a case's list is one vector");
 
 LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default") void solveNormals(TriangleBatch& batch, int count)
 {
@@ -172,9 +177,12 @@ int solveTriangleBatch(SlabCursor& cursor, TriangleBatch& batch)
             if (shift == 63)
                 key |= carry;
             const auto base = static_cast<std::uint16_t>(rowBase + shift);
-            const std::uint16_t* from = vertices[key];
-            std::uint16_t* to = batch.vertices + 3 * count;
-            for (int i = 0; i < 16; ++i) to[i] = static_cast<std::uint16_t>(from[i] + base);
+            // As one vector, so the compiler neither guards against the batch overlapping the
+            // cases nor goes through memory.
+            CaseList list;
+            std::memcpy(&list, vertices[key], sizeof list);
+            list += base;
+            std::memcpy(batch.vertices + 3 * count, &list, sizeof list);
             count += kCellCases.triangles[key];
         }
     }
