@@ -131,8 +131,18 @@ int solveTriangleBatch(SlabCursor& cursor, TriangleBatch& batch)
     const int X = cursor.X;
     const int Quality = cursor.Quality;
     const auto& vertices = kCellCases.vertices[X & 1];
-    const std::uint64_t validLow = Quality >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << Quality) - 1;
-    const std::uint64_t validHigh = Quality <= 64 ? 0 : (std::uint64_t{1} << (Quality - 64)) - 1;
+    // The row's cells in two words: cells 0..62 at bits 0..62 of word 0, whose corners lie in
+    // the point rows' word 0, and cells 63.. at bits 0.. of word 1, whose corners lie in the
+    // point rows taken from point 63 on; so no cell's key straddles two words.
+    static_assert(MB_MAXQUALITY + 1 <= 63 + 64, "the points of cells 63.. fit one word");
+    const std::uint64_t validLow = Quality >= 63 ? ~std::uint64_t{0} >> 1 : (std::uint64_t{1} << Quality) - 1;
+    const std::uint64_t validHigh = Quality <= 63 ? 0 : (std::uint64_t{1} << (Quality - 63)) - 1;
+    // Point row [P][Y] as seen by the cells of word `word`.
+    auto pointRow = [](int P, int Y, int word) __attribute__((always_inline))
+    {
+        const std::uint64_t* row = outsideBits[P][Y];
+        return word == 0 ? row[0] : (row[0] >> 63) | (row[1] << 1);
+    };
     int count = 0;
     while (count <= kBatchTriangles - 5) {
         if ((cursor.crossed[0] | cursor.crossed[1]) == 0) {
@@ -142,40 +152,30 @@ int solveTriangleBatch(SlabCursor& cursor, TriangleBatch& batch)
             const int Y = word * 64 + __builtin_ctzll(cursor.rows[word]);
             cursor.rows[word] &= cursor.rows[word] - 1;
             cursor.Y = Y;
-            const std::uint64_t* a = outsideBits[X][Y];
-            const std::uint64_t* b = outsideBits[X + 1][Y];
-            const std::uint64_t* c = outsideBits[X][Y + 1];
-            const std::uint64_t* d = outsideBits[X + 1][Y + 1];
-            const std::uint64_t anyLow = a[0] | b[0] | c[0] | d[0];
-            const std::uint64_t anyHigh = a[1] | b[1] | c[1] | d[1];
-            const std::uint64_t allLow = a[0] & b[0] & c[0] & d[0];
-            const std::uint64_t allHigh = a[1] & b[1] & c[1] & d[1];
             // Cell Z has corners at Z and Z + 1 of the four point rows.
-            cursor.crossed[0] =
-                ((anyLow | (anyLow >> 1) | (anyHigh << 63)) & ~(allLow & ((allLow >> 1) | (allHigh << 63)))) &
-                validLow;
-            cursor.crossed[1] = ((anyHigh | (anyHigh >> 1)) & ~(allHigh & (allHigh >> 1))) & validHigh;
+            auto crossedCells = [&](int w) __attribute__((always_inline))
+            {
+                const std::uint64_t a = pointRow(X, Y, w), b = pointRow(X + 1, Y, w);
+                const std::uint64_t c = pointRow(X, Y + 1, w), d = pointRow(X + 1, Y + 1, w);
+                const std::uint64_t any = a | b | c | d;
+                const std::uint64_t all = a & b & c & d;
+                return (any | (any >> 1)) & ~(all & (all >> 1));
+            };
+            cursor.crossed[0] = crossedCells(0) & validLow;
+            cursor.crossed[1] = crossedCells(1) & validHigh;
             continue;
         }
         const int Y = cursor.Y;
         const int word = cursor.crossed[0] != 0 ? 0 : 1;
-        const std::uint64_t r0 = outsideBits[X][Y][word], r1 = outsideBits[X + 1][Y][word];
-        const std::uint64_t r2 = outsideBits[X][Y + 1][word], r3 = outsideBits[X + 1][Y + 1][word];
-        // The Z + 1 bits of the cell at Z = 63, which lie in the next word.
-        const unsigned carry = word != 0 ? 0
-                                         : static_cast<unsigned>((outsideBits[X][Y][1] & 1) << 1 |
-                                                                 (outsideBits[X + 1][Y][1] & 1) << 3 |
-                                                                 (outsideBits[X][Y + 1][1] & 1) << 5 |
-                                                                 (outsideBits[X + 1][Y + 1][1] & 1) << 7);
+        const std::uint64_t r0 = pointRow(X, Y, word), r1 = pointRow(X + 1, Y, word);
+        const std::uint64_t r2 = pointRow(X, Y + 1, word), r3 = pointRow(X + 1, Y + 1, word);
         std::uint64_t& crossed = cursor.crossed[word];
-        const auto rowBase = static_cast<std::uint16_t>(Y * kRowStride + word * 64);
+        const auto rowBase = static_cast<std::uint16_t>(Y * kRowStride + word * 63);
         while (crossed != 0 && count <= kBatchTriangles - 5) {
             const int shift = __builtin_ctzll(crossed);
             crossed &= crossed - 1;
-            unsigned key = static_cast<unsigned>(((r0 >> shift) & 3) | ((r1 >> shift) & 3) << 2 |
-                                                 ((r2 >> shift) & 3) << 4 | ((r3 >> shift) & 3) << 6);
-            if (shift == 63)
-                key |= carry;
+            const unsigned key = static_cast<unsigned>(((r0 >> shift) & 3) | ((r1 >> shift) & 3) << 2 |
+                                                       ((r2 >> shift) & 3) << 4 | ((r3 >> shift) & 3) << 6);
             const auto base = static_cast<std::uint16_t>(rowBase + shift);
             // As one vector, so the compiler neither guards against the batch overlapping the
             // cases nor goes through memory.
