@@ -143,37 +143,22 @@ int solveTriangleBatch(SlabCursor& cursor, TriangleBatch& batch)
         const std::uint64_t* row = outsideBits[P][Y];
         return word == 0 ? row[0] : (row[0] >> 63) | (row[1] << 1);
     };
+    // The walk in locals, which the batch's stores cannot alias, so the point rows stay in
+    // registers; written back when the batch is full or the slab done.
+    std::uint64_t rows[2] = {cursor.rows[0], cursor.rows[1]};
+    std::uint64_t crossed[2] = {cursor.crossed[0], cursor.crossed[1]};
+    int Y = cursor.Y;
     int count = 0;
-    while (count <= kBatchTriangles - 5) {
-        if ((cursor.crossed[0] | cursor.crossed[1]) == 0) {
-            const int word = cursor.rows[0] != 0 ? 0 : 1;
-            if (cursor.rows[word] == 0)
-                break;
-            const int Y = word * 64 + __builtin_ctzll(cursor.rows[word]);
-            cursor.rows[word] &= cursor.rows[word] - 1;
-            cursor.Y = Y;
-            // Cell Z has corners at Z and Z + 1 of the four point rows.
-            auto crossedCells = [&](int w) __attribute__((always_inline))
-            {
-                const std::uint64_t a = pointRow(X, Y, w), b = pointRow(X + 1, Y, w);
-                const std::uint64_t c = pointRow(X, Y + 1, w), d = pointRow(X + 1, Y + 1, w);
-                const std::uint64_t any = a | b | c | d;
-                const std::uint64_t all = a & b & c & d;
-                return (any | (any >> 1)) & ~(all & (all >> 1));
-            };
-            cursor.crossed[0] = crossedCells(0) & validLow;
-            cursor.crossed[1] = crossedCells(1) & validHigh;
-            continue;
-        }
-        const int Y = cursor.Y;
-        const int word = cursor.crossed[0] != 0 ? 0 : 1;
+    // Walks the row's crossed cells of one word while the batch has room; false if it filled.
+    auto cellsOf = [&](int word) __attribute__((always_inline))
+    {
+        std::uint64_t cells = crossed[word];
         const std::uint64_t r0 = pointRow(X, Y, word), r1 = pointRow(X + 1, Y, word);
         const std::uint64_t r2 = pointRow(X, Y + 1, word), r3 = pointRow(X + 1, Y + 1, word);
-        std::uint64_t& crossed = cursor.crossed[word];
         const auto rowBase = static_cast<std::uint16_t>(Y * kRowStride + word * 63);
-        while (crossed != 0 && count <= kBatchTriangles - 5) {
-            const int shift = __builtin_ctzll(crossed);
-            crossed &= crossed - 1;
+        while (cells != 0 && count <= kBatchTriangles - 5) {
+            const int shift = __builtin_ctzll(cells);
+            cells &= cells - 1;
             const unsigned key = static_cast<unsigned>(((r0 >> shift) & 3) | ((r1 >> shift) & 3) << 2 |
                                                        ((r2 >> shift) & 3) << 4 | ((r3 >> shift) & 3) << 6);
             const auto base = static_cast<std::uint16_t>(rowBase + shift);
@@ -185,7 +170,36 @@ int solveTriangleBatch(SlabCursor& cursor, TriangleBatch& batch)
             std::memcpy(batch.vertices + 3 * count, &list, sizeof list);
             count += kCellCases.triangles[key];
         }
+        crossed[word] = cells;
+        return cells == 0;
+    };
+    while (count <= kBatchTriangles - 5) {
+        if ((crossed[0] | crossed[1]) == 0) {
+            const int word = rows[0] != 0 ? 0 : 1;
+            if (rows[word] == 0)
+                break;
+            Y = word * 64 + __builtin_ctzll(rows[word]);
+            rows[word] &= rows[word] - 1;
+            // Cell Z has corners at Z and Z + 1 of the four point rows.
+            auto crossedCells = [&](int w) __attribute__((always_inline))
+            {
+                const std::uint64_t a = pointRow(X, Y, w), b = pointRow(X + 1, Y, w);
+                const std::uint64_t c = pointRow(X, Y + 1, w), d = pointRow(X + 1, Y + 1, w);
+                const std::uint64_t any = a | b | c | d;
+                const std::uint64_t all = a & b & c & d;
+                return (any | (any >> 1)) & ~(all & (all >> 1));
+            };
+            crossed[0] = crossedCells(0) & validLow;
+            crossed[1] = crossedCells(1) & validHigh;
+        }
+        if ((crossed[0] != 0 && !cellsOf(0)) || (crossed[1] != 0 && !cellsOf(1)))
+            break;
     }
+    cursor.rows[0] = rows[0];
+    cursor.rows[1] = rows[1];
+    cursor.crossed[0] = crossed[0];
+    cursor.crossed[1] = crossed[1];
+    cursor.Y = Y;
     solveNormals(batch, count);
     return count;
 }
