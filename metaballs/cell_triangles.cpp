@@ -84,8 +84,8 @@ LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default") void solveNormals(TriangleBa
         gatherLanes(crossings, batch.vertices + v, 3, count, tx[v], ty[v], tz[v], level);
     // FindNormal: the normalised (first - second) x (second - third), a zero length
     // counting as 1.
-    // Per lane, 0 where the squared length of the normal lies within 2^-28 of 1.
-    long long offUnit[kBatchTriangles];
+    // 0 while every normal's squared length lies within 2^-28 of 1.
+    long long anyOffUnit = 0;
     for (int t = 0; t < count; ++t) {
         const double ax = static_cast<double>(tx[0][t]) - tx[1][t];
         const double ay = static_cast<double>(ty[0][t]) - ty[1][t];
@@ -104,10 +104,8 @@ LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default") void solveNormals(TriangleBa
         batch.nx[t] = nx;
         batch.ny[t] = ny;
         batch.nz[t] = nz;
-        offUnit[t] = std::fabs((nx * nx + ny * ny + nz * nz) - 1.0) <= 0x1p-28 ? 0 : -1;
+        anyOffUnit |= std::fabs((nx * nx + ny * ny + nz * nz) - 1.0) <= 0x1p-28 ? 0 : -1;
     }
-    long long anyOffUnit = 0;
-    for (int t = 0; t < count; ++t) anyOffUnit |= offUnit[t];
     if (anyOffUnit == 0)
         return;
     // Its closing ReduceToUnit, on the lanes it leaves unchanged too: there the squared
