@@ -17,16 +17,36 @@ namespace metaballs {
 namespace {
 
 // Where each cell edge's crossing lies, relative to the cell's own entry Y * kRowStride + Z:
-// its table (along-y tables counted from the cell's lower plane, 0, or upper plane, 1), and
-// its steps in y and z.
+// its kind of edge and, for the kinds with a table per plane, its plane (the cell's lower,
+// 0, or upper, 1), and its steps in y and z.
+enum EdgeKind { kForwardX, kBackwardX, kForwardZ, kBackwardZ, kY };
 struct EdgePlace {
-    int table, plane, dY, dZ;
+    EdgeKind kind;
+    int plane, dY, dZ;
 };
-constexpr EdgePlace kEdgePlaces[12] = {
-    {kAlongXForward, 0, 0, 0},  {kAlongZForward, 0, 0, 0},  {kAlongXBackward, 0, 0, 1},
-    {kAlongZBackward, 0, 0, 0}, {kAlongXForward, 0, 1, 0},  {kAlongZForward, 0, 1, 0},
-    {kAlongXBackward, 0, 1, 1}, {kAlongZBackward, 0, 1, 0}, {kAlongY, 0, 0, 0},
-    {kAlongY, 1, 0, 0},         {kAlongY, 1, 0, 1},         {kAlongY, 0, 0, 1}};
+constexpr EdgePlace kEdgePlaces[12] = {{kForwardX, 0, 0, 0},  {kForwardZ, 0, 0, 0},  {kBackwardX, 0, 0, 1},
+                                       {kBackwardZ, 0, 0, 0}, {kForwardX, 0, 1, 0},  {kForwardZ, 0, 1, 0},
+                                       {kBackwardX, 0, 1, 1}, {kBackwardZ, 0, 1, 0}, {kY, 0, 0, 0},
+                                       {kY, 1, 0, 0},         {kY, 1, 0, 1},         {kY, 0, 0, 1}};
+
+// The table of an edge of a cell in a slab of the given parity.
+constexpr int tableOf(const EdgePlace& place, int parity)
+{
+    const int P = parity + place.plane;
+    switch (place.kind) {
+        case kForwardX:
+            return kAlongXForward;
+        case kBackwardX:
+            return kAlongXBackward;
+        case kForwardZ:
+            return kAlongZForward;
+        case kBackwardZ:
+            return alongZBackwardTable(P);
+        case kY:
+            break;
+    }
+    return alongYTable(P);
+}
 
 // The key of a cell holds bits Z and Z + 1 of its point rows [X][Y], [X+1][Y], [X][Y+1] and
 // [X+1][Y+1], two bits each in that order; these are its corners 0, 3, 1, 2, 4, 7, 5, 6.
@@ -60,9 +80,8 @@ constexpr CellCases makeCellCases()
         for (int parity = 0; parity < 2; ++parity) {
             for (int i = 0; i < length; ++i) {
                 const EdgePlace& place = kEdgePlaces[row[i]];
-                // The along-y table of plane P is kAlongY + (P & 1).
-                const int table =
-                    place.table == kAlongY ? kAlongY + ((parity + place.plane) & 1) : place.table;
+                // Counted from the slab's first table, X & 1.
+                const int table = tableOf(place, parity) - parity;
                 cases.vertices[parity][key][i] =
                     static_cast<std::uint16_t>(table * kTableSize + place.dY * kRowStride + place.dZ);
             }
@@ -81,7 +100,7 @@ LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default") void solveNormals(TriangleBa
 {
     float tx[3][kBatchTriangles], ty[3][kBatchTriangles], tz[3][kBatchTriangles], level[kBatchTriangles];
     for (int v = 0; v < 3; ++v)
-        gatherLanes(crossings, batch.vertices + v, 3, count, tx[v], ty[v], tz[v], level);
+        gatherLanes(batch.tables, batch.vertices + v, 3, count, tx[v], ty[v], tz[v], level);
     // FindNormal: the normalised (first - second) x (second - third), a zero length
     // counting as 1.
     // 0 while every normal's squared length lies within 2^-28 of 1.
@@ -129,6 +148,7 @@ int solveTriangleBatch(SlabCursor& cursor, TriangleBatch& batch)
     const int X = cursor.X;
     const int Quality = cursor.Quality;
     const auto& vertices = kCellCases.vertices[X & 1];
+    batch.tables = crossings + (X & 1) * kTableSize;
     // The row's cells in two words: cells 0..62 at bits 0..62 of word 0, whose corners lie in
     // the point rows' word 0, and cells 63.. at bits 0.. of word 1, whose corners lie in the
     // point rows taken from point 63 on; so no cell's key straddles two words.

@@ -85,27 +85,28 @@ LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default") void interpolateLanes(const 
     scatterLanes(crossings, lanes.slot, count, l.x, l.y, l.z, l.level);
 }
 
-// The same for edges along x, whose cells run along them both ways: each lane fills the
-// forward crossing at its slot in the forward table and the backward one at the same slot
-// of the backward table.
+// The same for edges whose cells run along them both ways: each lane fills the crossing
+// from its first point at its slot of `forward` and the one from its second point at the
+// same slot of `backward`.
 LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default")
-void interpolateBothWays(const EdgeLanes& lanes, int count)
+void interpolateBothWays(const EdgeLanes& lanes, int count, Crossing* forward, Crossing* backward)
 {
-    static_assert(kAlongXBackward == kAlongXForward + 1, "the backward table follows the forward one");
     const TGridPoint* grid = &MB_GRID[0][0][0];
     LaneValues l;
     gatherLanes(grid, lanes.first, 1, count, l.x1, l.y1, l.z1, l.v1);
     gatherLanes(grid, lanes.second, 1, count, l.x2, l.y2, l.z2, l.v2);
     for (int i = 0; i < count; ++i) interpolateLane(l.x1, l.y1, l.z1, l.v1, l.x2, l.y2, l.z2, l.v2, i, l);
-    scatterLanes(crossings + kAlongXForward * kTableSize, lanes.slot, count, l.x, l.y, l.z, l.level);
+    scatterLanes(forward, lanes.slot, count, l.x, l.y, l.z, l.level);
     for (int i = 0; i < count; ++i) interpolateLane(l.x2, l.y2, l.z2, l.v2, l.x1, l.y1, l.z1, l.v1, i, l);
-    scatterLanes(crossings + kAlongXBackward * kTableSize, lanes.slot, count, l.x, l.y, l.z, l.level);
+    scatterLanes(backward, lanes.slot, count, l.x, l.y, l.z, l.level);
 }
 
-// The count of filled lanes is the caller's local, so that it stays in a register.
-template <void (*Interpolate)(const EdgeLanes&, int)>
+// The count of filled lanes is the caller's local, so that it stays in a register; full
+// lanes are interpolated by interpolate(count).
+template <class Interpolate>
 __attribute__((always_inline)) inline void addEdge(EdgeLanes& lanes, int& count, std::uint32_t first,
-                                                   std::uint32_t second, std::uint32_t slot)
+                                                   std::uint32_t second, std::uint32_t slot,
+                                                   Interpolate interpolate)
 {
     // The points are gathered only when the lanes are full: fetching them now hides the
     // wait for those not in the cache.
@@ -116,7 +117,7 @@ __attribute__((always_inline)) inline void addEdge(EdgeLanes& lanes, int& count,
     lanes.second[i] = second;
     lanes.slot[i] = static_cast<std::uint16_t>(slot);
     if (++count == kLanes) {
-        Interpolate(lanes, count);
+        interpolate(count);
         count = 0;
     }
 }
@@ -174,24 +175,30 @@ PlaneSides sidesOf(int P)
     return PlaneSides{{{sides.inside[0], sides.inside[1]}}, {{sides.outside[0], sides.outside[1]}}};
 }
 
-__attribute__((always_inline)) inline void addAlongY(EdgeLanes& lanes, int& count, int P, int Quality,
-                                                     Bits points)
+// The crossings of plane 0 that slab 0's cells read and no slab before filled: its edges
+// along y and its edges along z run backward.
+void addPlaneZero(EdgeLanes& lanes, int& count, int Quality, Bits points, Bits edges)
 {
-    const PlaneSides sides = sidesOf(P);
+    const auto interpolate = [&](int n) { interpolateLanes(lanes, n); };
+    const PlaneSides sides = sidesOf(0);
     const Bits rows =
         (sides.inside | sides.inside.next()) & (sides.outside | sides.outside.next()) & bitsBelow(Quality);
-    const std::uint32_t table = (kAlongY + (P & 1)) * kTableSize;
-    const std::uint32_t plane = static_cast<std::uint32_t>(P) * kPlaneSize;
-    forEachBit(
-        rows, [&](int Y) __attribute__((always_inline)) {
-            const std::uint32_t row = static_cast<std::uint32_t>(Y) * kRowStride;
-            forEachBit(
-                (rowBits(P, Y) ^ rowBits(P, Y + 1)) & points, [&](int Z) __attribute__((always_inline)) {
-                    const std::uint32_t point = plane + row + static_cast<std::uint32_t>(Z);
-                    addEdge<interpolateLanes>(lanes, count, point, point + kRowStride,
-                                              table + row + static_cast<std::uint32_t>(Z));
-                });
+    forEachBit(rows, [&](int Y) {
+        const std::uint32_t row = static_cast<std::uint32_t>(Y) * kRowStride;
+        forEachBit((rowBits(0, Y) ^ rowBits(0, Y + 1)) & points, [&](int Z) {
+            const std::uint32_t point = row + static_cast<std::uint32_t>(Z);
+            addEdge(lanes, count, point, point + kRowStride, alongYTable(0) * kTableSize + point,
+                    interpolate);
         });
+    });
+    forEachBit(sides.inside & sides.outside, [&](int Y) {
+        const std::uint32_t row = static_cast<std::uint32_t>(Y) * kRowStride;
+        const Bits bits = rowBits(0, Y);
+        forEachBit((bits ^ bits.next()) & edges, [&](int Z) {
+            const std::uint32_t point = row + static_cast<std::uint32_t>(Z);
+            addEdge(lanes, count, point + 1, point, alongZBackwardTable(0) * kTableSize + point, interpolate);
+        });
+    });
 }
 
 }  // namespace
@@ -200,23 +207,32 @@ LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default") SlabCursor solveSlabCrossing
 {
     const Bits points = bitsBelow(Quality + 1);
     const Bits edges = bitsBelow(Quality);
-    EdgeLanes lanes, bothWays;
-    int count = 0, bothWaysCount = 0;
+    // The edges along y (in any order), and along x and z, whose crossings are interpolated
+    // both ways.
+    EdgeLanes lanes, alongX, alongZ;
+    int count = 0, alongXCount = 0, alongZCount = 0;
     if (X == 0)
-        addAlongY(lanes, count, 0, Quality, points);
+        addPlaneZero(lanes, count, Quality, points, edges);
+    Crossing* const forwardX = crossings + kAlongXForward * kTableSize;
+    Crossing* const backwardX = crossings + kAlongXBackward * kTableSize;
+    Crossing* const forwardZ = crossings + kAlongZForward * kTableSize;
+    Crossing* const backwardZ = crossings + alongZBackwardTable(X + 1) * kTableSize;
+    const auto interpolate = [&](int n) { interpolateLanes(lanes, n); };
+    const auto interpolateX = [&](int n) { interpolateBothWays(alongX, n, forwardX, backwardX); };
+    const auto interpolateZ = [&](int n) { interpolateBothWays(alongZ, n, forwardZ, backwardZ); };
 
     const PlaneSides lower = sidesOf(X);
     const PlaneSides upper = sidesOf(X + 1);
     const Bits inside = lower.inside | upper.inside;
     const Bits outside = lower.outside | upper.outside;
     // Every edge of the slab is visited from its lowest point's row: rows holding points on
-    // both sides in the two planes have the edges along x and z, rows of plane X + 1 whose
-    // points differ from the next row's have the edges along y.
+    // both sides in the two planes have the edges along x and plane X + 1's along z, rows of
+    // plane X + 1 whose points differ from the next row's have its edges along y.
     const Bits rows = (inside & outside) |
                       ((upper.inside | upper.inside.next()) & (upper.outside | upper.outside.next()) & edges);
     const std::uint32_t plane0 = static_cast<std::uint32_t>(X) * kPlaneSize;
     const std::uint32_t plane1 = plane0 + kPlaneSize;
-    const std::uint32_t alongY = (kAlongY + ((X + 1) & 1)) * kTableSize;
+    const std::uint32_t alongY = static_cast<std::uint32_t>(alongYTable(X + 1)) * kTableSize;
     forEachBit(
         rows, [&](int Y) __attribute__((always_inline)) {
             const std::uint64_t* lowerRow = outsideBits[X][Y];
@@ -225,37 +241,31 @@ LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default") SlabCursor solveSlabCrossing
             const std::uint64_t* nextRow = outsideBits[X + 1][Y < Quality ? Y + 1 : Y];
             // Word by word in plain 64-bit operations (as pairs of words the masks go through
             // vector registers and back); bit 0 of word 1 is the last point's neighbour in word 0.
-            auto word = [&](int w, std::uint64_t lowerNext, std::uint64_t upperNext)
-                __attribute__((always_inline))
+            auto word = [&](int w, std::uint64_t upperNext) __attribute__((always_inline))
             {
                 const std::uint64_t a = lowerRow[w], b = upperRow[w];
                 const std::uint32_t first =
                     static_cast<std::uint32_t>(Y) * kRowStride + 64 * static_cast<std::uint32_t>(w);
-                forEachBitOf(
-                    (a ^ b) & points.word[w], first, [&](std::uint32_t z) __attribute__((always_inline)) {
-                        addEdge<interpolateBothWays>(bothWays, bothWaysCount, plane0 + z, plane1 + z, z);
-                    });
+                forEachBitOf((a ^ b) & points.word[w],
+                             first, [&](std::uint32_t z) __attribute__((always_inline)) {
+                                 addEdge(alongX, alongXCount, plane0 + z, plane1 + z, z, interpolateX);
+                             });
                 forEachBitOf((b ^ ((b >> 1) | upperNext)) & edges.word[w],
                              first, [&](std::uint32_t z) __attribute__((always_inline)) {
-                                 addEdge<interpolateLanes>(lanes, count, plane1 + z, plane1 + z + 1,
-                                                           kAlongZForward * kTableSize + z);
-                             });
-                forEachBitOf((a ^ ((a >> 1) | lowerNext)) & edges.word[w],
-                             first, [&](std::uint32_t z) __attribute__((always_inline)) {
-                                 addEdge<interpolateLanes>(lanes, count, plane0 + z + 1, plane0 + z,
-                                                           kAlongZBackward * kTableSize + z);
+                                 addEdge(alongZ, alongZCount, plane1 + z, plane1 + z + 1, z, interpolateZ);
                              });
                 forEachBitOf((b ^ nextRow[w]) & points.word[w],
                              first, [&](std::uint32_t z) __attribute__((always_inline)) {
-                                 addEdge<interpolateLanes>(lanes, count, plane1 + z, plane1 + z + kRowStride,
-                                                           alongY + z);
+                                 addEdge(lanes, count, plane1 + z, plane1 + z + kRowStride, alongY + z,
+                                         interpolate);
                              });
             };
-            word(0, lowerRow[1] << 63, upperRow[1] << 63);
-            word(1, 0, 0);
+            word(0, upperRow[1] << 63);
+            word(1, 0);
         });
-    interpolateLanes(lanes, count);
-    interpolateBothWays(bothWays, bothWaysCount);
+    interpolate(count);
+    interpolateX(alongXCount);
+    interpolateZ(alongZCount);
 
     // A row of cells holds a crossed cell exactly when its four point rows hold points on
     // both sides.
