@@ -108,10 +108,6 @@ __attribute__((always_inline)) inline void addEdge(EdgeLanes& lanes, int& count,
                                                    std::uint32_t second, std::uint32_t slot,
                                                    Interpolate interpolate)
 {
-    // The points are gathered only when the lanes are full: fetching them now hides the
-    // wait for those not in the cache.
-    __builtin_prefetch(&MB_GRID[0][0][0] + first);
-    __builtin_prefetch(&MB_GRID[0][0][0] + second);
     const int i = count;
     lanes.first[i] = first;
     lanes.second[i] = second;
