@@ -74,22 +74,11 @@ __attribute__((always_inline)) inline void interpolateLane(const float* x1s, con
     out.level[i] = static_cast<float>(Dist + 0.1);
 }
 
-// Fills the crossing of lanes 0..count-1, run from its first point to its second.
-LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default") void interpolateLanes(const EdgeLanes& lanes, int count)
-{
-    const TGridPoint* grid = &MB_GRID[0][0][0];
-    LaneValues l;
-    gatherLanes(grid, lanes.first, 1, count, l.x1, l.y1, l.z1, l.v1);
-    gatherLanes(grid, lanes.second, 1, count, l.x2, l.y2, l.z2, l.v2);
-    for (int i = 0; i < count; ++i) interpolateLane(l.x1, l.y1, l.z1, l.v1, l.x2, l.y2, l.z2, l.v2, i, l);
-    scatterLanes(crossings, lanes.slot, count, l.x, l.y, l.z, l.level);
-}
-
-// The same for edges whose cells run along them both ways: each lane fills the crossing
-// from its first point at its slot of `forward` and the one from its second point at the
-// same slot of `backward`.
+// Fills the crossings of lanes 0..count-1: the one from each lane's first point to its second
+// at its slot of `forward`, and, for edges whose cells run along them both ways (backward
+// not null), the one from its second point at the same slot of `backward`.
 LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default")
-void interpolateBothWays(const EdgeLanes& lanes, int count, Crossing* forward, Crossing* backward)
+void interpolateLanes(const EdgeLanes& lanes, int count, Crossing* forward, Crossing* backward)
 {
     const TGridPoint* grid = &MB_GRID[0][0][0];
     LaneValues l;
@@ -97,6 +86,8 @@ void interpolateBothWays(const EdgeLanes& lanes, int count, Crossing* forward, C
     gatherLanes(grid, lanes.second, 1, count, l.x2, l.y2, l.z2, l.v2);
     for (int i = 0; i < count; ++i) interpolateLane(l.x1, l.y1, l.z1, l.v1, l.x2, l.y2, l.z2, l.v2, i, l);
     scatterLanes(forward, lanes.slot, count, l.x, l.y, l.z, l.level);
+    if (backward == nullptr)
+        return;
     for (int i = 0; i < count; ++i) interpolateLane(l.x2, l.y2, l.z2, l.v2, l.x1, l.y1, l.z1, l.v1, i, l);
     scatterLanes(backward, lanes.slot, count, l.x, l.y, l.z, l.level);
 }
@@ -175,7 +166,7 @@ PlaneSides sidesOf(int P)
 // along y and its edges along z run backward.
 void addPlaneZero(EdgeLanes& lanes, int& count, int Quality, Bits points, Bits edges)
 {
-    const auto interpolate = [&](int n) { interpolateLanes(lanes, n); };
+    const auto interpolate = [&](int n) { interpolateLanes(lanes, n, crossings, nullptr); };
     const PlaneSides sides = sidesOf(0);
     const Bits rows =
         (sides.inside | sides.inside.next()) & (sides.outside | sides.outside.next()) & bitsBelow(Quality);
@@ -213,9 +204,9 @@ LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default") SlabCursor solveSlabCrossing
     Crossing* const backwardX = crossings + kAlongXBackward * kTableSize;
     Crossing* const forwardZ = crossings + kAlongZForward * kTableSize;
     Crossing* const backwardZ = crossings + alongZBackwardTable(X + 1) * kTableSize;
-    const auto interpolate = [&](int n) { interpolateLanes(lanes, n); };
-    const auto interpolateX = [&](int n) { interpolateBothWays(alongX, n, forwardX, backwardX); };
-    const auto interpolateZ = [&](int n) { interpolateBothWays(alongZ, n, forwardZ, backwardZ); };
+    const auto interpolate = [&](int n) { interpolateLanes(lanes, n, crossings, nullptr); };
+    const auto interpolateX = [&](int n) { interpolateLanes(alongX, n, forwardX, backwardX); };
+    const auto interpolateZ = [&](int n) { interpolateLanes(alongZ, n, forwardZ, backwardZ); };
 
     const PlaneSides lower = sidesOf(X);
     const PlaneSides upper = sidesOf(X + 1);
