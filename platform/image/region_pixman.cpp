@@ -1,3 +1,4 @@
+// platform::Region on pixman's banded region.
 #include "platform/image/region.h"
 
 #include <pixman.h>
@@ -8,21 +9,25 @@
 
 namespace platform {
 
+struct Region::Storage {
+    pixman_region32_t region;
+};
+
 namespace {
 
-pixman_region32* newRegion()
+Region::Storage* newRegion()
 {
-    auto* region = new pixman_region32;
-    pixman_region32_init(region);
-    return region;
+    auto* storage = new Region::Storage;
+    pixman_region32_init(&storage->region);
+    return storage;
 }
 
 }  // namespace
 
-void Region::Free::operator()(pixman_region32* region) const
+void Region::Free::operator()(Storage* storage) const
 {
-    pixman_region32_fini(region);
-    delete region;
+    pixman_region32_fini(&storage->region);
+    delete storage;
 }
 
 Region::Region() : region_(newRegion()) {}
@@ -36,7 +41,7 @@ Region::Region(const Rect* rects, std::size_t count) : region_(newRegion())
     // Rectangles without empty ones (the common case) go to pixman as they are, without a copy.
     if (std::none_of(rects, rects + count, isEmpty)) {
         if (count > 0 && !pixman_region32_init_rects(
-                             region_.get(), reinterpret_cast<const pixman_box32_t*>(rects), int(count)))
+                             &region_->region, reinterpret_cast<const pixman_box32_t*>(rects), int(count)))
             throw std::bad_alloc();
         return;
     }
@@ -45,7 +50,7 @@ Region::Region(const Rect* rects, std::size_t count) : region_(newRegion())
     for (std::size_t i = 0; i < count; ++i)
         if (!isEmpty(rects[i]))
             boxes.push_back(pixman_box32_t{rects[i].left, rects[i].top, rects[i].right, rects[i].bottom});
-    if (!boxes.empty() && !pixman_region32_init_rects(region_.get(), boxes.data(), int(boxes.size())))
+    if (!boxes.empty() && !pixman_region32_init_rects(&region_->region, boxes.data(), int(boxes.size())))
         throw std::bad_alloc();
 }
 
@@ -53,13 +58,13 @@ Region::~Region() = default;
 
 Region::Region(const Region& other) : region_(newRegion())
 {
-    if (!pixman_region32_copy(region_.get(), other.region_.get()))
+    if (!pixman_region32_copy(&region_->region, &other.region_->region))
         throw std::bad_alloc();
 }
 
 Region& Region::operator=(const Region& other)
 {
-    if (this != &other && !pixman_region32_copy(region_.get(), other.region_.get()))
+    if (this != &other && !pixman_region32_copy(&region_->region, &other.region_->region))
         throw std::bad_alloc();
     return *this;
 }
@@ -77,31 +82,31 @@ Region& Region::operator=(Region&& other) noexcept
 
 bool Region::unite(const Region& other)
 {
-    return pixman_region32_union(region_.get(), region_.get(), other.region_.get()) != 0;
+    return pixman_region32_union(&region_->region, &region_->region, &other.region_->region) != 0;
 }
 
 bool Region::contains(std::int32_t x, std::int32_t y) const
 {
-    return pixman_region32_contains_point(region_.get(), x, y, nullptr) != 0;
+    return pixman_region32_contains_point(&region_->region, x, y, nullptr) != 0;
 }
 
 bool Region::empty() const
 {
-    return pixman_region32_not_empty(region_.get()) == 0;
+    return pixman_region32_not_empty(&region_->region) == 0;
 }
 
 Rect Region::bounds() const
 {
     if (empty())
         return Rect{};
-    const pixman_box32_t* box = pixman_region32_extents(region_.get());
+    const pixman_box32_t* box = pixman_region32_extents(&region_->region);
     return Rect{box->x1, box->y1, box->x2, box->y2};
 }
 
 std::vector<Rect> Region::rectangles() const
 {
     int count = 0;
-    const pixman_box32_t* boxes = pixman_region32_rectangles(region_.get(), &count);
+    const pixman_box32_t* boxes = pixman_region32_rectangles(&region_->region, &count);
     std::vector<Rect> out;
     out.reserve(std::size_t(count));
     for (int i = 0; i < count; ++i) out.push_back(Rect{boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
@@ -110,7 +115,7 @@ std::vector<Rect> Region::rectangles() const
 
 std::size_t Region::rectangleCount() const
 {
-    return std::size_t(pixman_region32_n_rects(region_.get()));
+    return std::size_t(pixman_region32_n_rects(&region_->region));
 }
 
 }  // namespace platform

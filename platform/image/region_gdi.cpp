@@ -9,27 +9,25 @@
 #include <new>
 #include <vector>
 
-// region.h names the region's storage after pixman's banded region, which the other systems
-// keep; here it holds the GDI region.
-struct pixman_region32 {
+namespace platform {
+
+struct Region::Storage {
     HRGN handle;
 };
 
-namespace platform {
-
 namespace {
 
-pixman_region32* newRegion()
+Region::Storage* newRegion()
 {
     const HRGN handle = CreateRectRgn(0, 0, 0, 0);
     if (handle == nullptr)
         throw std::bad_alloc();
-    return new pixman_region32{handle};
+    return new Region::Storage{handle};
 }
 
 }  // namespace
 
-void Region::Free::operator()(pixman_region32* region) const
+void Region::Free::operator()(Storage* region) const
 {
     DeleteObject(region->handle);
     delete region;
