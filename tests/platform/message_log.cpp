@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/paint.h"
-#include "tests/support/wait.h"
+#include "testing_support/wait.h"
 
 namespace platform_test {
 namespace {

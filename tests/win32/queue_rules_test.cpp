@@ -13,8 +13,8 @@
 #include "platform/messages.h"
 #include "platform/paint.h"
 #include "platform/window.h"
+#include "testing_support/wait.h"
 #include "tests/platform/message_log.h"
-#include "tests/support/wait.h"
 #include "tests/win32/system_input.h"
 
 namespace {

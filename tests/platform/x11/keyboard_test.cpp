@@ -6,8 +6,8 @@
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "testing_support/testing_support.h"
 #include "tests/platform/message_log.h"
-#include "tests/support/testing_support.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include "platform/message_box.h"
 #include "platform/x11/window_properties.h"
-#include "tests/support/testing_support.h"
+#include "testing_support/testing_support.h"
 
 namespace ts = testing_support;
 using namespace std::chrono_literals;

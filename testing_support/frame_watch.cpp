@@ -1,10 +1,10 @@
-#include "tests/support/frame_watch.h"
+#include "testing_support/frame_watch.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 
 #include "platform/x11/error_trap.h"
-#include "tests/support/wait.h"
+#include "testing_support/wait.h"
 
 namespace testing_support {
 

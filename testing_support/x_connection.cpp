@@ -1,4 +1,4 @@
-#include "tests/support/x_connection.h"
+#include "testing_support/x_connection.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -7,8 +7,8 @@
 
 #include "platform/x11/error_trap.h"
 #include "platform/x11/x11_platform.h"
-#include "tests/support/wait.h"
-#include "tests/support/window_lookup.h"
+#include "testing_support/wait.h"
+#include "testing_support/window_lookup.h"
 
 namespace testing_support {
 

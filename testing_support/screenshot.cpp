@@ -1,4 +1,4 @@
-#include "tests/support/screenshot.h"
+#include "testing_support/screenshot.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "platform/x11/error_trap.h"
-#include "tests/support/window_lookup.h"
+#include "testing_support/window_lookup.h"
 
 namespace testing_support {
 

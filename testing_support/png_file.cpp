@@ -1,4 +1,4 @@
-#include "tests/support/png_file.h"
+#include "testing_support/png_file.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "tests/support/image.h"
+#include "testing_support/image.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "tests/support/gl_test_window.h"
+#include "testing_support/gl_test_window.h"
 
 #include "platform/display.h"
 #include "platform/gl_context.h"

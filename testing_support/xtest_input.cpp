@@ -1,4 +1,4 @@
-#include "tests/support/xtest_input.h"
+#include "testing_support/xtest_input.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "tests/support/x_types.h"
+#include "testing_support/x_types.h"
 
 #include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "tests/support/geometry.h"
+#include "testing_support/geometry.h"
 
 namespace testing_support {
 

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/support/testing_support.h"
+#include "testing_support/testing_support.h"
 
 namespace ts = testing_support;
 using namespace std::chrono_literals;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "tests/support/x_types.h"
+#include "testing_support/x_types.h"
 
 #include <optional>
 
-#include "tests/support/geometry.h"
-#include "tests/support/image.h"
+#include "testing_support/geometry.h"
+#include "testing_support/image.h"
 
 namespace testing_support {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/support/image.h"
+#include "testing_support/image.h"
 
 namespace testing_support {
 

@@ -1,11 +1,11 @@
-#include "tests/support/window_lookup.h"
+#include "testing_support/window_lookup.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include "platform/x11/error_trap.h"
-#include "tests/support/wait.h"
+#include "testing_support/wait.h"
 
 namespace testing_support {
 

@@ -1,10 +1,10 @@
-#include "tests/support/settled_picture.h"
+#include "testing_support/settled_picture.h"
 
 #include <thread>
 
-#include "tests/support/frame_watch.h"
-#include "tests/support/screenshot.h"
-#include "tests/support/wait.h"
+#include "testing_support/frame_watch.h"
+#include "testing_support/screenshot.h"
+#include "testing_support/wait.h"
 
 namespace testing_support {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "tests/support/x_types.h"
+#include "testing_support/x_types.h"
 
 #include <chrono>
 #include <functional>
 
-#include "tests/support/image.h"
+#include "testing_support/image.h"
 
 namespace testing_support {
 

@@ -1,6 +1,6 @@
-#include "tests/support/x_events.h"
+#include "testing_support/x_events.h"
 
-#include "tests/support/wait.h"
+#include "testing_support/wait.h"
 
 namespace testing_support {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "tests/support/geometry.h"
+#include "testing_support/geometry.h"
 
 namespace testing_support {
 

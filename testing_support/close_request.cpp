@@ -1,4 +1,4 @@
-#include "tests/support/close_request.h"
+#include "testing_support/close_request.h"
 
 #include <X11/Xlib.h>
 

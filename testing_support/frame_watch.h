@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/x_types.h"
+#include "testing_support/x_types.h"
 
 #include <chrono>
 
