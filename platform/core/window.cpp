@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "platform/core/backend.h"
 #include "platform/core/core.h"
+#include "platform/core/core_state.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/message_queue.h"
@@ -15,11 +15,6 @@
 
 namespace platform::core {
 namespace {
-
-// Ordered by handle, which is creation order.
-std::map<WindowHandle, std::unique_ptr<WindowEntry>> gWindows;
-std::unordered_map<NativeWindow, WindowHandle> gByNative;
-WindowHandle gNextWindow = 1;
 
 // The entry of a window whose native window still exists.
 WindowEntry* liveWindow(WindowHandle window)
@@ -31,7 +26,7 @@ WindowEntry* liveWindow(WindowHandle window)
 void loseNative(WindowEntry& entry)
 {
     entry.nativeLost = true;
-    gByNative.erase(entry.native);
+    state().byNative.erase(entry.native);
     for (WindowHandle child : entry.children)
         if (WindowEntry* c = findWindow(child))
             loseNative(*c);
@@ -48,14 +43,14 @@ std::string noWindowReason(WindowHandle window, const char* role)
 
 WindowEntry* findWindow(WindowHandle window)
 {
-    auto it = gWindows.find(window);
-    return it != gWindows.end() ? it->second.get() : nullptr;
+    auto it = state().windows.find(window);
+    return it != state().windows.end() ? it->second.get() : nullptr;
 }
 
 WindowHandle windowFromNative(NativeWindow native)
 {
-    auto it = gByNative.find(native);
-    return it != gByNative.end() ? it->second : 0;
+    auto it = state().byNative.find(native);
+    return it != state().byNative.end() ? it->second : 0;
 }
 
 WindowHandle topLevelOf(WindowHandle window)
@@ -71,8 +66,8 @@ WindowHandle topLevelOf(WindowHandle window)
 std::vector<WindowHandle> allWindows()
 {
     std::vector<WindowHandle> handles;
-    handles.reserve(gWindows.size());
-    for (const auto& item : gWindows) handles.push_back(item.first);
+    handles.reserve(state().windows.size());
+    for (const auto& item : state().windows) handles.push_back(item.first);
     return handles;
 }
 
@@ -138,7 +133,7 @@ WindowHandle createWindow(std::uint32_t exStyle, const char* className, const ch
         height = monitor.bottom - monitor.top;
     }
 
-    const WindowHandle handle = core::gNextWindow;
+    const WindowHandle handle = core::state().nextWindow;
     auto entry = std::make_unique<WindowEntry>();
     entry->handle = handle;
     entry->parent = parent;
@@ -157,10 +152,10 @@ WindowHandle createWindow(std::uint32_t exStyle, const char* className, const ch
     entry->native = backend().createWindow(*entry, parentEntry, cls->info);
     if (entry->native == 0)
         return 0;
-    ++core::gNextWindow;
+    ++core::state().nextWindow;
     WindowEntry& window = *entry;
-    core::gByNative.emplace(entry->native, handle);
-    core::gWindows.emplace(handle, std::move(entry));
+    core::state().byNative.emplace(entry->native, handle);
+    core::state().windows.emplace(handle, std::move(entry));
     ++cls->windowCount;
     if (parentEntry != nullptr)
         parentEntry->children.push_back(handle);
@@ -225,8 +220,8 @@ bool destroyWindow(WindowHandle window)
     if (core::WindowClassEntry* cls = core::findClass(entry->classKey.c_str()))
         --cls->windowCount;
     if (!entry->nativeLost)
-        core::gByNative.erase(entry->native);
-    core::gWindows.erase(window);
+        core::state().byNative.erase(entry->native);
+    core::state().windows.erase(window);
     core::dropMessagesFor(window);
     return true;
 }

@@ -27,6 +27,7 @@ protected:
     void SetUp() override
     {
         null::install();
+        null::reset();
         ASSERT_TRUE(initialize());
         platform_test::setMessageHook(nullptr);
         window_ = platform_test::createLoggingWindow("queue rules", 200, 160);

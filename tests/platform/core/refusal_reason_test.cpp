@@ -20,6 +20,7 @@ protected:
     void SetUp() override
     {
         null::install();
+        null::reset();
         ASSERT_TRUE(initialize());
     }
 
