@@ -11,6 +11,7 @@
 #include "platform/message_queue.h"
 #include "platform/messages.h"
 #include "platform/paint.h"
+#include "platform/rules/window_creation.h"
 #include "platform/window.h"
 
 namespace platform::core {
@@ -110,28 +111,8 @@ WindowHandle createWindow(std::uint32_t exStyle, const char* className, const ch
         return 0;
     }
 
-    // Top-level windows open on the primary monitor, and one without a caption
-    // that covers it is full screen there.
-    const Rect monitor = child ? Rect{} : backend().primaryMonitor();
-    if (x == CW_USEDEFAULT) {
-        x = monitor.left;
-        y = monitor.top;
-    }
-    if (width == CW_USEDEFAULT) {
-        width = child ? 0 : 640;
-        height = child ? 0 : 480;
-    }
-    width = std::max(width, 0);
-    height = std::max(height, 0);
-    const bool fullScreen = !child && (style & WS_CAPTION) != WS_CAPTION && x <= monitor.left &&
-                            y <= monitor.top && static_cast<std::int64_t>(x) + width >= monitor.right &&
-                            static_cast<std::int64_t>(y) + height >= monitor.bottom;
-    if (fullScreen) {
-        x = monitor.left;
-        y = monitor.top;
-        width = monitor.right - monitor.left;
-        height = monitor.bottom - monitor.top;
-    }
+    const rules::Placement placed =
+        rules::placeWindow(style, x, y, width, height, child ? Rect{} : backend().primaryMonitor());
 
     const WindowHandle handle = core::state().nextWindow;
     auto entry = std::make_unique<WindowEntry>();
@@ -142,11 +123,11 @@ WindowHandle createWindow(std::uint32_t exStyle, const char* className, const ch
     entry->style = style;
     entry->exStyle = exStyle;
     entry->id = child ? id : 0;
-    entry->x = x;
-    entry->y = y;
-    entry->width = width;
-    entry->height = height;
-    entry->fullScreen = fullScreen;
+    entry->x = placed.x;
+    entry->y = placed.y;
+    entry->width = placed.width;
+    entry->height = placed.height;
+    entry->fullScreen = placed.fullScreen;
     entry->title = title != nullptr ? title : "";
     entry->cursor = cls->info.cursor;
     entry->native = backend().createWindow(*entry, parentEntry, cls->info);
@@ -164,18 +145,8 @@ WindowHandle createWindow(std::uint32_t exStyle, const char* className, const ch
         backend().setTitle(window);
     }
 
-    CreateStruct create;
-    create.createParams = createParams;
-    create.parent = parent;
-    create.id = id;
-    create.x = x;
-    create.y = y;
-    create.width = width;
-    create.height = height;
-    create.style = style;
-    create.name = title;
-    create.className = className;
-    create.exStyle = exStyle;
+    CreateStruct create =
+        rules::createStructFor(exStyle, className, title, style, placed, parent, id, createParams);
     if (sendMessage(handle, WM_CREATE, 0, reinterpret_cast<std::intptr_t>(&create)) == -1) {
         destroyWindow(handle);
         return 0;

@@ -1,23 +1,12 @@
 // The registry of window classes, by name without regard to case.
-#include <cctype>
 #include <memory>
 
 #include "platform/core/core.h"
 #include "platform/core/core_state.h"
+#include "platform/rules/name_folding.h"
 #include "platform/window.h"
 
 namespace platform::core {
-namespace {
-
-std::string foldCase(const char* name)
-{
-    std::string key(name);
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return key;
-}
-
-}  // namespace
-
 std::string unknownClassReason(const char* name)
 {
     return name == nullptr ? std::string("no window class was named")
@@ -28,7 +17,7 @@ WindowClassEntry* findClass(const char* name)
 {
     if (name == nullptr)
         return nullptr;
-    auto it = state().classes.find(foldCase(name));
+    auto it = state().classes.find(rules::foldName(name));
     return it != state().classes.end() ? it->second.get() : nullptr;
 }
 
@@ -47,7 +36,7 @@ std::uint16_t registerClass(const WindowClass& windowClass)
                           "\" has no window procedure");
         return 0;
     }
-    const std::string key = core::foldCase(windowClass.className);
+    const std::string key = rules::foldName(windowClass.className);
     if (core::state().classes.count(key) != 0) {
         core::noteFailure(std::string("a window class \"") + windowClass.className +
                           "\" is already registered");
@@ -88,7 +77,7 @@ bool unregisterClass(const char* className)
         core::noteFailure("the window class \"" + entry->name + "\" still has windows");
         return false;
     }
-    core::state().classes.erase(core::foldCase(className));
+    core::state().classes.erase(rules::foldName(className));
     return true;
 }
 
