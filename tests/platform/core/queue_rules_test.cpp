@@ -1,6 +1,7 @@
-// The queue's rules on the display-free backend: retrieval order, peeking,
-// sending, WM_QUIT and WM_PAINT, pointer-move merging, capture routing and
-// the default window procedure, with input injected as native events.
+// The queue's rules on the display-free backend where they go beyond what every
+// implementation is held to (tests/platform/conformance): keys, exposures,
+// resizes and closes from the window system, window filters, update areas,
+// and exact counts that only injected input can promise.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -74,22 +75,13 @@ protected:
     Rect rect_;
 };
 
-TEST_F(QueueRulesTest, PeekWithoutRemoveLeavesTheMessageForTheNextGet)
+TEST_F(QueueRulesTest, AGetWithNothingLeftToComeFailsInsteadOfHanging)
 {
-    ASSERT_TRUE(postMessage(window_, kAppMessage, 11, 22));
-    Message peeked, again, got;
-    ASSERT_TRUE(peekMessage(&peeked, 0, 0, 0, PM_NOREMOVE));
-    ASSERT_TRUE(peekMessage(&again, 0, 0, 0, PM_NOREMOVE));
-    EXPECT_EQ(peeked.message, kAppMessage);
-    EXPECT_EQ(again.message, kAppMessage);
-    ASSERT_EQ(getMessage(&got, 0, 0, 0), 1);
-    EXPECT_EQ(got.window, window_);
-    EXPECT_EQ(got.message, kAppMessage);
-    EXPECT_EQ(got.wParam, 11);
-    EXPECT_EQ(got.lParam, 22);
-    EXPECT_FALSE(peekMessage(&got, 0, 0, 0, PM_NOREMOVE));
+    ASSERT_TRUE(postMessage(window_, kAppMessage, 0, 0));
+    Message m;
+    ASSERT_EQ(getMessage(&m, 0, 0, 0), 1);
     // Nothing can arrive any more: a blocking get says so instead of hanging.
-    EXPECT_EQ(getMessage(&got, 0, 0, 0), -1);
+    EXPECT_EQ(getMessage(&m, 0, 0, 0), -1);
 }
 
 TEST_F(QueueRulesTest, PostedMessagesComeInOrderBeforeInputAndFiltersSkipOthers)
@@ -125,21 +117,6 @@ TEST_F(QueueRulesTest, AWindowFilterTakesTheWindowsAndItsChildrensMessages)
     destroyWindow(other);
 }
 
-TEST_F(QueueRulesTest, SendCallsTheProcedureAtOnceAndReturnsItsAnswer)
-{
-    platform_test::setMessageHook([](const platform_test::LoggedMessage& m, std::intptr_t* result) {
-        if (m.message != kAppMessage)
-            return false;
-        *result = m.wParam * 2;
-        return true;
-    });
-    EXPECT_EQ(sendMessage(window_, kAppMessage, 21, 0), 42);
-    EXPECT_EQ(logged(kAppMessage).size(), 1u);
-    Message m;
-    EXPECT_FALSE(peekMessage(&m, 0, 0, 0, PM_NOREMOVE));
-    EXPECT_EQ(sendMessage(9999, kAppMessage, 21, 0), 0);
-}
-
 TEST_F(QueueRulesTest, QuitComesAfterThePostedMessagesAndInputButBeforePaint)
 {
     invalidateRect(window_, nullptr, false);
@@ -159,22 +136,6 @@ TEST_F(QueueRulesTest, QuitComesAfterThePostedMessagesAndInputButBeforePaint)
     ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
     EXPECT_EQ(m.message, WM_PAINT);
     validateRect(window_, nullptr);
-    EXPECT_FALSE(peekMessage(&m, 0, 0, 0, PM_NOREMOVE));
-}
-
-TEST_F(QueueRulesTest, PaintComesOnlyWhenNothingElseWaitsAndUntilValidated)
-{
-    ASSERT_TRUE(invalidateRect(window_, nullptr, false));
-    postMessage(window_, kAppMessage, 0, 0);
-    Message m;
-    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
-    EXPECT_EQ(m.message, kAppMessage);
-    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
-    EXPECT_EQ(m.message, WM_PAINT);
-    // Taking it does not validate: it comes again until somebody paints.
-    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
-    EXPECT_EQ(m.message, WM_PAINT);
-    dispatchMessage(&m);  // the default procedure paints
     EXPECT_FALSE(peekMessage(&m, 0, 0, 0, PM_NOREMOVE));
 }
 
@@ -204,22 +165,6 @@ TEST_F(QueueRulesTest, UpdateAreasGrowToTheirBoundingBoxWithinTheClientArea)
     const Rect outside{300, 300, 310, 310};
     invalidateRect(window_, &outside, false);
     EXPECT_FALSE(getUpdateRect(window_, &update));
-}
-
-TEST_F(QueueRulesTest, UpdateWindowPaintsAtOnceOnlyWhenNeeded)
-{
-    EXPECT_TRUE(updateWindow(window_));
-    EXPECT_TRUE(logged(WM_PAINT).empty());
-    const Rect part{10, 10, 20, 20};
-    invalidateRect(window_, &part, false);
-    Rect update;
-    ASSERT_TRUE(getUpdateRect(window_, &update));
-    EXPECT_EQ(update.left, 10);
-    EXPECT_EQ(update.bottom, 20);
-    EXPECT_TRUE(updateWindow(window_));
-    EXPECT_EQ(logged(WM_PAINT).size(), 1u);
-    EXPECT_FALSE(getUpdateRect(window_, &update));
-    EXPECT_FALSE(updateWindow(0));
 }
 
 TEST_F(QueueRulesTest, AnExposedHiddenWindowIsPaintedOnlyOnceShown)
@@ -271,18 +216,6 @@ TEST_F(QueueRulesTest, AMoveIsNeverMergedPastAButtonMessage)
     EXPECT_EQ(lowWord(taken[0].lParam), 30u);
     EXPECT_EQ(lowWord(taken[1].lParam), 30u);
     EXPECT_EQ(lowWord(taken[3].lParam), 60u);
-}
-
-TEST_F(QueueRulesTest, ButtonsCarryTheirFlagsAndARightReleaseBringsAContextMenu)
-{
-    null::injectPointerMove(rect_.left + 50, rect_.top + 60);
-    null::injectButton(null::Button::Right, true);
-    null::injectButton(null::Button::Right, false);
-    null::injectButton(null::Button::Left, true);
-    null::injectButton(null::Button::Left, false);
-    platform_test::pumpPending();
-
-    platform_test::expectRightThenLeftClickLogged(window_, rect_);
 }
 
 TEST_F(QueueRulesTest, AChildsContextMenuGoesToItsParent)
@@ -340,7 +273,7 @@ TEST_F(QueueRulesTest, AltF4ClosesTheWindowThroughTheDefaultProcedure)
     EXPECT_EQ(logged(WM_DESTROY).size(), 1u);
 }
 
-TEST_F(QueueRulesTest, TheDefaultProcedureDestroysAWindowOnClose)
+TEST_F(QueueRulesTest, TheWindowManagersCloseDestroysTheWindowThroughTheDefaultProcedure)
 {
     null::injectClose(window_);
     platform_test::pumpPending();
@@ -381,14 +314,6 @@ TEST_F(QueueRulesTest, AResizeByTheWindowManagerArrivesAsAQueuedSize)
     EXPECT_EQ(client.right, 320);
 }
 
-TEST_F(QueueRulesTest, MessagesForADestroyedWindowAreDropped)
-{
-    postMessage(window_, kAppMessage, 0, 0);
-    destroyWindow(window_);
-    Message m;
-    EXPECT_FALSE(peekMessage(&m, 0, kAppMessage, kAppMessage, PM_REMOVE));
-}
-
 TEST_F(QueueRulesTest, CaptureSendsThePointerToTheCapturingWindowAndNegativeCoordinatesWrap)
 {
     const WindowHandle inner = child(100, 80, 50, 40, 9);
@@ -421,43 +346,6 @@ TEST_F(QueueRulesTest, CaptureSendsThePointerToTheCapturingWindowAndNegativeCoor
     EXPECT_EQ(after[0].window, window_);
     EXPECT_EQ(lowWord(after[0].lParam), 88u);
     EXPECT_EQ(highWord(after[0].lParam), 75u);
-}
-
-TEST_F(QueueRulesTest, PointerInputIsRoutedByTheCaptureWhenItIsTaken)
-{
-    const WindowHandle left = child(10, 10, 60, 60, 1);
-    const WindowHandle right = child(120, 10, 60, 60, 2);
-    Rect rightRect;
-    ASSERT_TRUE(getWindowRect(right, &rightRect));
-
-    // A click on the right window arrives while the left one holds the capture...
-    setCapture(left);
-    null::injectPointerMove(rightRect.left + 30, rightRect.top + 20);
-    null::injectButton(null::Button::Left, true);
-    null::injectButton(null::Button::Left, false);
-    // ...and the left one gives the capture up before the click is taken.
-    releaseCapture();
-    platform_test::pumpPending();
-    EXPECT_TRUE(logged(WM_LBUTTONDOWN, left).empty());
-    EXPECT_TRUE(logged(WM_LBUTTONUP, left).empty());
-    const auto downs = logged(WM_LBUTTONDOWN, right);
-    ASSERT_EQ(downs.size(), 1u);
-    EXPECT_EQ(lowWord(downs[0].lParam), 30u);
-    EXPECT_EQ(highWord(downs[0].lParam), 20u);
-    EXPECT_EQ(logged(WM_LBUTTONUP, right).size(), 1u);
-
-    // The other way round: taken after a capture began, input goes to the capture.
-    null::injectPointerMove(rightRect.left + 5, rightRect.top + 6);
-    null::injectButton(null::Button::Left, true);
-    null::injectButton(null::Button::Left, false);
-    setCapture(left);
-    messageLog().clear();
-    platform_test::pumpPending();
-    const auto captured = logged(WM_LBUTTONDOWN, left);
-    ASSERT_EQ(captured.size(), 1u);
-    EXPECT_EQ(lowWord(captured[0].lParam), 115u);
-    EXPECT_EQ(highWord(captured[0].lParam), 6u);
-    EXPECT_TRUE(logged(WM_LBUTTONDOWN, right).empty());
 }
 
 TEST_F(QueueRulesTest, WithoutACaptureAHeldButtonDoesNotTieThePointerToAWindow)
@@ -499,14 +387,6 @@ TEST_F(QueueRulesTest, TheWheelGoesToTheTopLevelWindowInScreenCoordinates)
     EXPECT_EQ(taken[1].window, window_);
     EXPECT_EQ(static_cast<std::int16_t>(highWord(taken[1].wParam)), -WHEEL_DELTA);
     EXPECT_EQ(static_cast<std::int16_t>(lowWord(taken[1].lParam)), rect_.left + 20);
-}
-
-TEST_F(QueueRulesTest, DestroyingTheCapturingWindowReleasesTheCapture)
-{
-    const WindowHandle inner = child(0, 0, 20, 20, 1);
-    setCapture(inner);
-    destroyWindow(inner);
-    EXPECT_EQ(getCapture(), 0u);
 }
 
 TEST_F(QueueRulesTest, TheShownWindowIsTheForegroundWindow)

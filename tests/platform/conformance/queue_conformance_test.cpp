@@ -1,10 +1,12 @@
-// The message queue's rules against the real Win32 queue, with input through the system's own
-// input queue: order, peeking, sending, quitting, painting only when idle, pointer-move
-// coalescing, capture and the default window procedure. The cases are those the X11 emulation
-// is held to; where Windows answers otherwise, the case says so.
+// The message queue's rules, written once for every implementation: order, peeking, sending,
+// quitting, painting only when idle, pointer-move coalescing, capture and the default window
+// procedure. Each build runs them with its own input driver (input_driver.h): injection on the
+// display-free backend, XTest on an X server, SendInput under Windows. What an implementation
+// may do differently is listed in its build's CMake file as a named exception.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "platform/display.h"
@@ -14,16 +16,16 @@
 #include "platform/paint.h"
 #include "platform/window.h"
 #include "testing_support/wait.h"
+#include "tests/platform/conformance/input_driver.h"
 #include "tests/platform/message_log.h"
-#include "tests/win32/system_input.h"
 
 namespace {
 
 using namespace platform;
 using platform_test::logged;
 using platform_test::messageLog;
+using platform_test::PointerButton;
 using testing_support::waitUntil;
-using win32_test::Button;
 
 constexpr std::uint32_t kAppMessage = WM_USER + 100;
 
@@ -37,12 +39,15 @@ class QueueRulesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(initialize());
+        input_ = platform_test::makeInputDriver();
+        ASSERT_TRUE(initialize()) << lastError();
+        ASSERT_TRUE(input_->ready());
         platform_test::setMessageHook(nullptr);
         // Away from where the windows open, so that no pointer move arrives unasked.
-        win32_test::moveTo(screenWidth() - 5, screenHeight() - 5);
+        input_->moveTo(screenWidth() - 5, screenHeight() - 5);
         window_ = platform_test::createLoggingWindow("queue rules", 200, 160);
         ASSERT_NE(window_, 0u);
+        ASSERT_TRUE(input_->waitUntilShown(window_));
         platform_test::pumpUntil([&] {
             Rect r;
             return isWindowVisible(window_) && !getUpdateRect(window_, &r);
@@ -53,6 +58,7 @@ protected:
     void TearDown() override
     {
         platform_test::setMessageHook(nullptr);
+        releaseCapture();
         if (isWindow(window_))
             destroyWindow(window_);
         platform_test::drainQueue();
@@ -65,6 +71,7 @@ protected:
         platform_test::pumpPending();
         return made;
     }
+    std::unique_ptr<platform_test::InputDriver> input_;
     WindowHandle window_ = 0;
 };
 
@@ -137,9 +144,10 @@ TEST_F(QueueRulesTest, PaintComesOnlyWhenNothingElseWaitsAndUntilValidated)
     EXPECT_EQ(m.message, kAppMessage);
     ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
     EXPECT_EQ(m.message, WM_PAINT);
+    // Taking it does not validate: it comes again until somebody paints.
     ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
     EXPECT_EQ(m.message, WM_PAINT);
-    dispatchMessage(&m);
+    dispatchMessage(&m);  // the default procedure paints
     EXPECT_FALSE(peekMessage(&m, 0, 0, 0, PM_NOREMOVE));
 }
 
@@ -171,13 +179,12 @@ TEST_F(QueueRulesTest, UpdateWindowPaintsAtOnceOnlyWhenNeeded)
     EXPECT_FALSE(updateWindow(0));
 }
 
-// Windows takes every posted message before any input, whatever came first; the emulation
-// follows it (tests/platform/core/queue_rules_test.cpp).
+// Every posted message is taken before any input, whatever came first, as on Windows.
 TEST_F(QueueRulesTest, PostedMessagesComeBeforeInputThatArrivedEarlier)
 {
     Rect rect;
     ASSERT_TRUE(getWindowRect(window_, &rect));
-    win32_test::moveTo(rect.left + 15, rect.top + 25);
+    input_->moveTo(rect.left + 15, rect.top + 25);
     ASSERT_TRUE(waitUntil(moveWaits));
     postMessage(window_, kAppMessage, 0, 0);
     Message m;
@@ -191,7 +198,7 @@ TEST_F(QueueRulesTest, OnlyTheLatestPointerMoveWaits)
 {
     Rect rect;
     ASSERT_TRUE(getWindowRect(window_, &rect));
-    for (int i = 0; i < 20; ++i) win32_test::moveTo(rect.left + 10 + i, rect.top + 20 + i);
+    for (int i = 0; i < 20; ++i) input_->moveTo(rect.left + 10 + i, rect.top + 20 + i);
     ASSERT_TRUE(waitUntil([&] {
         Message last;
         return peekMessage(&last, 0, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_NOREMOVE) &&
@@ -217,10 +224,10 @@ TEST_F(QueueRulesTest, AMoveIsNeverReorderedPastAButtonMessage)
 {
     Rect rect;
     ASSERT_TRUE(getWindowRect(window_, &rect));
-    win32_test::moveTo(rect.left + 30, rect.top + 40);
-    win32_test::buttonPress(Button::Left);
-    win32_test::buttonRelease(Button::Left);
-    win32_test::moveTo(rect.left + 60, rect.top + 70);
+    input_->moveTo(rect.left + 30, rect.top + 40);
+    input_->press(PointerButton::Left);
+    input_->release(PointerButton::Left);
+    input_->moveTo(rect.left + 60, rect.top + 70);
     std::vector<std::uint32_t> order;
     std::vector<std::uint32_t> moveX;
     ASSERT_TRUE(waitUntil([&] {
@@ -243,11 +250,11 @@ TEST_F(QueueRulesTest, ButtonsCarryTheirFlagsAndARightReleaseBringsAContextMenu)
 {
     Rect rect;
     ASSERT_TRUE(getWindowRect(window_, &rect));
-    win32_test::moveTo(rect.left + 50, rect.top + 60);
-    win32_test::buttonPress(Button::Right);
-    win32_test::buttonRelease(Button::Right);
-    win32_test::buttonPress(Button::Left);
-    win32_test::buttonRelease(Button::Left);
+    input_->moveTo(rect.left + 50, rect.top + 60);
+    input_->press(PointerButton::Right);
+    input_->release(PointerButton::Right);
+    input_->press(PointerButton::Left);
+    input_->release(PointerButton::Left);
     ASSERT_TRUE(platform_test::pumpUntil([&] { return !logged(WM_LBUTTONUP).empty(); }));
 
     platform_test::expectRightThenLeftClickLogged(window_, rect);
@@ -283,12 +290,12 @@ TEST_F(QueueRulesTest, CaptureSendsThePointerToTheCapturingWindowInItsCoordinate
         return !moves.empty() && moves.back().window == window && lowWord(moves.back().lParam) == x &&
                highWord(moves.back().lParam) == y;
     };
-    win32_test::moveTo(innerRect.left - 10, innerRect.top - 3);
+    input_->moveTo(innerRect.left - 10, innerRect.top - 3);
     EXPECT_TRUE(platform_test::pumpUntil([&] { return lastMoveIs(inner, 65526u, 65533u); }));
 
     EXPECT_TRUE(releaseCapture());
     EXPECT_EQ(getCapture(), 0u);
-    win32_test::moveTo(innerRect.left - 12, innerRect.top - 5);
+    input_->moveTo(innerRect.left - 12, innerRect.top - 5);
     EXPECT_TRUE(platform_test::pumpUntil([&] { return lastMoveIs(window_, 88u, 75u); }));
 }
 
@@ -301,7 +308,7 @@ TEST_F(QueueRulesTest, PointerInputIsRoutedByTheCaptureWhenItIsTaken)
 
     // A click on the right window arrives while the left one holds the capture...
     setCapture(left);
-    win32_test::click(rightRect.left + 30, rightRect.top + 20);
+    input_->click(rightRect.left + 30, rightRect.top + 20);
     ASSERT_TRUE(waitUntil([&] {
         Message m;
         return peekMessage(&m, 0, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE);
@@ -311,13 +318,15 @@ TEST_F(QueueRulesTest, PointerInputIsRoutedByTheCaptureWhenItIsTaken)
     messageLog().clear();
     ASSERT_TRUE(platform_test::pumpUntil([&] { return !logged(WM_LBUTTONUP).empty(); }));
     EXPECT_TRUE(logged(WM_LBUTTONDOWN, left).empty());
+    EXPECT_TRUE(logged(WM_LBUTTONUP, left).empty());
+    EXPECT_EQ(logged(WM_LBUTTONUP, right).size(), 1u);
     const auto downs = logged(WM_LBUTTONDOWN, right);
     ASSERT_EQ(downs.size(), 1u);
     EXPECT_EQ(lowWord(downs[0].lParam), 30u);
     EXPECT_EQ(highWord(downs[0].lParam), 20u);
 
     // The other way round: taken after a capture began, input goes to the capture.
-    win32_test::click(rightRect.left + 5, rightRect.top + 6);
+    input_->click(rightRect.left + 5, rightRect.top + 6);
     ASSERT_TRUE(waitUntil([&] {
         Message m;
         return peekMessage(&m, 0, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE);
@@ -338,10 +347,10 @@ TEST_F(QueueRulesTest, WithoutACaptureAHeldButtonDoesNotTieThePointerToAWindow)
     const WindowHandle inner = child(100, 50, 60, 60, 1);
     Rect parentRect;
     ASSERT_TRUE(getWindowRect(window_, &parentRect));
-    win32_test::moveTo(parentRect.left + 20, parentRect.top + 20);
-    win32_test::buttonPress(Button::Right);
-    win32_test::moveTo(parentRect.left + 110, parentRect.top + 70);
-    win32_test::buttonRelease(Button::Right);
+    input_->moveTo(parentRect.left + 20, parentRect.top + 20);
+    input_->press(PointerButton::Right);
+    input_->moveTo(parentRect.left + 110, parentRect.top + 70);
+    input_->release(PointerButton::Right);
     messageLog().clear();
     ASSERT_TRUE(platform_test::pumpUntil([&] { return !logged(WM_RBUTTONUP).empty(); }));
     EXPECT_EQ(logged(WM_RBUTTONDOWN, window_).size(), 1u);

@@ -1,0 +1,41 @@
+// Conformance input on an X server: XTest events through the server's own routing, grabs and
+// window manager.
+#include <gtest/gtest.h>
+
+#include "platform/x11/x11_platform.h"
+#include "testing_support/testing_support.h"
+#include "tests/platform/conformance/input_driver.h"
+
+namespace platform_test {
+namespace {
+
+class XTestInputDriver : public InputDriver {
+public:
+    XTestInputDriver() : input_(x_.display()) {}
+    bool ready() override { return x_.ok() && input_.available() && x_.waitForWindowManager(); }
+    bool waitUntilShown(platform::WindowHandle window) override
+    {
+        return testing_support::waitUntil(
+            [&] { return testing_support::isViewable(x_.display(), platform::x11::nativeWindow(window)); });
+    }
+    void moveTo(int x, int y) override { input_.moveTo(x, y); }
+    void press(PointerButton button) override { input_.buttonPress(xButton(button)); }
+    void release(PointerButton button) override { input_.buttonRelease(xButton(button)); }
+
+private:
+    static unsigned xButton(PointerButton button)
+    {
+        return button == PointerButton::Left ? testing_support::kLeftButton : testing_support::kRightButton;
+    }
+    testing_support::XConnection x_;
+    testing_support::XTestInput input_;
+};
+
+}  // namespace
+
+std::unique_ptr<InputDriver> makeInputDriver()
+{
+    return std::make_unique<XTestInputDriver>();
+}
+
+}  // namespace platform_test
