@@ -49,8 +49,10 @@ namespace platform {
 
 DeviceContextHandle getDC(WindowHandle window)
 {
-    if (core::findWindow(window) == nullptr)
+    if (core::findWindow(window) == nullptr) {
+        core::noteFailure(core::noWindowReason(window, "the window"));
         return 0;
+    }
     return core::allocateDeviceContext(core::DeviceContextKind::Window, window);
 }
 

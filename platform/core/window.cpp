@@ -17,11 +17,15 @@
 namespace platform::core {
 namespace {
 
-// The entry of a window whose native window still exists.
+// The entry of a window whose native window still exists; null, with the reason kept, for any
+// other handle.
 WindowEntry* liveWindow(WindowHandle window)
 {
     WindowEntry* entry = findWindow(window);
-    return entry != nullptr && !entry->nativeLost ? entry : nullptr;
+    if (entry != nullptr && !entry->nativeLost)
+        return entry;
+    noteFailure(noWindowReason(window, "the window"));
+    return nullptr;
 }
 
 void loseNative(WindowEntry& entry)
@@ -164,7 +168,11 @@ WindowHandle createWindow(std::uint32_t exStyle, const char* className, const ch
 bool destroyWindow(WindowHandle window)
 {
     WindowEntry* entry = core::findWindow(window);
-    if (entry == nullptr || entry->destroying)
+    if (entry == nullptr) {
+        core::noteFailure(core::noWindowReason(window, "the window"));
+        return false;
+    }
+    if (entry->destroying)
         return false;
     entry->destroying = true;
     if (core::captureWindow() == window)
