@@ -18,6 +18,7 @@
 #include "testing_support/wait.h"
 #include "tests/platform/conformance/input_driver.h"
 #include "tests/platform/message_log.h"
+#include "tests/platform/queue_fixture.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ bool moveWaits()
     return peekMessage(&m, 0, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_NOREMOVE);
 }
 
-class QueueRulesTest : public ::testing::Test {
+class QueueRulesTest : public platform_test::QueueFixture {
 protected:
     void SetUp() override
     {
@@ -55,24 +56,7 @@ protected:
         platform_test::drainQueue();
         messageLog().clear();
     }
-    void TearDown() override
-    {
-        platform_test::setMessageHook(nullptr);
-        releaseCapture();
-        if (isWindow(window_))
-            destroyWindow(window_);
-        platform_test::drainQueue();
-    }
-    WindowHandle child(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                       std::uint32_t id)
-    {
-        const WindowHandle made = createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, x,
-                                               y, width, height, window_, id, nullptr);
-        platform_test::pumpPending();
-        return made;
-    }
     std::unique_ptr<platform_test::InputDriver> input_;
-    WindowHandle window_ = 0;
 };
 
 TEST_F(QueueRulesTest, PeekWithoutRemoveLeavesTheMessageForTheNextGet)

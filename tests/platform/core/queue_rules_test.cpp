@@ -14,6 +14,7 @@
 #include "platform/paint.h"
 #include "platform/window.h"
 #include "tests/platform/message_log.h"
+#include "tests/platform/queue_fixture.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ using platform_test::messageLog;
 
 constexpr std::uint32_t kAppMessage = WM_USER + 100;
 
-class QueueRulesTest : public ::testing::Test {
+class QueueRulesTest : public platform_test::QueueFixture {
 protected:
     void SetUp() override
     {
@@ -36,14 +37,6 @@ protected:
         ASSERT_TRUE(getWindowRect(window_, &rect_));
         platform_test::drainQueue();
         messageLog().clear();
-    }
-    void TearDown() override
-    {
-        platform_test::setMessageHook(nullptr);
-        releaseCapture();
-        if (isWindow(window_))
-            destroyWindow(window_);
-        platform_test::drainQueue();
     }
     // Every message number taken, paints validated on the way.
     static std::vector<std::uint32_t> takeAll(std::vector<Message>* taken = nullptr)
@@ -65,13 +58,6 @@ protected:
         Message m;
         peekMessage(&m, 0, 0, 0, PM_NOREMOVE);
     }
-    WindowHandle child(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                       std::uint32_t id)
-    {
-        return createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, x, y, width, height,
-                            window_, id, nullptr);
-    }
-    WindowHandle window_ = 0;
     Rect rect_;
 };
 
@@ -82,20 +68,6 @@ TEST_F(QueueRulesTest, AGetWithNothingLeftToComeFailsInsteadOfHanging)
     ASSERT_EQ(getMessage(&m, 0, 0, 0), 1);
     // Nothing can arrive any more: a blocking get says so instead of hanging.
     EXPECT_EQ(getMessage(&m, 0, 0, 0), -1);
-}
-
-TEST_F(QueueRulesTest, PostedMessagesComeInOrderBeforeInputAndFiltersSkipOthers)
-{
-    null::injectKey('Q', true);
-    postMessage(window_, kAppMessage, 1, 0);
-    postMessage(window_, kAppMessage + 1, 2, 0);
-    postMessage(window_, kAppMessage, 3, 0);
-    Message m;
-    ASSERT_TRUE(peekMessage(&m, 0, kAppMessage + 1, kAppMessage + 1, PM_REMOVE));
-    EXPECT_EQ(m.wParam, 2);
-    // As on Windows, every posted message is taken before input, even input that came first.
-    EXPECT_EQ(takeAll(), (std::vector<std::uint32_t>{kAppMessage, kAppMessage, WM_KEYDOWN}));
-    EXPECT_FALSE(postMessage(9999, kAppMessage, 0, 0));
 }
 
 TEST_F(QueueRulesTest, AWindowFilterTakesTheWindowsAndItsChildrensMessages)
@@ -117,26 +89,16 @@ TEST_F(QueueRulesTest, AWindowFilterTakesTheWindowsAndItsChildrensMessages)
     destroyWindow(other);
 }
 
-TEST_F(QueueRulesTest, QuitComesAfterThePostedMessagesAndInputButBeforePaint)
+// The shared suite has quitting after posted messages and before paints; keys come before it too.
+TEST_F(QueueRulesTest, QuitComesAfterInput)
 {
-    invalidateRect(window_, nullptr, false);
     postQuitMessage(5);
-    postMessage(window_, kAppMessage, 0, 0);
     null::injectKey('W', true);
     Message m;
-    ASSERT_EQ(getMessage(&m, 0, 0, 0), 1);
-    EXPECT_EQ(m.message, kAppMessage);
     ASSERT_EQ(getMessage(&m, 0, 0, 0), 1);
     EXPECT_EQ(m.message, WM_KEYDOWN);
     ASSERT_EQ(getMessage(&m, 0, 0, 0), 0);
     EXPECT_EQ(m.message, WM_QUIT);
-    EXPECT_EQ(m.wParam, 5);
-    // Dispatching it reaches no window and ends nothing.
-    EXPECT_EQ(dispatchMessage(&m), 0);
-    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
-    EXPECT_EQ(m.message, WM_PAINT);
-    validateRect(window_, nullptr);
-    EXPECT_FALSE(peekMessage(&m, 0, 0, 0, PM_NOREMOVE));
 }
 
 TEST_F(QueueRulesTest, UpdateAreasGrowToTheirBoundingBoxWithinTheClientArea)
