@@ -17,6 +17,8 @@ public:
     void moveTo(int x, int y) override { win32_test::moveTo(x, y); }
     void press(PointerButton button) override { win32_test::buttonPress(systemButton(button)); }
     void release(PointerButton button) override { win32_test::buttonRelease(systemButton(button)); }
+    void keyPress(int virtualKey) override { win32_test::keyPress(virtualKey); }
+    void keyRelease(int virtualKey) override { win32_test::keyRelease(virtualKey); }
 };
 
 }  // namespace

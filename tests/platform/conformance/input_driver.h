@@ -23,6 +23,16 @@ public:
     virtual void press(PointerButton button) = 0;
     virtual void release(PointerButton button) = 0;
 
+    // Keys by virtual key: letters, digits, VK_SPACE, VK_ESCAPE, VK_RETURN, VK_F4, and the
+    // modifiers VK_SHIFT and VK_MENU, pressed and released like any other key.
+    virtual void keyPress(int virtualKey) = 0;
+    virtual void keyRelease(int virtualKey) = 0;
+
+    void keyTap(int virtualKey)
+    {
+        keyPress(virtualKey);
+        keyRelease(virtualKey);
+    }
     void click(int x, int y)
     {
         moveTo(x, y);

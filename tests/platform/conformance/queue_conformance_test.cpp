@@ -369,4 +369,97 @@ TEST_F(QueueRulesTest, TheShownWindowIsTheForegroundWindow)
     EXPECT_TRUE(platform_test::pumpUntil([&] { return getForegroundWindow() == window_; }));
 }
 
+// Keys go to the window with the keyboard: the fixture waits until the shown window has it.
+class KeyInputTest : public QueueRulesTest {
+protected:
+    void SetUp() override
+    {
+        QueueRulesTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Rect rect;
+        ASSERT_TRUE(getWindowRect(window_, &rect));
+        input_->moveTo(rect.left + 20, rect.top + 20);
+        ASSERT_TRUE(platform_test::pumpUntil([&] { return getForegroundWindow() == window_; }));
+        platform_test::drainQueue();
+        messageLog().clear();
+    }
+    // True once a key message of the window names this key.
+    bool waitForKey(int virtualKey, std::uint32_t message = WM_KEYUP)
+    {
+        return platform_test::pumpUntil([&] {
+            for (const auto& m : logged(message, window_))
+                if (m.wParam == virtualKey)
+                    return true;
+            return false;
+        });
+    }
+};
+
+TEST_F(KeyInputTest, AHeldKeyRepeatsKeyDownsWithoutKeyUps)
+{
+    // The window system repeats on its own; presses of a held key look the same.
+    input_->keyPress('S');
+    input_->keyPress('S');
+    input_->keyPress('S');
+    ASSERT_TRUE(platform_test::pumpUntil([&] { return logged(WM_KEYDOWN, window_).size() >= 3; }));
+    input_->keyRelease('S');
+    ASSERT_TRUE(waitForKey('S'));
+    const auto downs = logged(WM_KEYDOWN, window_);
+    ASSERT_EQ(downs.size(), 3u);
+    EXPECT_EQ(downs[0].lParam & kKeyWasDownBit, 0);
+    EXPECT_NE(downs[1].lParam & kKeyWasDownBit, 0);
+    EXPECT_NE(downs[2].lParam & kKeyWasDownBit, 0);
+    const auto ups = logged(WM_KEYUP, window_);
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_NE(ups[0].lParam & kKeyReleasedBit, 0);
+}
+
+TEST_F(KeyInputTest, AltCombinationsArriveAsSystemKeys)
+{
+    input_->keyPress(VK_MENU);
+    input_->keyTap('X');
+    input_->keyRelease(VK_MENU);
+    // Alt's own release after a combination is a system key-up on X11 and a plain one on
+    // Windows; either ends the combination.
+    ASSERT_TRUE(platform_test::pumpUntil([&] {
+        for (const std::uint32_t message : {WM_KEYUP, WM_SYSKEYUP})
+            for (const auto& m : logged(message, window_))
+                if (m.wParam == VK_MENU)
+                    return true;
+        return false;
+    }));
+    std::vector<std::intptr_t> codes;
+    for (const auto& m : logged(WM_SYSKEYDOWN, window_)) codes.push_back(m.wParam);
+    EXPECT_EQ(codes, (std::vector<std::intptr_t>{VK_MENU, 'X'}));
+    for (const auto& m : logged(WM_KEYDOWN, window_)) EXPECT_NE(m.wParam, 'X');
+    const auto sys = logged(WM_SYSKEYDOWN, window_);
+    ASSERT_EQ(sys.size(), 2u);
+    EXPECT_NE(sys[1].lParam & kKeyAltDownBit, 0);
+}
+
+TEST_F(KeyInputTest, TranslatedKeyDownsBringCharacters)
+{
+    input_->keyTap('R');
+    input_->keyPress(VK_SHIFT);
+    input_->keyTap('R');
+    input_->keyRelease(VK_SHIFT);
+    ASSERT_TRUE(waitForKey(VK_SHIFT));
+    ASSERT_TRUE(platform_test::pumpUntil([&] { return logged(WM_CHAR, window_).size() >= 2; }));
+    const auto chars = logged(WM_CHAR, window_);
+    ASSERT_EQ(chars.size(), 2u);
+    EXPECT_EQ(chars[0].wParam, 'r');
+    EXPECT_EQ(chars[1].wParam, 'R');
+}
+
+TEST_F(KeyInputTest, AltF4ClosesTheWindow)
+{
+    input_->keyPress(VK_MENU);
+    input_->keyTap(VK_F4);
+    input_->keyRelease(VK_MENU);
+    ASSERT_TRUE(platform_test::pumpUntil([&] { return !isWindow(window_); }));
+    EXPECT_EQ(logged(WM_CLOSE).size(), 1u);
+    EXPECT_EQ(logged(WM_DESTROY).size(), 1u);
+}
+
 }  // namespace

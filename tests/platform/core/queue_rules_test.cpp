@@ -224,7 +224,8 @@ TEST_F(QueueRulesTest, AKeyDownTakenFromTheQueueTranslatesToItsCharacterOnce)
     EXPECT_NE(m.lParam & kKeyReleasedBit, 0);
 }
 
-TEST_F(QueueRulesTest, AltF4ClosesTheWindowThroughTheDefaultProcedure)
+// The shared suite closes a window with Alt+F4; here, the default procedure's way to it.
+TEST_F(QueueRulesTest, AltF4GoesThroughTheSystemCommandToTheClose)
 {
     null::injectKey(VK_F4, true, 0, true);
     platform_test::pumpPending();
