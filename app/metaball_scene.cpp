@@ -2,9 +2,13 @@
 
 #include <GL/gl.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "app/scene_sources.h"
 #include "framework/Lumora.h"
 #include "metaballs/LUMO_Collision.h"
+#include "metaballs/culled_pass.h"
 #include "platform/gl_context.h"
 #include "platform/message_box.h"
 
@@ -31,6 +35,21 @@ void OpenGL_Draw2D()
 void OpenGL_Mouse2D() {}
 
 void OpenGL_Keyboard() {}
+
+// The frame's surface through the culled pass, which sends GL exactly the literal pass's calls
+// without evaluating the points far from the surface (whose Values nothing here reads). With
+// LUMORA_LITERAL_PASS set (and not "0") it is Ball.Draw, every point evaluated, to compare.
+void drawSurface(metaballs::SourceSpan sources)
+{
+    static const bool literal = [] {
+        const char* value = std::getenv("LUMORA_LITERAL_PASS");
+        return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
+    }();
+    if (literal)
+        Ball.Draw(sources);
+    else
+        metaballs::drawCulledSurface(sources, Ball.Quality);
+}
 
 void moveSource(TGLVector (*op)(const TGLVector&, const TGLVector&), TGLVector offset)
 {
@@ -86,7 +105,7 @@ void OpenGL_Draw()
     // The surface is always drawn unlit, in its own per-vertex greys.
     glDisable(GL_LIGHTING);
     SmoothColorOn();
-    Ball.Draw({Balls[0], Balls[1], Balls[2], Balls[3]});
+    drawSurface({Balls[0], Balls[1], Balls[2], Balls[3]});
 
     // What the keys change shows from the next frame on.
     if (SetGLKey('A'))

@@ -7,10 +7,17 @@
 //   FrameFloor/<quality>  the same frame with the surface replayed from calls recorded once,
 //                         through the same immediate-mode GL calls: what the frame would cost
 //                         if evaluating and polygonizing the field were free.
+//
+// Both run under the allocator settings the window's context set up (fixed thresholds, so
+// neither one's frees change the other's), and both report faults_per_frame: the process's
+// page faults (getrusage) over the timed frames, per frame.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/metaball_scene.h"
 #include "framework/Lumora.h"
@@ -69,18 +76,29 @@ void floorFrame(const std::vector<metaballs::RecordedCall>& surface)
     platform::swapBuffers(dcWindow);
 }
 
-void reportFrames(benchmark::State& state)
+// The process's page faults so far, minor and major, every thread's.
+long pageFaults()
 {
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+void reportFrames(benchmark::State& state, long faultsBefore)
+{
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.counters["triangles"] = NumTriangles;
+    state.counters["faults_per_frame"] = static_cast<double>(pageFaults() - faultsBefore) / frames;
 }
 
 void Frame(benchmark::State& state)
 {
     Ball.InitMetaBall(static_cast<int>(state.range(0)));
+    metaball_scene::drawFrame();  // the driver's blocks for this size, as in a running program
+    const long faults = pageFaults();
     for (auto _ : state) metaball_scene::drawFrame();
-    reportFrames(state);
+    reportFrames(state, faults);
 }
 
 void FrameFloor(benchmark::State& state)
@@ -90,8 +108,10 @@ void FrameFloor(benchmark::State& state)
     SmoothColorOn();
     Ball.Draw({Balls[0], Balls[1], Balls[2], Balls[3]}, recorder);
     SmoothColorOff();
+    floorFrame(recorder.calls());
+    const long faults = pageFaults();
     for (auto _ : state) floorFrame(recorder.calls());
-    reportFrames(state);
+    reportFrames(state, faults);
 }
 
 void registerBenchmarks()
@@ -114,6 +134,8 @@ void registerBenchmarks()
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    // Frames are timed as fast as they can be drawn, not at the display's refresh.
+    setenv("LUMORA_SWAP_INTERVAL", "0", 1);
     if (!platform::initialize()) {
         std::fprintf(stderr, "metaball-frame-bench needs an X display (run it under scripts/with-xvfb)\n");
         return 1;

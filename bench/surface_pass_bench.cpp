@@ -15,6 +15,9 @@
 //   SurfacePass/<q>    whole passes as the scene draws them (colouring on), calls dropped;
 //   SurfacePassRecorded/<q>  the same with every call recorded. Both with floor_ms and
 //                      vs_floor as Evaluation.
+//   CulledPass/<q>     the culled pass (metaballs/culled_pass.h) as the scene draws it, calls
+//                      dropped, with floor_ms and vs_floor as above; evaluated is the fraction
+//                      of the grid's points it evaluated.
 //   DivisionFloor/<q>  the pass's (Q + 1)^3 x 4 double divisions alone, vectorised.
 //   InitMetaBall/<q>   a change of quality.
 //
@@ -31,6 +34,7 @@
 #include "app/scene_sources.h"
 #include "metaballs/LUMO_MetaBalls.h"
 #include "metaballs/call_recorder.h"
+#include "metaballs/culled_pass.h"
 #include "metaballs/null_receiver.h"
 #include "metaballs/surface_pass.h"
 
@@ -154,15 +158,24 @@ double cells(int quality)
     return static_cast<double>(quality) * quality * quality;
 }
 
+enum class Pass { Literal, Culled };
+
 template <class Receiver>
-void runPasses(benchmark::State& state, Receiver& out, bool clearBetween)
+void runPasses(benchmark::State& state, Receiver& out, bool clearBetween, Pass pass = Pass::Literal)
 {
     const int quality = static_cast<int>(state.range(0));
     const metaball_scene::SceneSources scene;
     TGLMetaBall ball{};
     ball.InitMetaBall(quality);
-    SmoothColorOn();               // as the scene draws
-    ball.Draw(scene.span(), out);  // warm the grid (and the recorder's storage)
+    SmoothColorOn();  // as the scene draws
+    // The points the pass evaluated.
+    auto draw = [&] {
+        if (pass == Pass::Culled)
+            return metaballs::drawCulledSurface(scene.span(), quality, out);
+        ball.Draw(scene.span(), out);
+        return (quality + 1) * (quality + 1) * (quality + 1);
+    };
+    int evaluated = draw();  // warm the grid (and the recorder's storage)
     DivisionFloor floor(quality);
     const double floorSeconds = floor.bestSeconds();
 
@@ -172,7 +185,7 @@ void runPasses(benchmark::State& state, Receiver& out, bool clearBetween)
             if (clearBetween)
                 out.clear();
         }
-        ball.Draw(scene.span(), out);
+        evaluated = draw();
         benchmark::DoNotOptimize(NumTriangles);
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
@@ -180,6 +193,8 @@ void runPasses(benchmark::State& state, Receiver& out, bool clearBetween)
     const double perPass = elapsed.count() / static_cast<double>(state.iterations());
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * cells(quality)));
     state.counters["triangles"] = NumTriangles;
+    if (pass == Pass::Culled)
+        state.counters["evaluated"] = evaluated / std::pow(quality + 1.0, 3);
     state.counters["floor_ms"] = floorSeconds * 1e3;
     state.counters["vs_floor"] = perPass / floorSeconds;
 }
@@ -252,6 +267,12 @@ void SurfacePassRecorded(benchmark::State& state)
     runPasses(state, out, true);
 }
 
+void CulledPass(benchmark::State& state)
+{
+    metaballs::NullReceiver out;
+    runPasses(state, out, false, Pass::Culled);
+}
+
 void DivisionFloorBench(benchmark::State& state)
 {
     const int quality = static_cast<int>(state.range(0));
@@ -296,5 +317,6 @@ BENCHMARK(Evaluation)->Apply(qualities);
 BENCHMARK(CrossedCells)->Apply(qualities);
 BENCHMARK(SurfacePass)->Apply(qualities);
 BENCHMARK(SurfacePassRecorded)->Apply(qualities);
+BENCHMARK(CulledPass)->Apply(qualities);
 BENCHMARK(DivisionFloorBench)->Name("DivisionFloor")->Apply(qualities);
 BENCHMARK(InitMetaBallBench)->Name("InitMetaBall")->Apply(qualities);

@@ -35,3 +35,12 @@ function(lumora_add_library target)
     install(FILES ${L_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${folder})
   endif()
 endfunction()
+
+# lumora_gui_program(<target>): on Windows a GUI-subsystem program, which opens no console window
+# when started from Explorer, and writes its standard error to the console it was started from.
+function(lumora_gui_program target)
+  if(WIN32)
+    set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE TRUE)
+    target_link_libraries(${target} PRIVATE gui_console)
+  endif()
+endfunction()

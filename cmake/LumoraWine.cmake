@@ -4,7 +4,7 @@
 # through cmake/wine-run, in a Wine prefix private to the build tree; GUI tests use whatever X
 # server DISPLAY names (scripts/test starts one for the whole Windows stage).
 set(LUMORA_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine-prefix")
-set(LUMORA_WINE_RUN "${PROJECT_SOURCE_DIR}/cmake/wine-run" --prefix "${LUMORA_WINE_PREFIX}")
+set(LUMORA_WINE_RUN "${PROJECT_SOURCE_DIR}/cmake/wine-run" --prefix "${LUMORA_WINE_PREFIX}" --tests)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${LUMORA_WINE_RUN})
 
 set(LUMORA_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources to build for the target")

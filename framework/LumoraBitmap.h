@@ -6,10 +6,14 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/image/bmp_reader.h"
-#include "platform/image/dib.h"
-#include "platform/image/object_table.h"
-#include "platform/image/palette.h"
+// The objects behind the handles are the platform's own (platform/image/); code that looks
+// inside them includes those headers, which are not part of the installed package.
+namespace platform {
+enum class BmpStatus;
+struct Dib;
+struct Palette;
+struct MemoryDc;
+}  // namespace platform
 
 // Handles of drawing objects: unsigned numbers, 0 for none. The creator owns the object.
 using HGDIOBJ = std::uint32_t;

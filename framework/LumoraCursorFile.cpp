@@ -11,13 +11,10 @@ namespace lumora {
 
 namespace {
 
-// Icon and cursor files hold a few small pictures; anything larger is no such file.
-constexpr std::uint64_t kMaxIconFileBytes = 16 * 1024 * 1024;
-
 // The contents of a regular file of at most kMaxIconFileBytes; false for anything else.
 bool readIconFileBytes(const char* path, std::string& content)
 {
-    return platform::readWholeFile(path, kMaxIconFileBytes, content) == platform::FileStatus::Ok;
+    return platform::readWholeFile(path, platform::kMaxIconFileBytes, content) == platform::FileStatus::Ok;
 }
 
 const std::uint8_t* bytesOf(const std::string& content)

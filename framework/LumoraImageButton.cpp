@@ -6,6 +6,7 @@
 #include "framework/LumoraBitmap.h"
 #include "framework/LumoraWindow.h"
 #include "platform/cursor.h"
+#include "platform/image/object_table.h"
 #include "platform/input.h"
 #include "platform/message_queue.h"
 #include "platform/messages.h"

@@ -26,3 +26,13 @@ float Depth;
 float Depth2;
 
 std::int32_t MSpeed;
+
+void lumora::releaseHeldKeys()
+{
+    for (std::int32_t& key : SetKey) {
+        if (key != kKeyUp) {
+            key = kKeyUp;
+            MouseFree = false;
+        }
+    }
+}

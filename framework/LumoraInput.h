@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/messages.h"  // the virtual-key codes (platform::VK_ESCAPE...) that index SetKey
+
 namespace lumora {
 
 // Entries of the key table are 32-bit Booleans: true is stored with all bits set.
@@ -13,6 +15,11 @@ constexpr std::int32_t kKeyUp = 0;
 
 // Highest index of the key table; virtual-key codes (1..254) always fall inside it.
 constexpr int kSetKeyLast = 500;
+
+// Every key still down counts as released, as if each had had its key-up (which also ends
+// mouse-look mode when one was down). Keys released while the window did not have the
+// keyboard never send a key-up to it.
+void releaseHeldKeys();
 
 }  // namespace lumora
 

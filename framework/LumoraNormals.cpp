@@ -1,7 +1,5 @@
 #include "framework/LumoraNormals.h"
 
-#include <GL/gl.h>
-
 #include <limits>
 
 #include "framework/LumoraRuntime.h"
@@ -21,10 +19,4 @@ void FindNormal(double V1x, double V1y, double V1z, double V2x, double V2y, doub
                 double V3y, double V3z)
 {
     lumora::faceNormal(V1x, V1y, V1z, V2x, V2y, V2z, V3x, V3y, V3z, FNormal);
-}
-
-void SetNormal()
-{
-    glNormal3f(static_cast<float>(FNormal[0]), static_cast<float>(FNormal[1]),
-               static_cast<float>(FNormal[2]));
 }

@@ -1,5 +1,6 @@
 #include "framework/LumoraPump.h"
 
+#include "framework/LumoraHiddenWait.h"
 #include "framework/LumoraRuntime.h"
 #include "framework/LumoraWindow.h"
 #include "platform/input.h"
@@ -79,6 +80,7 @@ std::intptr_t defaultHandling(platform::WindowHandle window, std::uint32_t messa
 
 void SetGLMsg()
 {
+    lumora::waitWhileHidden();
     if (!platform::peekMessage(&Msg_, 0, 0, 0, platform::PM_NOREMOVE))
         return;
     platform::getMessage(&Msg_, 0, 0, 0);
@@ -120,6 +122,9 @@ std::intptr_t GLWndProc(platform::WindowHandle Window, std::uint32_t AMessage, s
         case platform::WM_KEYUP:
             setKey(WParam, lumora::kKeyUp);
             MouseFree = false;
+            break;
+        case platform::WM_KILLFOCUS:
+            lumora::releaseHeldKeys();
             break;
         case platform::WM_COMMAND:
             if (ShowMenuBar && GetInputCommand)

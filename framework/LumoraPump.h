@@ -15,7 +15,9 @@ extern platform::Message Msg_;
 extern platform::Point MPos;
 
 // Handles at most one waiting message; call once per frame. A WM_QUIT is taken and
-// dispatched like any other message and ends nothing.
+// dispatched like any other message and ends nothing. While the window is on no screen
+// (lumora::waitWhileHidden) it first waits, handling messages as they come, so a loop draws
+// no frames nobody sees.
 void SetGLMsg();
 
 // Window procedure of the "GLWindow" class.

@@ -7,6 +7,17 @@
 #include "framework/LumoraNormals.h"
 #include "framework/LumoraRuntime.h"
 
+namespace metaballs {
+
+// The fixed mode of every surface pass's primitive (GL_TRIANGLES).
+constexpr unsigned kTrianglesMode = 4;
+
+}  // namespace metaballs
+
+// Included on its own, the module header comes first; it includes this file after what this
+// file needs, and the surface pass, which needs kTrianglesMode above.
+#include "metaballs/LUMO_MetaBalls.h"
+
 inline TGLVector Interpolate(const TGLVector& C1, const TGLVector& C2, float Val1, float Val2)
 {
     constexpr double kEpsilon = 1e-05;
@@ -25,9 +36,6 @@ inline TGLVector Interpolate(const TGLVector& C1, const TGLVector& C2, float Val
 }
 
 namespace metaballs {
-
-// The fixed mode of every surface pass's primitive (GL_TRIANGLES).
-constexpr unsigned kTrianglesMode = 4;
 
 // Grey level of the per-vertex colour: |V| rounded to single, plus 0.1, rounded to single.
 inline float smoothColorLevel(const TGLVector& V)

@@ -1,16 +1,18 @@
 // The evaluation half of the surface pass.
 //
 // Straightforwardly, every point asks every source for PointInSphere. For spheres the
-// contribution is r^2 / ((dx^2 + dy^2) + dz^2), and on the grid dx depends only on the x
-// index, dy on y and dz on z: the squares are taken once per source and index, and a row
-// of points along z then costs one vectorised division per source and point, with the
-// same operations in the same order, so every Value comes out bit for bit the same.
+// separated terms (metaballs/separated_field.h) make a row of points along z cost one
+// vectorised division per source and point, with the same operations in the same order, so
+// every Value comes out bit for bit the same.
+#include <algorithm>
 #include <typeinfo>
 
 #include "framework/LumoraRuntime.h"
 #include "metaballs/LUMO_MetaBalls.h"
+#include "metaballs/culled_pass.h"
 #include "metaballs/function_clones.h"
 #include "metaballs/grid_state.h"
+#include "metaballs/separated_field.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -26,22 +28,16 @@ struct SphereAccess {
 std::uint64_t outsideBits[MB_MAXQUALITY + 1][MB_MAXQUALITY + 1][2];
 RowSides rowSides[MB_MAXQUALITY + 1];
 
-namespace {
-
-// Sources handled by the separated evaluation; passes with more fall back to the direct one.
-constexpr int kMaxSeparatedSources = 32;
-// Points per row, rounded up to whole chunks.
-constexpr int kRowCapacity = 104;
 static_assert(kRowCapacity >= MB_MAXQUALITY + 1, "row buffer too small");
-
-// Per source s and index i: the squared distance terms along each axis, and r^2.
 alignas(64) double xTerms[kMaxSeparatedSources][kRowCapacity];
 alignas(64) double yTerms[kMaxSeparatedSources][kRowCapacity];
 alignas(64) double zTerms[kMaxSeparatedSources][kRowCapacity];
 double radiusSquared[kMaxSeparatedSources];
 
+namespace {
+
 // Points evaluated together; rows are padded to whole chunks.
-constexpr int kChunk = 8;
+constexpr int kChunk = 2 * kGroup;
 static_assert(kRowCapacity % kChunk == 0, "rows must hold whole chunks");
 
 int roundedRowLength(int Quality)
@@ -49,23 +45,27 @@ int roundedRowLength(int Quality)
     return (Quality + 1 + kChunk - 1) & ~(kChunk - 1);
 }
 
-// Bit k set when total[k] is not >= 1.0 (NaN included), for the eight values of a chunk.
-inline unsigned outsideMask(const float* total)
+// Bit k set when total[k] is not >= 1.0 (NaN included), for the four values of a group.
+inline unsigned groupOutsideMask(const float* total)
 {
 #if defined(__SSE2__)
-    const __m128 one = _mm_set1_ps(1.0f);
     // cmpge is false for NaN, which therefore counts as outside.
-    const int inside = _mm_movemask_ps(_mm_cmpge_ps(_mm_load_ps(total), one)) |
-                       _mm_movemask_ps(_mm_cmpge_ps(_mm_load_ps(total + 4), one)) << 4;
-    return ~static_cast<unsigned>(inside) & 0xFFu;
+    const int inside = _mm_movemask_ps(_mm_cmpge_ps(_mm_loadu_ps(total), _mm_set1_ps(1.0f)));
+    return ~static_cast<unsigned>(inside) & 0xFu;
 #else
     unsigned outside = 0;
-    for (int k = 0; k < kChunk; ++k) {
+    for (int k = 0; k < kGroup; ++k) {
         if (!(total[k] >= 1.0f))
             outside |= 1u << k;
     }
     return outside;
 #endif
+}
+
+// The same for the eight values of a chunk.
+inline unsigned outsideMask(const float* total)
+{
+    return groupOutsideMask(total) | groupOutsideMask(total + kGroup) << kGroup;
 }
 
 // Points 0..Quality of a row, as a mask of side bits.
@@ -159,13 +159,9 @@ LUMORA_FUNCTION_CLONES("avx2", "default") void evaluateSeparatedSlab(int X, int 
         TGridPoint* row = MB_GRID[X][Y];
         std::uint64_t outside[2] = {0, 0};
         for (int Z = 0; Z < length; Z += kChunk) {
-            alignas(32) float total[kChunk] = {};
-            for (int s = 0; s < sources; ++s) {
-                const double h = xy[s];
-                const double r2 = radiusSquared[s];
-                const double* z = zTerms[s] + Z;
-                for (int k = 0; k < kChunk; ++k) total[k] = total[k] + static_cast<float>(r2 / (h + z[k]));
-            }
+            alignas(32) float total[kChunk];
+            const int starts[2] = {Z, Z + kGroup};
+            sumSources<2>(xy, sources, starts, total);
             outside[Z >> 6] |= static_cast<std::uint64_t>(outsideMask(total)) << (Z & 63);
             if (Z + kChunk <= Quality + 1) {
                 for (int k = 0; k < kChunk; ++k) row[Z + k].Value = total[k];
@@ -178,6 +174,115 @@ LUMORA_FUNCTION_CLONES("avx2", "default") void evaluateSeparatedSlab(int X, int 
         addRowSides(sides, Y, outside, points);
     }
     rowSides[X] = sides;
+}
+
+namespace {
+
+// The first and the last block holding points of plane (or row) I: a point on a block
+// boundary belongs to the blocks on both sides.
+inline int firstBlockOf(int I)
+{
+    return I > 0 && I % kBlockCells == 0 ? I / kBlockCells - 1 : I / kBlockCells;
+}
+
+inline int lastBlockOf(int I, int blocks)
+{
+    return std::min(I / kBlockCells, blocks - 1);
+}
+
+// Points 0..127 of a row, bit Z of word Z / 64.
+struct RowMask {
+    std::uint64_t word[2];
+};
+
+inline void addPoints(RowMask& mask, int first, int last)
+{
+    for (int w = 0; w < 2; ++w) {
+        const int low = std::max(first - 64 * w, 0);
+        const int high = std::min(last - 64 * w, 63);
+        if (low <= high)
+            mask.word[w] |= (~std::uint64_t{0} >> (63 - high)) & (~std::uint64_t{0} << low);
+    }
+}
+
+// Stores the sums of the group of points start..start+3 of the row (those up to Quality) as
+// their Values and side bits; returns how many points it stored.
+inline int storeGroup(TGridPoint* row, int start, int Quality, const float* sums, std::uint64_t* outside)
+{
+    const int stored = std::min(kGroup, Quality + 1 - start);
+    for (int k = 0; k < stored; ++k) row[start + k].Value = sums[k];
+    const int shift = start & 63;
+    outside[start >> 6] = (outside[start >> 6] & ~(std::uint64_t{0xF} << shift)) |
+                          static_cast<std::uint64_t>(groupOutsideMask(sums)) << shift;
+    return stored;
+}
+
+}  // namespace
+
+LUMORA_FUNCTION_CLONES("avx2", "default") int evaluateCulledSlab(int X, int Quality, int sources)
+{
+    const int blocks = (Quality + kBlockCells - 1) / kBlockCells;
+    // Per row of blocks of this plane: the points of crossable blocks, and of inside ones (a
+    // point in both an inside and an outside block cannot be).
+    RowMask exact[kMaxBlocks] = {}, inside[kMaxBlocks] = {};
+    for (int by = 0; by < blocks; ++by) {
+        for (int bz = 0; bz < blocks; ++bz) {
+            BlockSide side = BlockSide::Outside;
+            for (int bx = firstBlockOf(X); bx <= lastBlockOf(X, blocks); ++bx)
+                side = std::max(side, blockSides[bx][by][bz]);
+            const int first = bz * kBlockCells;
+            const int last = std::min(first + kBlockCells, Quality);
+            if (side == BlockSide::Crossable)
+                addPoints(exact[by], first, last);
+            else if (side == BlockSide::Inside)
+                addPoints(inside[by], first, last);
+        }
+    }
+
+    const RowPoints points(Quality);
+    RowSides sides{};
+    int evaluated = 0;
+    for (int Y = 0; Y <= Quality; ++Y) {
+        const int by0 = firstBlockOf(Y), by1 = lastBlockOf(Y, blocks);
+        std::uint64_t outside[2];
+        std::uint64_t groups[2];
+        for (int w = 0; w < 2; ++w) {
+            outside[w] = ~(inside[by0].word[w] | inside[by1].word[w]);
+            const std::uint64_t e = exact[by0].word[w] | exact[by1].word[w];
+            // Bit 4g set when group g (points 4g..4g+3) holds a point to evaluate.
+            groups[w] = (e | e >> 1 | e >> 2 | e >> 3) & 0x1111111111111111u;
+        }
+        if ((groups[0] | groups[1]) != 0) {
+            double xy[kMaxSeparatedSources];
+            for (int s = 0; s < sources; ++s) xy[s] = xTerms[s][X] + yTerms[s][Y];
+            TGridPoint* row = MB_GRID[X][Y];
+            // Two groups at a time where there are two, for the overlap of their divisions.
+            int starts[2];
+            int pending = 0;
+            for (int w = 0; w < 2; ++w) {
+                for (std::uint64_t g = groups[w]; g != 0; g &= g - 1) {
+                    starts[pending++] = 64 * w + __builtin_ctzll(g);
+                    if (pending == 2) {
+                        alignas(16) float sums[2 * kGroup];
+                        sumSources<2>(xy, sources, starts, sums);
+                        evaluated += storeGroup(row, starts[0], Quality, sums, outside);
+                        evaluated += storeGroup(row, starts[1], Quality, sums + kGroup, outside);
+                        pending = 0;
+                    }
+                }
+            }
+            if (pending == 1) {
+                alignas(16) float sums[kGroup];
+                sumSources<1>(xy, sources, starts, sums);
+                evaluated += storeGroup(row, starts[0], Quality, sums, outside);
+            }
+        }
+        outsideBits[X][Y][0] = outside[0];
+        outsideBits[X][Y][1] = outside[1];
+        addRowSides(sides, Y, outside, points);
+    }
+    rowSides[X] = sides;
+    return evaluated;
 }
 
 void evaluateDirectField(SourceSpan B, int Quality)

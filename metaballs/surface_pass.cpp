@@ -1,4 +1,5 @@
 #include "metaballs/LUMO_MetaBalls.h"
+#include "metaballs/culled_pass.h"
 #include "metaballs/gl_receiver.h"
 
 void TMetaBall::DrawBalls(metaballs::SourceSpan B, int Quality)
@@ -10,4 +11,10 @@ void TMetaBall::DrawBalls(metaballs::SourceSpan B, int Quality)
 void TGLMetaBall::Draw(metaballs::SourceSpan B)
 {
     TMetaBall::DrawBalls(B, Quality);
+}
+
+int metaballs::drawCulledSurface(SourceSpan B, int Quality)
+{
+    GlReceiver gl;
+    return drawCulledSurface(B, Quality, gl);
 }

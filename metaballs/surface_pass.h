@@ -6,6 +6,8 @@
 
 #include "framework/LumoraNormals.h"
 #include "framework/LumoraRuntime.h"
+#include "metaballs/LUMO_MetaBalls.h"
+#include "metaballs/cube_polygonizer.h"
 
 namespace metaballs {
 
@@ -135,6 +137,22 @@ void polygonizeCrossedCells(int Quality, Receiver& Out)
     for (int X = 0; X < Quality; ++X) polygonizeCrossedSlab(X, Quality, Out);
 }
 
+// The pass's primitive over the sources prepareSeparatedField captured, every point evaluated.
+// The sources' terms were captured before, so a cell polygonized as soon as both of its slabs
+// are evaluated sees exactly the values of a complete evaluation pass, while those slabs are
+// still in the cache.
+template <class Receiver>
+void drawSeparatedField(int Quality, int sources, Receiver& Out)
+{
+    Out.begin(kTrianglesMode);
+    evaluateSeparatedSlab(0, Quality, sources);
+    for (int X = 0; X < Quality; ++X) {
+        evaluateSeparatedSlab(X + 1, Quality, sources);
+        polygonizeCrossedSlab(X, Quality, Out);
+    }
+    Out.end();
+}
+
 }  // namespace metaballs
 
 template <class Receiver>
@@ -144,16 +162,7 @@ void TMetaBall::DrawBalls(metaballs::SourceSpan B, int Quality, Receiver& Out)
     metaballs::checkSourcesPresent(B);
     NumTriangles = 0;
     if (metaballs::prepareSeparatedField(B, Quality)) {
-        // The sources' terms were captured above, so a cell polygonized as soon as both of
-        // its slabs are evaluated sees exactly the values of a complete evaluation pass,
-        // while those slabs are still in the cache.
-        Out.begin(metaballs::kTrianglesMode);
-        metaballs::evaluateSeparatedSlab(0, Quality, static_cast<int>(B.size()));
-        for (int X = 0; X < Quality; ++X) {
-            metaballs::evaluateSeparatedSlab(X + 1, Quality, static_cast<int>(B.size()));
-            metaballs::polygonizeCrossedSlab(X, Quality, Out);
-        }
-        Out.end();
+        metaballs::drawSeparatedField(Quality, static_cast<int>(B.size()), Out);
     } else {
         // Every value is refreshed before the first cell reads one, so all cells of a pass
         // see the same source positions.

@@ -35,12 +35,14 @@ CursorHandle loadSystemCursor(int id);
 // The cursor size of the desktop, in pixels: the Xcursor default size, 32 when there is none.
 int desktopCursorSize();
 
-// A cursor from a file in Xcursor format: its picture of the desktop's cursor size, else of the
-// nearest size. 0 when it cannot be read or is no regular file.
+// A cursor from a file in Xcursor or animated cursor (.ani) format: its pictures of the desktop's
+// cursor size, else of the nearest size, animated at the file's rates. 0 when it cannot be read,
+// exceeds the bounds of cursor files or is no regular file.
 CursorHandle loadCursorFromFile(const char* path);
 
 // An icon from a file in Xcursor format, with every size the file holds (see
-// createIconFromImages). 0 when it cannot be read or is no regular file.
+// createIconFromImages), or from an animated cursor file, with the sizes of its first frame. 0
+// when it cannot be read or is no regular file.
 IconHandle loadIconFromFile(const char* path);
 
 // A cursor from width x height pixels, 0xAARRGGBB, rows top to bottom, not

@@ -84,4 +84,10 @@ bool deleteGLContext(GLContextHandle context);
 // Shows the back buffer of a double-buffered window.
 bool swapBuffers(DeviceContextHandle dc);
 
+// The swap interval makeCurrent asks the driver for, where it offers one (GLX_EXT_swap_control,
+// GLX_MESA_swap_control, WGL_EXT_swap_control): 1, one swap per display refresh, unless the
+// environment variable LUMORA_SWAP_INTERVAL holds another count of refreshes (0: swap at once,
+// as the tests and benchmarks do). A value that is no number from 0 to 16 counts as unset.
+int swapIntervalRequest();
+
 }  // namespace platform

@@ -20,7 +20,8 @@ constexpr int IDNO = 7;
 // read as Windows-1252) in a box titled `caption`, centred on the screen, and
 // waits for the answer. A null caption reads "Error", a null text "".
 //  - MB_OK: one "OK" button; Enter, space, Esc and closing the box answer IDOK.
-//  - MB_YESNO: "Sì" (IDYES) and "No" (IDNO); Esc and closing do nothing.
+//  - MB_YESNO: "Sì" (IDYES) and "No" (IDNO); Esc does nothing, closing (where a window
+//    manager offers it) answers IDNO.
 //  - Other button sets show "OK".
 // The first button has the focus; Tab and the arrow keys move it, Enter and
 // space take the focused button, a mouse click takes the button it was

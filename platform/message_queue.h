@@ -42,6 +42,10 @@ bool peekMessage(Message* message, WindowHandle window, std::uint32_t filterMin,
 // display, 1 otherwise.
 int getMessage(Message* message, WindowHandle window, std::uint32_t filterMin, std::uint32_t filterMax);
 
+// Waits until a message is waiting or the window system has told something (which may have
+// changed a window's state without queueing a message). False without a display.
+bool waitMessage();
+
 // Queues WM_CHAR / WM_SYSCHAR for a key-down message that produces a
 // character. True when it did.
 bool translateMessage(const Message* message);

@@ -81,6 +81,9 @@ bool isWindow(WindowHandle window);
 // SW_* command. Returns whether the window was visible before.
 bool showWindow(WindowHandle window, int command);
 bool isWindowVisible(WindowHandle window);
+// A shown top-level window that no screen shows: minimised, or unmapped by the window manager
+// (another workspace, withdrawn). False for a hidden or unknown window and for a child.
+bool isIconic(WindowHandle window);
 
 // Moves and resizes (child: parent client coordinates; top-level: screen
 // coordinates and client size). Sends WM_MOVE / WM_SIZE when they change.

@@ -19,7 +19,7 @@ test_packages=("${run_packages[@]}" clang libclang-rt-14-dev clang-format)
 # on Xvfb. Installed with their Recommends: Wine's X and OpenGL libraries come that way.
 windows_packages=(cmake make mingw-w64 g++-mingw-w64-x86-64-posix libgtest-dev)
 windows_test_packages=("${windows_packages[@]}" wine wine64 fonts-liberation
-  xvfb xauth xdotool x11-utils x11-apps python3)
+  xvfb xauth xdotool x11-utils x11-apps python3 openbox)
 
 # ensure_packages [--with-recommends] pkg... installs whichever of the packages is missing,
 # saying which.
@@ -46,11 +46,21 @@ ensure_packages() {
   $cmd || { echo "apt-get install failed" >&2; exit 1; }
 }
 
-# build_tree DIR [cmake options...] configures (once) and builds one build tree.
-build_tree() {
+# The options of the normal tree (build/). scripts/run and scripts/test configure it alike, so
+# what one of them built the other does not build again.
+main_tree_options=(-DLUMORA_WERROR=ON)
+
+# configure_tree DIR [cmake options...] configures one build tree (again only what changed).
+configure_tree() {
   local dir=$1; shift
   mkdir -p "$dir"
   cmake -S "$root" -B "$dir" "$@" >"$dir/configure.log" 2>&1 \
     || { cat "$dir/configure.log" >&2; echo "configure of $dir failed" >&2; return 1; }
+}
+
+# build_tree DIR [cmake options...] configures (once) and builds one build tree.
+build_tree() {
+  local dir=$1; shift
+  configure_tree "$dir" "$@" || return 1
   cmake --build "$dir" -j "$jobs"
 }

@@ -2,20 +2,13 @@
 
 #include <X11/Xlib.h>
 
+#include "testing_support/window_manager_requests.h"
+
 namespace testing_support {
 
 void requestCloseThroughWindowManager(Display* display, Window window)
 {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = CurrentTime;
-    event.xclient.data.l[1] = 2;  // source indication: a pager
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureNotifyMask | SubstructureRedirectMask,
-               &event);
-    XSync(display, False);
+    sendRootRequest(display, window, "_NET_CLOSE_WINDOW", CurrentTime, 2 /* source: a pager */);
 }
 
 void sendDeleteWindow(Display* display, Window window)

@@ -11,6 +11,7 @@
 #include "testing_support/settled_picture.h"
 #include "testing_support/wait.h"
 #include "testing_support/window_lookup.h"
+#include "testing_support/window_manager_requests.h"
 #include "testing_support/x_connection.h"
 #include "testing_support/x_events.h"
 #include "testing_support/xtest_input.h"

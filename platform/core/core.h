@@ -53,6 +53,8 @@ struct WindowEntry {
     bool destroying = false;
     // The native window was destroyed by somebody else; only our record is left.
     bool nativeLost = false;
+    // Shown, but kept off the screen by the window system (minimised or unmapped).
+    bool offScreen = false;
     std::string title;
     std::map<std::string, std::uintptr_t> properties;  // keys folded to lower case
     // Update area (bounding box, client coordinates).
@@ -144,6 +146,9 @@ struct QueuedMessage {
 // A message stamped with the time and the last pointer position.
 Message stampedMessage(WindowHandle window, std::uint32_t number, std::intptr_t wParam, std::intptr_t lParam);
 void postInput(const QueuedMessage& message);
+// Input that tells a window's new state (its size, a request to close): at most one of each
+// number waits per window, the latest.
+void postWindowStateInput(const QueuedMessage& message);
 void dropMessagesFor(WindowHandle window);
 
 // A key event as the window system delivered it: the key (its virtual key, its
@@ -162,6 +167,8 @@ struct KeyEvent {
 };
 // Queues the key message, marking repeats (a key-down of a key already down).
 void postKey(const KeyEvent& key);
+// Every key counts as released (the keyboard focus moved).
+void forgetKeysDown();
 
 // A pointer event as the window system delivered it: to eventWindow (0 when
 // it is none of ours) at client coordinates there, under the capture it was
@@ -185,6 +192,12 @@ bool routePointerMessage(QueuedMessage& message);
 void nativeExposed(WindowHandle window, const Rect& area);
 void nativeResized(WindowHandle window, std::int32_t width, std::int32_t height);
 void nativeCloseRequested(WindowHandle window);
+// A top-level window gained or lost the keyboard focus: WM_SETFOCUS or WM_KILLFOCUS, queued with
+// the input so that it comes after the keys the window still heard.
+void nativeFocusChanged(WindowHandle window, bool gained);
+// The window system put a top-level window on the screen or took it off (minimised, on another
+// workspace, withdrawn by the window manager); see isIconic.
+void nativeOnScreen(WindowHandle window, bool onScreen);
 // Destroyed by somebody else: a top-level window ends as if the program had
 // destroyed it; a child is only marked lost until its top-level window goes.
 void nativeDestroyed(WindowHandle window);

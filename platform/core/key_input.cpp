@@ -16,6 +16,12 @@ bool& downState(const KeyEvent& key)
 
 }  // namespace
 
+void forgetKeysDown()
+{
+    state().downByScanCode.fill(false);
+    state().downByVirtualKey.fill(false);
+}
+
 void postKey(const KeyEvent& key)
 {
     if (key.window == 0 || key.virtualKey == 0)

@@ -71,6 +71,20 @@ void postInput(const QueuedMessage& message)
     state().input.push_back(message);
 }
 
+void postWindowStateInput(const QueuedMessage& message)
+{
+    // Windows sends these at once instead of queueing them, so a flood of changes never piles
+    // up in front of the keyboard; here the one still waiting is brought up to date in place.
+    for (QueuedMessage& waiting : state().input) {
+        if (waiting.message.window == message.message.window &&
+            waiting.message.message == message.message.message) {
+            waiting = message;
+            return;
+        }
+    }
+    state().input.push_back(message);
+}
+
 void dropMessagesFor(WindowHandle window)
 {
     for (std::deque<QueuedMessage>* queue : {&state().posted, &state().input}) {
@@ -157,6 +171,13 @@ int getMessage(Message* message, WindowHandle window, std::uint32_t filterMin, s
         if (!core::backend().waitForEvents())
             return -1;
     }
+}
+
+bool waitMessage()
+{
+    if (peekMessage(nullptr, 0, 0, 0, PM_NOREMOVE))
+        return true;
+    return core::backend().waitForEvents();
 }
 
 bool translateMessage(const Message* message)

@@ -23,7 +23,7 @@ void nativeResized(WindowHandle window, std::int32_t width, std::int32_t height)
     QueuedMessage q;
     q.message = stampedMessage(window, WM_SIZE, 0, makePointParam(width, height));
     q.message.point = Point{};
-    postInput(q);
+    postWindowStateInput(q);
 }
 
 void nativeCloseRequested(WindowHandle window)
@@ -32,6 +32,18 @@ void nativeCloseRequested(WindowHandle window)
         return;
     QueuedMessage q;
     q.message = stampedMessage(window, WM_CLOSE, 0, 0);
+    q.message.point = Point{};
+    postWindowStateInput(q);
+}
+
+void nativeFocusChanged(WindowHandle window, bool gained)
+{
+    if (findWindow(window) == nullptr)
+        return;
+    // Keys released while another window has the keyboard never reach this one.
+    forgetKeysDown();
+    QueuedMessage q;
+    q.message = stampedMessage(window, gained ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0);
     q.message.point = Point{};
     postInput(q);
 }

@@ -23,6 +23,8 @@ struct IconPicture {
     std::vector<std::uint32_t> argb;
 };
 
+// Icon and cursor files hold a few small pictures; a larger file is no such file.
+constexpr std::uint64_t kMaxIconFileBytes = 16 * 1024 * 1024;
 // Real files hold a handful of pictures; a directory with more entries is refused. Pictures
 // with a side over kMaxIconSide are skipped (the directory cannot even state them).
 constexpr std::size_t kMaxIconEntries = 256;

@@ -39,6 +39,18 @@ void post(std::function<void()> event)
     state().pending.push_back(std::move(event));
 }
 
+// The focus moves as a window manager moves it; the windows hear of it with the other input.
+void moveFocus(WindowHandle window)
+{
+    if (window == state().focus)
+        return;
+    if (state().focus != 0)
+        post([lost = state().focus] { core::nativeFocusChanged(lost, false); });
+    state().focus = window;
+    if (window != 0)
+        post([window] { core::nativeFocusChanged(window, true); });
+}
+
 void pumpEvents()
 {
     // Events a handler injects wait for the next look, as new native events would.
@@ -129,6 +141,11 @@ void injectWheel(int delta)
         static_cast<std::intptr_t>((static_cast<std::uint32_t>(delta) & 0xFFFFu) << 16) | state().buttons;
     const core::PointerEvent event = pointerEvent(WM_MOUSEWHEEL, wParam);
     post([event] { core::postPointerEvent(event); });
+}
+
+void injectFocus(WindowHandle window)
+{
+    moveFocus(window);
 }
 
 void injectClose(WindowHandle window)

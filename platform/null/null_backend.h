@@ -89,6 +89,9 @@ void injectKey(std::uint8_t virtualKey, bool down, std::uint32_t character = 0, 
 void injectPointerMove(std::int32_t x, std::int32_t y);
 void injectButton(Button button, bool down);
 void injectWheel(int delta);
+// The window manager gives the keyboard focus to one of our top-level windows, or (0) to
+// another client's.
+void injectFocus(WindowHandle window);
 // The window manager's close button.
 void injectClose(WindowHandle window);
 // Another client destroys the native window.

@@ -158,10 +158,12 @@ void mapRecord(const WindowEntry& window, int command, bool)
     native->record.minimized = command == SW_MINIMIZE || command == SW_SHOWMINIMIZED;
     if (!native->record.topLevel)
         return;
-    if (native->record.mapped && !native->record.minimized)
-        state().focus = window.handle;
+    const bool onScreen = native->record.mapped && !native->record.minimized;
+    post([handle = window.handle, onScreen] { core::nativeOnScreen(handle, onScreen); });
+    if (onScreen)
+        moveFocus(window.handle);
     else if (state().focus == window.handle)
-        state().focus = 0;
+        moveFocus(0);
 }
 
 void moveRecord(const WindowEntry& window)

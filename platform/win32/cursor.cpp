@@ -4,7 +4,11 @@
 
 #include <cstring>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "platform/image/icon_reader.h"
+#include "platform/image/whole_file.h"
 #include "platform/win32/win32_platform.h"
 
 namespace platform {
@@ -97,6 +101,30 @@ bool isRegularFile(const char* path)
     return regular;
 }
 
+// Icon and cursor files hold a few small pictures; anything larger is no such file.
+constexpr std::uint64_t kMaxIconFileBytes = 16 * 1024 * 1024;
+
+// The system's loaders trust the file: Wine's divides by zero on some malformed ones. A .cur or
+// .ico file reaches them only once the project's own reader takes it as the same kind of
+// picture; an animated cursor (a RIFF file) goes to the system's loader as it is.
+bool readableBySystem(const char* path, bool cursor)
+{
+    if (!isRegularFile(path))
+        return false;
+    std::string content;
+    if (readWholeFile(path, kMaxIconFileBytes, content) != FileStatus::Ok)
+        return false;
+    if (cursor && content.compare(0, 4, "RIFF") == 0)
+        return true;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
+    if (cursor) {
+        IconPicture picture;
+        return readCursorPicture(bytes, content.size(), desktopCursorSize(), picture);
+    }
+    std::vector<IconPicture> pictures;
+    return readIconPictures(bytes, content.size(), pictures);
+}
+
 bool destroyPicture(std::uint32_t handle)
 {
     if (shared().count(handle) != 0)
@@ -125,7 +153,7 @@ int desktopCursorSize()
 CursorHandle loadCursorFromFile(const char* path)
 {
     // The system takes the picture of its own cursor size from the file.
-    if (path == nullptr || !isRegularFile(path))
+    if (path == nullptr || !readableBySystem(path, true))
         return 0;
     return keepCreated(LoadCursorFromFileA(path));
 }
@@ -133,7 +161,7 @@ CursorHandle loadCursorFromFile(const char* path)
 IconHandle loadIconFromFile(const char* path)
 {
     // Of an icon file's sizes, the system takes the one of its icon size.
-    if (path == nullptr || !isRegularFile(path))
+    if (path == nullptr || !readableBySystem(path, false))
         return 0;
     return keepCreated(
         static_cast<HICON>(LoadImageA(nullptr, path, IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE)));

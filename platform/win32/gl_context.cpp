@@ -79,8 +79,10 @@ bool makeCurrent(DeviceContextHandle dc, GLContextHandle context)
 {
     if (context == 0)
         return wglMakeCurrent(nullptr, nullptr) != 0;
-    if (wglMakeCurrent(win32::hdc(dc), win32::native<HGLRC>(context)))
+    if (wglMakeCurrent(win32::hdc(dc), win32::native<HGLRC>(context))) {
+        win32::applySwapInterval();
         return true;
+    }
     win32::noteFailure("wglMakeCurrent");
     return false;
 }

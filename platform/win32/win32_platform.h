@@ -58,6 +58,9 @@ LRESULT CALLBACK classWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 
 HINSTANCE instance();
 
+// Asks the driver for platform::swapIntervalRequest() on the current context's window.
+void applySwapInterval();
+
 // Keeps the system's reason for the failure of `call` (the text of GetLastError's code) as the
 // one lastError() gives.
 void noteFailure(const char* call);

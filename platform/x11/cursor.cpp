@@ -1,17 +1,17 @@
 // Native cursors: system cursors from the cursor theme (or the core cursor
-// font), Xcursor cursor and icon files, and X cursors of pictures made from
-// ARGB pixels.
+// font), Xcursor and animated (.ani) cursor and icon files, read by the
+// bounded readers of platform/image, and X cursors of pictures made from ARGB
+// pixels.
 #include <X11/Xcursor/Xcursor.h>
 #include <X11/cursorfont.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "platform/cursor.h"
+#include "platform/image/ani_reader.h"
+#include "platform/image/whole_file.h"
+#include "platform/image/xcursor_reader.h"
 #include "platform/x11/x11_platform.h"
 
 namespace platform::x11 {
@@ -43,45 +43,16 @@ constexpr SystemCursor kSystemCursors[] = {
     {IDC_HELP, {"help", "question_arrow", nullptr}, XC_question_arrow},
 };
 
-// The pixels of an Xcursor image with the premultiplication undone, so they have the layout of
-// the others.
-std::vector<std::uint32_t> straightAlpha(const XcursorImage& image)
+// The contents of a regular file no larger than an icon or cursor file may be; false for
+// anything else.
+bool readCursorFileBytes(const char* path, std::string& content)
 {
-    std::vector<std::uint32_t> argb(static_cast<std::size_t>(image.width) * image.height);
-    for (std::size_t i = 0; i < argb.size(); ++i) {
-        const std::uint32_t p = image.pixels[i];
-        const std::uint32_t a = p >> 24;
-        if (a == 0) {
-            argb[i] = 0;
-            continue;
-        }
-        const std::uint32_t r = std::min<std::uint32_t>(255, ((p >> 16) & 0xFF) * 255 / a);
-        const std::uint32_t g = std::min<std::uint32_t>(255, ((p >> 8) & 0xFF) * 255 / a);
-        const std::uint32_t b = std::min<std::uint32_t>(255, (p & 0xFF) * 255 / a);
-        argb[i] = (a << 24) | (r << 16) | (g << 8) | b;
-    }
-    return argb;
+    return readWholeFile(path, kMaxIconFileBytes, content) == FileStatus::Ok;
 }
 
-struct CloseFile {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, CloseFile>;
-
-// Opens a regular file for reading, null for anything else: opening a FIFO without a writer
-// would block, and a device may never end.
-File openRegularFile(const char* path)
+const std::uint8_t* bytesOf(const std::string& content)
 {
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    struct stat info;
-    std::FILE* file = nullptr;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        file = ::fdopen(fd, "rb");
-    if (file == nullptr)
-        ::close(fd);
-    return File(file);
+    return reinterpret_cast<const std::uint8_t*>(content.data());
 }
 
 struct DestroyImages {
@@ -89,8 +60,43 @@ struct DestroyImages {
 };
 using Images = std::unique_ptr<XcursorImages, DestroyImages>;
 
-// Larger pictures are no cursor; the pixel count of one cannot overflow.
-constexpr XcursorDim kMaxCursorSide = 1024;
+// An Xcursor image of a picture, which Xcursor wants with premultiplied alpha; null when out of
+// memory.
+XcursorImage* premultipliedImage(int width, int height, int hotX, int hotY, const std::uint32_t* argb)
+{
+    XcursorImage* xc = XcursorImageCreate(width, height);
+    if (xc == nullptr)
+        return nullptr;
+    xc->xhot = static_cast<XcursorDim>(hotX);
+    xc->yhot = static_cast<XcursorDim>(hotY);
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t p = argb[i];
+        const std::uint32_t a = p >> 24;
+        const std::uint32_t r = ((p >> 16) & 0xFF) * a / 255;
+        const std::uint32_t g = ((p >> 8) & 0xFF) * a / 255;
+        const std::uint32_t b = (p & 0xFF) * a / 255;
+        xc->pixels[i] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+    return xc;
+}
+
+// The native cursor of an animation's frames, each shown for its delay.
+::Cursor animatedCursor(Display* display, const std::vector<CursorFrame>& frames)
+{
+    const Images images(XcursorImagesCreate(static_cast<int>(frames.size())));
+    if (!images)
+        return 0;
+    for (const CursorFrame& frame : frames) {
+        const IconPicture& p = frame.picture;
+        XcursorImage* image = premultipliedImage(p.width, p.height, p.hotX, p.hotY, p.argb.data());
+        if (image == nullptr)
+            return 0;
+        image->delay = frame.delayMilliseconds;
+        images->images[images->nimage++] = image;
+    }
+    return XcursorImagesLoadCursor(display, images.get());
+}
 
 }  // namespace
 
@@ -104,20 +110,10 @@ core::NativeCursor cursorFromPicture(const CursorImage& image)
     DisplayState* s = openedDisplayState();
     if (s == nullptr || !s->hasRender)
         return 0;
-    XcursorImage* xc = XcursorImageCreate(image.width, image.height);
+    XcursorImage* xc =
+        premultipliedImage(image.width, image.height, image.hotX, image.hotY, image.argb.data());
     if (xc == nullptr)
         return 0;
-    xc->xhot = static_cast<XcursorDim>(image.hotX);
-    xc->yhot = static_cast<XcursorDim>(image.hotY);
-    // Xcursor wants premultiplied alpha.
-    for (std::size_t i = 0; i < image.argb.size(); ++i) {
-        const std::uint32_t p = image.argb[i];
-        const std::uint32_t a = p >> 24;
-        const std::uint32_t r = ((p >> 16) & 0xFF) * a / 255;
-        const std::uint32_t g = ((p >> 8) & 0xFF) * a / 255;
-        const std::uint32_t b = (p & 0xFF) * a / 255;
-        xc->pixels[i] = (a << 24) | (r << 16) | (g << 8) | b;
-    }
     const ::Cursor cursor = XcursorImageLoadCursor(s->display, xc);
     XcursorImageDestroy(xc);
     return cursor;
@@ -156,51 +152,40 @@ int cursorSize()
 bool loadCursorFile(const char* path, CursorImage* out)
 {
     DisplayState* s = openedDisplayState();
-    if (s == nullptr)
+    std::string content;
+    if (s == nullptr || !readCursorFileBytes(path, content))
         return false;
-    const File file = openRegularFile(path);
-    if (!file)
+    const std::uint8_t* data = bytesOf(content);
+    std::vector<CursorFrame> frames;
+    const bool read = isAniFile(data, content.size())
+                          ? readAniFrames(data, content.size(), desktopCursorSize(), frames)
+                          : readXcursorFrames(data, content.size(), desktopCursorSize(), frames);
+    if (!read)
         return false;
-    // Every frame of the size nearest to the desktop's.
-    const Images images(XcursorFileLoadImages(file.get(), desktopCursorSize()));
-    if (!images || images->nimage < 1)
-        return false;
-    const XcursorImage& first = *images->images[0];
-    if (first.width == 0 || first.height == 0 || first.width > kMaxCursorSide ||
-        first.height > kMaxCursorSide)
-        return false;
-    out->width = static_cast<int>(first.width);
-    out->height = static_cast<int>(first.height);
-    out->hotX = static_cast<int>(std::min(first.xhot, first.width - 1));
-    out->hotY = static_cast<int>(std::min(first.yhot, first.height - 1));
-    out->argb = straightAlpha(first);
-    out->cursor = s->hasRender ? XcursorImagesLoadCursor(s->display, images.get()) : 0;
+    const IconPicture& first = frames.front().picture;
+    out->width = first.width;
+    out->height = first.height;
+    out->hotX = first.hotX;
+    out->hotY = first.hotY;
+    out->argb = first.argb;
+    out->cursor = s->hasRender ? animatedCursor(s->display, frames) : 0;
     return true;
 }
 
 bool loadIconFile(const char* path, std::vector<CursorImage::Picture>* sizes)
 {
-    const File file = openRegularFile(path);
-    if (!file)
+    std::string content;
+    if (!readCursorFileBytes(path, content))
         return false;
-    const Images images(XcursorFileLoadAllImages(file.get()));
-    if (!images)
+    const std::uint8_t* data = bytesOf(content);
+    std::vector<IconPicture> pictures;
+    const bool read = isAniFile(data, content.size()) ? readAniIconPictures(data, content.size(), pictures)
+                                                      : readXcursorSizes(data, content.size(), pictures);
+    if (!read)
         return false;
-    // The first frame of each size; the others are the animation's.
-    std::vector<const XcursorImage*> frames;
-    for (int i = 0; i < images->nimage; ++i) {
-        const XcursorImage* frame = images->images[i];
-        if (frame->width == 0 || frame->height == 0 || frame->width > kMaxCursorSide ||
-            frame->height > kMaxCursorSide)
-            continue;
-        if (std::none_of(frames.begin(), frames.end(),
-                         [&](const XcursorImage* f) { return f->size == frame->size; }))
-            frames.push_back(frame);
-    }
-    for (const XcursorImage* frame : frames)
-        sizes->push_back(CursorImage::Picture{static_cast<int>(frame->width), static_cast<int>(frame->height),
-                                              straightAlpha(*frame)});
-    return !sizes->empty();
+    for (IconPicture& p : pictures)
+        sizes->push_back(CursorImage::Picture{p.width, p.height, std::move(p.argb)});
+    return true;
 }
 
 }  // namespace platform::x11

@@ -1,6 +1,7 @@
 #include "platform/x11/dialog_font.h"
 
 #include <cctype>
+#include <cstdlib>
 
 namespace platform::x11 {
 namespace {
@@ -43,19 +44,53 @@ DialogFont::~DialogFont()
         XFreeFont(display_, core_);
 }
 
-bool DialogFont::open(double pixelSize, bool bold)
+bool DialogFont::open(double pixelSize, bool bold, const std::vector<std::u32string>& texts, int maxWidth)
 {
     xft_ =
         bold ? XftFontOpen(display_, screen_, XFT_FAMILY, XftTypeString, "sans-serif", XFT_WEIGHT,
                            XftTypeInteger, XFT_WEIGHT_BOLD, XFT_PIXEL_SIZE, XftTypeDouble, pixelSize, nullptr)
              : XftFontOpen(display_, screen_, XFT_FAMILY, XftTypeString, "sans-serif", XFT_PIXEL_SIZE,
                            XftTypeDouble, pixelSize, nullptr);
-    if (xft_ != nullptr) {
+    if (xft_ != nullptr && writesReadably(pixelSize, texts, maxWidth)) {
         ascent_ = xft_->ascent;
         descent_ = xft_->descent;
         return true;
     }
+    if (xft_ != nullptr) {
+        XftFontClose(display_, xft_);
+        xft_ = nullptr;
+    }
     return openCore();
+}
+
+// A damaged font file may still open and match: glyphs missing, empty or of absurd size (a
+// broken glyph table, a wrong units-per-em) would leave the box without a readable word, or
+// as wide as the screen with one giant letter, so that a default button is taken unread.
+bool DialogFont::writesReadably(double pixelSize, const std::vector<std::u32string>& texts,
+                                int maxWidth) const
+{
+    // Generous: an em is pixelSize, and no letter of a text font is three ems tall or wide.
+    const double limit = 3 * pixelSize;
+    const int lineHeight = xft_->ascent + xft_->descent;
+    if (xft_->ascent <= 0 || xft_->descent < 0 || lineHeight > limit || lineHeight < pixelSize / 2)
+        return false;
+    for (const std::u32string& text : texts) {
+        for (const char32_t c : text) {
+            if (c == U' ' || c == 0xA0)
+                continue;
+            const FcChar32 glyph = c;
+            XGlyphInfo extents{};
+            if (!XftCharExists(display_, xft_, glyph))
+                return false;
+            XftTextExtents32(display_, xft_, &glyph, 1, &extents);
+            if (extents.width == 0 || extents.height == 0 || extents.width > limit ||
+                extents.height > limit || std::abs(extents.xOff) > limit)
+                return false;
+        }
+        if (advance(text) > maxWidth)
+            return false;
+    }
+    return true;
 }
 
 bool DialogFont::openCore()

@@ -21,8 +21,9 @@ public:
     DialogFont(const DialogFont&) = delete;
     DialogFont& operator=(const DialogFont&) = delete;
 
-    // False when neither an Xft font nor a core font can be had.
-    bool open(double pixelSize, bool bold);
+    // False when neither an Xft font nor a core font can be had. The Xft font is taken only when
+    // it writes every one of `texts` readably within `maxWidth` pixels (see writesReadably).
+    bool open(double pixelSize, bool bold, const std::vector<std::u32string>& texts, int maxWidth);
 
     int ascent() const { return ascent_; }
     int descent() const { return descent_; }
@@ -45,6 +46,7 @@ public:
 private:
     enum class CoreEncoding { kUnicode, kLatin1, kAscii };
     bool openCore();
+    bool writesReadably(double pixelSize, const std::vector<std::u32string>& texts, int maxWidth) const;
     std::vector<XChar2b> coreChars(const std::u32string& text) const;
 
     Display* display_;

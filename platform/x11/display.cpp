@@ -122,6 +122,7 @@ DisplayState* displayState()
 {
     if (gState.display != nullptr)
         return &gState;
+    ensureDescriptorHeadroom();
     const char* name = std::getenv("DISPLAY");
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
@@ -129,7 +130,10 @@ DisplayState* displayState()
                                        ? std::string("cannot open the X display: DISPLAY is not set")
                                        : std::string("cannot open the X display (DISPLAY=\"") + name + "\")";
         if (!gReported)
-            std::fprintf(stderr, "lumora: %s\n", reason.c_str());
+            std::fprintf(stderr,
+                         "lumora: %s; start the program from a desktop session, or run it on a virtual "
+                         "screen with xvfb-run (Debian package xvfb)\n",
+                         reason.c_str());
         gReported = true;
         noteFailure(reason);
         return nullptr;

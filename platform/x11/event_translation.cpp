@@ -59,6 +59,7 @@ bool isRepeatRelease(DisplayState& state, const XKeyEvent& key)
 
 void translateKey(DisplayState& state, XKeyEvent& key, bool press)
 {
+    refreshKeyTable(state);
     const WindowHandle window = windowFromNative(key.window);
     const KeyInfo info = keyInfoForKeycode(key.keycode);
     if (window == 0 || info.virtualKey == 0 || (!press && isRepeatRelease(state, key)))
@@ -137,6 +138,19 @@ void translateMotion(XMotionEvent& motion)
     core::postPointerEvent(event);
 }
 
+// Keys released while another window has the keyboard never reach us, so the window is told it
+// lost the focus and whatever it holds down counts as released. Focus moving between our own
+// windows' parts, or following the pointer, is no change of the top-level window's focus.
+void translateFocus(const XFocusChangeEvent& focus)
+{
+    if (focus.detail == NotifyInferior || focus.detail == NotifyPointer)
+        return;
+    const WindowHandle window = windowFromNative(focus.window);
+    if (window == 0)
+        return;
+    core::nativeFocusChanged(window, focus.type == FocusIn);
+}
+
 void translateDestroy(const XDestroyWindowEvent& destroyed)
 {
     // Our own windows leave the table before the server reports them gone, so
@@ -159,6 +173,7 @@ void pumpEvents()
         XNextEvent(s->display, &event);
         translateEvent(*s, event);
     }
+    refreshKeyTable(*s);
 }
 
 bool waitForEvents()
@@ -200,6 +215,16 @@ void translateEvent(DisplayState& state, XEvent& event)
             break;
         case DestroyNotify:
             translateDestroy(event.xdestroywindow);
+            break;
+        case FocusIn:
+        case FocusOut:
+            translateFocus(event.xfocus);
+            break;
+        case MapNotify:
+        case UnmapNotify:
+            core::nativeOnScreen(
+                windowFromNative(event.type == MapNotify ? event.xmap.window : event.xunmap.window),
+                event.type == MapNotify);
             break;
         case ClientMessage:
             if (event.xclient.message_type == state.atoms.wmProtocols && event.xclient.format == 32 &&

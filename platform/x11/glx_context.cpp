@@ -210,6 +210,7 @@ core::NativeContext createGlxContext(const WindowEntry& window)
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
         return 0;
+    keepDriverBlocks();
     const PixelFormat& format = formats(*s)[static_cast<std::size_t>(window.pixelFormat) - 1];
     GLXContext context = nullptr;
     {
@@ -246,6 +247,7 @@ bool bindGlxContext(const WindowEntry* window, core::NativeContext context)
                     (trap.failed() ? ": " + trap.errorText() : std::string()));
         return false;
     }
+    applySwapInterval(*s, xwindowOf(*window));
     return true;
 }
 

@@ -273,6 +273,8 @@ namespace {
 // One table per layout group; the active group's answers.
 std::array<KeyTable, XkbNumKbdGroups> gGroupTables{};
 int gActiveGroup = 0;
+// The server's keyboard changed since the table was built.
+bool gKeyTableStale = false;
 
 // The group a key uses while `group` is active: keys with fewer groups wrap,
 // clamp or redirect as their description says.
@@ -380,10 +382,13 @@ void buildKeyTable(DisplayState& state)
 
 void keyboardEvent(DisplayState& state, XEvent& event)
 {
+    // A rebuild asks the server for the whole keyboard; a burst of changes (a layout switcher,
+    // another client remapping keys) costs one, made before the next key or after the burst.
     if (event.type == MappingNotify) {
-        XRefreshKeyboardMapping(&event.xmapping);
-        if (event.xmapping.request != MappingPointer)
-            rebuildKeyTable(state);
+        if (event.xmapping.request != MappingPointer) {
+            noteMappingChange(event.xmapping);
+            gKeyTableStale = true;
+        }
         return;
     }
     if (!state.hasXkb || event.type != state.xkbEventBase)
@@ -391,11 +396,11 @@ void keyboardEvent(DisplayState& state, XEvent& event)
     auto& xkb = reinterpret_cast<XkbEvent&>(event);
     switch (xkb.any.xkb_type) {
         case XkbMapNotify:
-            XkbRefreshKeyboardMapping(&xkb.map);
-            rebuildKeyTable(state);
+            noteXkbMapChange(xkb.map);
+            gKeyTableStale = true;
             break;
         case XkbNewKeyboardNotify:
-            rebuildKeyTable(state);
+            gKeyTableStale = true;
             break;
         case XkbStateNotify:
             if ((xkb.state.changed & XkbGroupStateMask) != 0 && xkb.state.group >= 0 &&
@@ -405,6 +410,15 @@ void keyboardEvent(DisplayState& state, XEvent& event)
         default:
             break;
     }
+}
+
+void refreshKeyTable(DisplayState& state)
+{
+    if (!gKeyTableStale)
+        return;
+    gKeyTableStale = false;
+    refreshXlibKeyboard();
+    rebuildKeyTable(state);
 }
 
 KeyInfo keyInfoForKeycode(unsigned keycode)

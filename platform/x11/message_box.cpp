@@ -79,6 +79,8 @@ std::vector<std::u32string> splitLines(const char* text)
 struct Button {
     std::u32string label;
     int answer;
+    // The index in the label of the letter that answers it (underlined), or npos for none.
+    std::size_t mnemonic = std::u32string::npos;
     int x = 0;
     int y = 0;
     int width = 0;
@@ -96,8 +98,8 @@ public:
           yesNo_((type & 0x0F) == MB_YESNO)
     {
         if (yesNo_) {
-            buttons_.push_back({U"S\u00EC", IDYES});
-            buttons_.push_back({U"No", IDNO});
+            buttons_.push_back({U"S\u00EC", IDYES, 0});
+            buttons_.push_back({U"No", IDNO, 0});
         } else {
             buttons_.push_back({U"OK", IDOK});
         }
@@ -135,6 +137,8 @@ private:
         done_ = true;
     }
     void handleKey(XKeyEvent& event);
+    int buttonForLetter(KeySym key) const;
+    void drawMnemonic(const Button& button, int labelX, int baseline);
     void takeFocusOnceViewable();
     int buttonAt(int x, int y) const;
     void setHover(int index);
@@ -195,6 +199,7 @@ private:
 
 bool MessageBoxDialog::init()
 {
+    x11::ensureDescriptorHeadroom();
     display_ = XOpenDisplay(nullptr);
     if (display_ == nullptr) {
         const char* name = std::getenv("DISPLAY");
@@ -219,7 +224,14 @@ bool MessageBoxDialog::init()
     colormap_ = DefaultColormap(display_, screen_);
     font_.emplace(display_, screen_, visual_, colormap_);
     iconFont_.emplace(display_, screen_, visual_, colormap_);
-    if (!font_->open(kTextPixelSize, false) || !iconFont_->open(kIconPixelSize, true)) {
+    // Whatever font is chosen must write the box's texts within the screen.
+    std::vector<std::u32string> texts = lines_;
+    for (const Button& button : buttons_) {
+        texts.push_back(button.label);
+    }
+    const int screenWidth = monitor_.right - monitor_.left;
+    if (!font_->open(kTextPixelSize, false, texts, screenWidth - 2 * kMargin - kIconSize - kIconGap) ||
+        !iconFont_->open(kIconPixelSize, true, {U"?"}, kIconSize)) {
         failure_ = "no font to write it with";
         return false;
     }
@@ -342,7 +354,7 @@ bool MessageBoxDialog::createWindow()
     XSetWMProtocols(display_, window_, &wmDeleteWindow_, 1);
 
     // A window manager may move the box; it offers no resizing, minimising or maximising, and
-    // for a question no close button, as closing could not answer it.
+    // for a question no close button: the buttons say what closing would answer.
     using namespace x11::motif;
     x11::MotifWmHints motif;
     motif.flags = kHintsFunctions | kHintsDecorations;
@@ -429,6 +441,8 @@ void MessageBoxDialog::handleKey(XKeyEvent& event)
             focus += 1;
             break;
         default:
+            if (const int index = buttonForLetter(key); index >= 0)
+                finish(buttons_[static_cast<std::size_t>(index)].answer);
             return;
     }
     focus %= count;
@@ -436,6 +450,29 @@ void MessageBoxDialog::handleKey(XKeyEvent& event)
         focused_ = focus;
         redraw();
     }
+}
+
+// The button whose underlined letter the key types, in either case, on whatever layout the
+// keyboard has; -1 for none.
+int MessageBoxDialog::buttonForLetter(KeySym key) const
+{
+    KeySym lower = NoSymbol;
+    KeySym upper = NoSymbol;
+    XConvertCase(key, &lower, &upper);
+    // Latin-1 keysyms are their characters' code points.
+    if (lower == NoSymbol || lower > 0xFF)
+        return -1;
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        const Button& b = buttons_[i];
+        if (b.mnemonic >= b.label.size())
+            continue;
+        KeySym letterLower = NoSymbol;
+        KeySym letterUpper = NoSymbol;
+        XConvertCase(static_cast<KeySym>(b.label[b.mnemonic]), &letterLower, &letterUpper);
+        if (letterLower == lower)
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 int MessageBoxDialog::loop()
@@ -496,9 +533,11 @@ int MessageBoxDialog::loop()
                 }
                 break;
             case ClientMessage:
+                // A window manager may offer closing although the hints ask it not to; for a
+                // question that is the safe answer, No.
                 if (event.xclient.message_type == wmProtocols_ && event.xclient.format == 32 &&
-                    static_cast<Atom>(event.xclient.data.l[0]) == wmDeleteWindow_ && !yesNo_) {
-                    finish(IDOK);
+                    static_cast<Atom>(event.xclient.data.l[0]) == wmDeleteWindow_) {
+                    finish(yesNo_ ? IDNO : IDOK);
                 }
                 break;
             default:
@@ -534,7 +573,21 @@ void MessageBoxDialog::drawButton(std::size_t index)
     fill(face, b.x + border, b.y + border, b.width - 2 * border, b.height - 2 * border);
     const int labelWidth = font_->advance(b.label);
     const int baseline = b.y + (b.height - (font_->ascent() + font_->descent())) / 2 + font_->ascent();
-    font_->draw(buffer_, gc_, colours_[kText], b.x + (b.width - labelWidth) / 2, baseline, b.label);
+    const int labelX = b.x + (b.width - labelWidth) / 2;
+    font_->draw(buffer_, gc_, colours_[kText], labelX, baseline, b.label);
+    drawMnemonic(b, labelX, baseline);
+}
+
+// The answering letter is underlined, as Windows draws a button's mnemonic: a line of the
+// text's colour under the letter's advance, just below the baseline.
+void MessageBoxDialog::drawMnemonic(const Button& button, int labelX, int baseline)
+{
+    if (button.mnemonic >= button.label.size())
+        return;
+    const int x = labelX + font_->advance(button.label.substr(0, button.mnemonic));
+    const int width = font_->advance(button.label.substr(button.mnemonic, 1));
+    const int y = baseline + std::max(1, font_->descent() / 2);
+    fill(kText, x, y, width, 1);
 }
 
 void MessageBoxDialog::redraw()

@@ -4,6 +4,7 @@
 // X11 tests of the platform) includes this header.
 #pragma once
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -78,6 +79,12 @@ MonitorArea primaryMonitor(DisplayState& state);
 MonitorArea primaryMonitor(Display* display, int screen, bool randrMonitors);
 bool hasRandrMonitors(Display* display);
 
+// Before the first connection to the X server: raises the soft limit of open files to
+// kDescriptorsNeeded where the hard limit allows, and otherwise ends the process with exit code
+// 1 and a message saying so.
+constexpr unsigned long kDescriptorsNeeded = 16;
+void ensureDescriptorHeadroom();
+
 // The open display, opening it on first use; null when that is impossible
 // (lastError() says why).
 DisplayState* displayState();
@@ -133,8 +140,16 @@ using KeyTable = std::array<KeyInfo, 256>;
 // none, every other key by its keysyms.
 KeyTable keyTableForGroup(const std::vector<GroupKey>& keys);
 void buildKeyTable(DisplayState& state);
-// Follows keyboard mapping, layout and group changes (other events are ignored).
+// Follows keyboard mapping, layout and group changes (other events are ignored); a change of
+// mapping or layout only marks the table out of date.
 void keyboardEvent(DisplayState& state, XEvent& event);
+// Rebuilds the table once if a change marked it out of date, refreshing Xlib's own copy of
+// the keyboard first.
+void refreshKeyTable(DisplayState& state);
+// The changes a burst of notifications made, merged for one refresh of Xlib's copy.
+void noteMappingChange(const XMappingEvent& event);
+void noteXkbMapChange(const XkbMapNotifyEvent& event);
+void refreshXlibKeyboard();
 KeyInfo keyInfoForKeycode(unsigned keycode);
 
 // Translates every X event that is already waiting.
@@ -185,9 +200,14 @@ void drawStatusBar(const WindowEntry& window, const std::vector<std::int32_t>& e
 int chooseFbConfig(const PixelFormatDescriptor& request);
 int describeFbConfig(int format, PixelFormatDescriptor* out);
 bool fbConfigDrawsOnWindows(int format);
+// Sets the allocator so that the GL driver's per-frame blocks are reused (glibc only); once
+// before the first context, every later call does nothing.
+void keepDriverBlocks();
 core::NativeContext createGlxContext(const WindowEntry& window);
 bool bindGlxContext(const WindowEntry* window, core::NativeContext context);
 void destroyGlxContext(core::NativeContext context);
 bool swapWindowBuffers(const WindowEntry& window, bool current);
+// Asks the driver for platform::swapIntervalRequest() on the window the current context draws on.
+void applySwapInterval(DisplayState& state, ::Window drawable);
 
 }  // namespace platform::x11

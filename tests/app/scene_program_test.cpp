@@ -1,7 +1,9 @@
 // The metaball-scene program end to end on a private X server, driven through XTest and
 // judged from what the screen shows. Every picture is saved as a test artifact.
-#include <X11/keysym.h>
 #include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 
@@ -151,6 +153,29 @@ TEST_F(SceneProgramTest, AsksFirstThenNoGivesTheWindowedSceneAndEscEndsIt)
     ASSERT_FALSE(reference.empty()) << "the reference question could not be shown";
     save(reference, "scene-question-reference");
     EXPECT_EQ(testing_support::differenceCount(asked, reference), 0);
+}
+
+// Another client moving and resizing the window as fast as it can, each change told to the
+// program: the program still hears Esc after the flood. (The program takes one message a frame;
+// the changes wait as one size message, not as tens of thousands in front of the key.)
+TEST_F(SceneProgramTest, EscStillEndsTheProgramAfterAFloodOfResizesFromAnotherClient)
+{
+    openWindowed();
+    Display* display = session_.x().display();
+    const Window window = session_.scene();
+    const std::optional<Rect> area = testing_support::clientGeometry(display, window);
+    ASSERT_TRUE(area);
+    for (int i = 0; i < 250000; ++i)
+        XMoveResizeWindow(display, window, i % 7, i % 5, 400 + i % 300, 300 + i % 200);
+    // Back where it was, under the pointer that types the key.
+    XMoveResizeWindow(display, window, 0, 0, static_cast<unsigned>(area->width),
+                      static_cast<unsigned>(area->height));
+    XSync(display, False);
+    session_.input().keyTap(XK_Escape);
+    const testing_support::ProcessResult result = session_.process().wait(120s);
+    EXPECT_TRUE(result.exitedWith(0)) << "exit " << result.exitCode << " signal " << result.signal
+                                      << (result.timedOut ? ", still running after the flood" : "") << "\n"
+                                      << result.err;
 }
 
 TEST_F(SceneProgramTest, YesGivesAFullScreenWindow)

@@ -5,6 +5,7 @@
 #include <X11/Xcursor/Xcursor.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -110,6 +111,24 @@ ts::ProcessResult quitWithEscape(ts::XTestInput& input, ts::ChildProcess& scene)
     return scene.wait(10s);
 }
 
+// Clicks "No", the last button at the box's bottom right: 88 x 26 pixels, 12 in from the edges.
+::testing::AssertionResult clickNo(ts::XConnection& x, ts::XTestInput& input)
+{
+    const std::optional<Window> question =
+        ts::findWindowByTitle(x.display(), scene_test::kQuestionTitle, 10s);
+    if (!question)
+        return ::testing::AssertionFailure() << "the start-up question did not appear";
+    std::optional<ts::Rect> box;
+    if (!ts::waitUntil([&] {
+            box = ts::clientGeometry(x.display(), *question);
+            return box && ts::isViewable(x.display(), *question);
+        }))
+        return ::testing::AssertionFailure() << "the question never showed";
+    if (!input.click(box->x + box->width - 12 - 44, box->y + box->height - 12 - 13))
+        return ::testing::AssertionFailure() << "cannot click";
+    return ::testing::AssertionSuccess();
+}
+
 TEST(SceneStartUpTest, AMouseAnsweredStartWritesNothingOnStderrAndShowsTheThemesCursor)
 {
     ts::XConnection x;
@@ -128,16 +147,7 @@ TEST(SceneStartUpTest, AMouseAnsweredStartWritesNothingOnStderrAndShowsTheThemes
                            {"XCURSOR_THEME", std::string("lumora-test")},
                            {"XCURSOR_SIZE", std::to_string(kArrowSize)}};
     ASSERT_TRUE(scene.start(METABALL_SCENE_PATH, options)) << scene.error();
-    const std::optional<Window> question =
-        ts::findWindowByTitle(x.display(), scene_test::kQuestionTitle, 10s);
-    ASSERT_TRUE(question) << "the start-up question did not appear";
-    std::optional<ts::Rect> box;
-    ASSERT_TRUE(ts::waitUntil([&] {
-        box = ts::clientGeometry(x.display(), *question);
-        return box && ts::isViewable(x.display(), *question);
-    }));
-    // "No" is the last button, at the box's bottom right: 88 x 26 pixels, 12 in from the edges.
-    ASSERT_TRUE(input.click(box->x + box->width - 12 - 44, box->y + box->height - 12 - 13));
+    ASSERT_TRUE(clickNo(x, input));
 
     const std::optional<Window> window = ts::findWindowByTitle(x.display(), scene_test::kSceneTitle, 10s);
     ASSERT_TRUE(window) << "no scene window after a click on No";
@@ -154,6 +164,58 @@ TEST(SceneStartUpTest, AMouseAnsweredStartWritesNothingOnStderrAndShowsTheThemes
     const ts::ProcessResult result = quitWithEscape(input, scene);
     EXPECT_TRUE(result.exitedWith(0)) << "exit " << result.exitCode << ", signal " << result.signal;
     EXPECT_EQ(result.err, "");
+}
+
+// Under the sanitizers, with the system's own fontconfig configuration and leak checks on (the
+// suite turns them off for its other GUI programs, for Mesa's sake): start, No, Esc end with
+// exit code 0 and nothing on stderr. Elsewhere the same run is simply a clean one.
+TEST(SceneStartUpTest, ACleanRunEndsWithExitCodeZeroUnderLeakChecks)
+{
+    ts::XConnection x;
+    ASSERT_TRUE(x.ok());
+    ts::XTestInput input(x.display());
+    ASSERT_TRUE(input.available());
+    ts::ChildProcess scene;
+    ts::ProcessOptions options;
+    options.environment = {{"ASAN_OPTIONS", std::string("detect_leaks=1")},
+                           {"FONTCONFIG_FILE", std::nullopt}};
+    ASSERT_TRUE(scene.start(METABALL_SCENE_PATH, options)) << scene.error();
+    ASSERT_TRUE(clickNo(x, input));
+    const std::optional<Window> window = ts::findWindowByTitle(x.display(), scene_test::kSceneTitle, 30s);
+    ASSERT_TRUE(window) << "no scene window after a click on No";
+    ASSERT_TRUE(ts::waitUntil([&] { return ts::isViewable(x.display(), *window); }));
+    const std::optional<ts::Rect> area = ts::clientGeometry(x.display(), *window);
+    ASSERT_TRUE(area);
+    ASSERT_TRUE(input.moveTo(area->center().x, area->center().y));
+    input.keyTap(XK_Escape);
+    const ts::ProcessResult result = scene.wait(60s);
+    EXPECT_TRUE(result.exitedWith(0)) << "exit " << result.exitCode << ", signal " << result.signal << "\n"
+                                      << result.err;
+    EXPECT_EQ(result.err, "");
+}
+
+// Four descriptors: standard input, output, error and one connection to the X server. The
+// program ends at once with a clear message and exit code 1 instead of putting up a box it
+// cannot follow with a window; waiting behind that box is what the deadline catches.
+TEST(SceneStartUpTest, TooFewFileDescriptorsEndTheProgramWithAMessage)
+{
+    ts::XConnection x;
+    ASSERT_TRUE(x.ok());
+    ts::ChildProcess scene;
+    ASSERT_TRUE(scene.startFunction([] {
+        // As from a shell: only the standard three are open.
+        for (int fd = 3; fd < 1024; ++fd) close(fd);
+        const rlimit four{4, 4};
+        if (setrlimit(RLIMIT_NOFILE, &four) != 0)
+            return 120;
+        execl(METABALL_SCENE_PATH, METABALL_SCENE_PATH, static_cast<char*>(nullptr));
+        return 121;
+    })) << scene.error();
+    const ts::ProcessResult result = scene.wait(60s);
+    EXPECT_TRUE(result.exitedWith(1)) << "exit " << result.exitCode << ", signal " << result.signal
+                                      << (result.timedOut ? ", still running" : "") << "\n"
+                                      << result.err;
+    EXPECT_NE(result.err.find("too few file descriptors"), std::string::npos) << result.err;
 }
 
 // The server's core font path pointed at a directory without fonts for the test's time, so

@@ -229,6 +229,39 @@ TEST_F(WindowProcTest, KeyTableFollowsDownRepeatAndUp)
     }
 }
 
+TEST_F(WindowProcTest, LosingTheFocusReleasesEveryHeldKeyAsItsKeyUpWould)
+{
+    framework_test::drainMessages();
+    // Held in the window, released after another client took the keyboard: no key-up comes.
+    platform::null::injectKey('W', true);
+    platform::null::injectKey('1', true);
+    platform::null::injectKey(platform::VK_NUMPAD1, true);
+    platform::null::injectFocus(0);
+    platform::null::injectKey('W', false);
+    framework_test::drainMessages();
+    MouseFree = true;
+    EXPECT_EQ(SetKey['W'], 0);
+    EXPECT_EQ(SetKey['1'], 0);
+    EXPECT_EQ(SetKey[platform::VK_NUMPAD1], 0);
+
+    // Back in the window, keys count again; losing the focus with one held ends mouse look,
+    // as its release would, and with none held leaves it alone.
+    platform::null::injectFocus(hWindow);
+    platform::null::injectKey('R', true);
+    framework_test::drainMessages();
+    EXPECT_EQ(SetKey['R'], -1);
+    EXPECT_TRUE(MouseFree);
+    send(platform::WM_KILLFOCUS, 0);
+    EXPECT_EQ(SetKey['R'], 0);
+    EXPECT_FALSE(MouseFree);
+    MouseFree = true;
+    send(platform::WM_KILLFOCUS, 0);
+    EXPECT_TRUE(MouseFree);
+    MouseFree = false;
+    platform::null::injectFocus(hWindow);
+    framework_test::drainMessages();
+}
+
 TEST_F(WindowProcTest, SetGLKeyReadsTheEntryOfTheCharacterCode)
 {
     send(platform::WM_KEYDOWN, 'A', 1);

@@ -1,11 +1,12 @@
 // Writes the seed corpora of the fuzz targets: small BMP files of every accepted layout
-// (bmp/), the same files behind a key colour and tolerance (region/), and icon and cursor
-// files (icon/).
+// (bmp/), the same files behind a key colour and tolerance (region/), icon and cursor
+// files (icon/), and Xcursor and animated cursor files (cursor/).
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tests/support/bmp_builder.h"
+#include "tests/support/cursor_file_builder.h"
 
 using namespace bitmap_tests;
 
@@ -96,6 +97,25 @@ int main(int argc, char** argv)
             if (!writeFile(out + "/icon/" + std::to_string(type) + "_" + std::to_string(bpp) + ".ico",
                            buildIconFile(type, {entry, entry})))
                 return 1;
+        AniSpec ani;
+        ani.frames = {buildIconFile(2, {entry}), buildIconFile(1, {entry, entry})};
+        ani.steps = 3;
+        ani.sequence = {1, 0, 1};
+        ani.rates = {6, 12, 30};
+        if (!writeFile(out + "/cursor/" + std::to_string(bpp) + ".ani", buildAni(ani)))
+            return 1;
     }
+    std::vector<XcursorImageSpec> images;
+    for (std::uint32_t size : {3u, 5u, 3u}) {
+        XcursorImageSpec image;
+        image.nominalSize = image.width = image.height = size;
+        image.hotX = 1;
+        image.delay = 40;
+        image.fill = 0x80402010;
+        images.push_back(image);
+    }
+    if (!writeFile(out + "/cursor/animated.xcur", buildXcursor(images)) ||
+        !writeFile(out + "/cursor/shared.xcur", buildXcursorSharingOneImage(images[0], 5)))
+        return 1;
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "app/scene_sources.h"
 #include "metaballs/LUMO_MetaBalls.h"
+#include "metaballs/culled_pass.h"
 #include "metaballs/null_receiver.h"
 #include "tests/support/allocation_counter.h"
 
@@ -22,6 +23,7 @@ TEST(PassAllocation, APassAllocatesNothing)
         const long before = testing_support::allocationCount();
         ball.Draw(scene.span(), none);
         ball.Draw(scene.span(), none);
+        metaballs::drawCulledSurface(scene.span(), quality, none);
         EXPECT_EQ(testing_support::allocationCount(), before) << "quality " << quality;
         EXPECT_GT(NumTriangles, 0);
     }

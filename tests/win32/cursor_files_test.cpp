@@ -1,10 +1,13 @@
 // Cursor and icon files on Windows: the system's own loaders read them (LoadCursorFromFileA,
 // LoadImageA), each taking the picture of the size the system uses; only regular files reach
-// them; icons made from several pictures take the first one's size.
+// them; icons made from several pictures take the first one's size; the malformed and hostile
+// files the Linux suite feeds the icon reader give nothing through the framework's calls here.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/LumoraCursorFile.h"
@@ -94,6 +97,83 @@ TEST_F(CursorFilesTest, AnIconOfSeveralPicturesHasTheFirstOnesSize)
     EXPECT_EQ(platform::createIconFromImages(broken, 2), 0u);
     EXPECT_EQ(platform::createIconFromImages(images, 0), 0u);
     EXPECT_EQ(platform::createIconFromImages(nullptr, 1), 0u);
+}
+
+// An 8-bit 3 x 2 picture with its mask, as small as a valid file gets.
+IconEntrySpec maskedEntry()
+{
+    IconEntrySpec e;
+    e.picture.bitsPerPixel = 8;
+    e.picture.width = 3;
+    e.picture.height = 2;
+    e.picture.colorTable = {bitmap_tests::Colour{0, 0, 0}, bitmap_tests::Colour{255, 0, 0},
+                            bitmap_tests::Colour{0, 0, 255}};
+    e.picture.pixels = {0, 1, 2, 2, 1, 0};
+    e.mask = {true, false, false, false, false, false};
+    return e;
+}
+
+// One tiny picture named by every entry of a directory of `entries`.
+std::vector<std::uint8_t> sharedPictureFile(std::uint16_t type, std::size_t entries)
+{
+    const std::vector<std::uint8_t> one = bitmap_tests::buildIconFile(type, {squareEntry(1)});
+    std::vector<std::uint8_t> file = {
+        0, 0, std::uint8_t(type), 0, std::uint8_t(entries), std::uint8_t(entries >> 8)};
+    const std::uint32_t offset = std::uint32_t(6 + 16 * entries);
+    for (std::size_t i = 0; i < entries; ++i) {
+        file.insert(file.end(), one.begin() + 6, one.begin() + 6 + 12);
+        for (int b = 0; b < 4; ++b) file.push_back(std::uint8_t(offset >> (8 * b)));
+    }
+    file.insert(file.end(), one.begin() + 6 + 16, one.end());
+    return file;
+}
+
+TEST_F(CursorFilesTest, MalformedAndHostileFilesGiveNothing)
+{
+    for (std::uint16_t type : {std::uint16_t(1), std::uint16_t(2)}) {
+        const std::vector<std::uint8_t> valid = bitmap_tests::buildIconFile(type, {maskedEntry()});
+        const std::string path = write("valid", valid);
+        const platform::CursorHandle cursor = lumora::loadCursorFile(path.c_str());
+        const platform::IconHandle icon = lumora::loadIconFile(path.c_str());
+        EXPECT_NE(cursor, 0u) << "type " << type;
+        EXPECT_NE(icon, 0u) << "type " << type;
+        platform::destroyCursor(cursor);
+        platform::destroyIcon(icon);
+
+        std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+        for (std::size_t length = 0; length < valid.size(); ++length)
+            files.emplace_back(
+                "cut to " + std::to_string(length),
+                std::vector<std::uint8_t>(valid.begin(), valid.begin() + std::ptrdiff_t(length)));
+        const struct {
+            std::size_t offset;
+            std::uint8_t value;
+            const char* what;
+        } mutations[] = {
+            {4, 0, "no entries"},
+            {4, 200, "more entries than the file holds"},
+            {14, 0xFF, "picture size beyond the file"},
+            {17, 0xFF, "picture size huge"},
+            {18, 0xFF, "picture offset beyond the file"},
+            {21, 0xFF, "picture offset huge"},
+            {22, 64, "unknown header size"},
+            {30, 0, "height 0"},
+            {36, 2, "2 bits per pixel"},
+        };
+        for (const auto& m : mutations) {
+            std::vector<std::uint8_t> file = valid;
+            file[m.offset] = m.value;
+            files.emplace_back(m.what, file);
+        }
+        for (std::size_t entries : {std::size_t{2000}, std::size_t{65535}})
+            files.emplace_back(std::to_string(entries) + " entries", sharedPictureFile(type, entries));
+
+        for (const auto& [what, bytes] : files) {
+            const std::string hostile = write("hostile", bytes);
+            EXPECT_EQ(lumora::loadCursorFile(hostile.c_str()), 0u) << "type " << type << ", " << what;
+            EXPECT_EQ(lumora::loadIconFile(hostile.c_str()), 0u) << "type " << type << ", " << what;
+        }
+    }
 }
 
 // A device or a folder never reaches the system's loaders (a device may never end).

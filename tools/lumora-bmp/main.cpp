@@ -1,14 +1,18 @@
-// lumora-bmp FILE [--key R,G,B] [--tolerance N]
+// lumora-bmp FILE [--key R,G,B] [--tolerance N] [--rectangles]
 // Loads a BMP file as the framework does and describes it; with --key, also the region of
-// the pixels outside that key colour. Needs no display.
+// the pixels outside that key colour, and with --rectangles each of its rectangles
+// (left,top,right,bottom, one a line, in the region's banded order). Needs no display.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "framework/LumoraBitmap.h"
 #include "framework/LumoraRegion.h"
+#include "platform/image/bmp_reader.h"
+#include "platform/image/palette.h"
 #include "tools/number-parsing/number_parsing.h"
 
 namespace {
@@ -16,9 +20,24 @@ namespace {
 constexpr int kExitLoadFailed = 1;
 constexpr int kExitUsage = 2;
 
+constexpr const char* kUsage = "usage: lumora-bmp FILE [--key R,G,B] [--tolerance N] [--rectangles]\n";
+constexpr const char* kHelp =
+    "usage: lumora-bmp FILE [--key R,G,B] [--tolerance N] [--rectangles]\n"
+    "Loads a BMP file as the Lumora framework does and prints its size, colour depth and\n"
+    "palette, or why the file was refused. Needs no display.\n"
+    "  --key R,G,B     also cut the picture by that key colour (each channel 0 to 255) and\n"
+    "                  print the rectangles and bounding box of the shape that is left\n"
+    "  --tolerance N   how far (0 to 255 per channel) a pixel may be from the key colour and\n"
+    "                  still count as key; needs --key\n"
+    "  --rectangles    with --key: also list each rectangle (left,top,right,bottom), one a\n"
+    "                  line, in the region's banded order\n"
+    "  --help          show this text\n"
+    "Exit codes: 0 when the file was loaded; 1 when it could not be loaded (or its shape made);\n"
+    "2 for wrong options.\n";
+
 int usage(const char* problem)
 {
-    std::fprintf(stderr, "lumora-bmp: %s\nusage: lumora-bmp FILE [--key R,G,B] [--tolerance N]\n", problem);
+    std::fprintf(stderr, "lumora-bmp: %s\n%s(see lumora-bmp --help)\n", problem, kUsage);
     return kExitUsage;
 }
 
@@ -66,9 +85,13 @@ int main(int argc, char** argv)
     std::uint32_t key = 0;
     std::uint32_t tolerance = 0;
     bool haveTolerance = false;
+    bool wantsHelp = false;
+    bool listRectangles = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--key" || arg == "--tolerance") {
+        if (arg == "--help" || arg == "-h") {
+            wantsHelp = true;
+        } else if (arg == "--key" || arg == "--tolerance") {
             if (i + 1 >= argc)
                 return usage((arg + " needs a value").c_str());
             const std::string value = argv[++i];
@@ -81,6 +104,8 @@ int main(int argc, char** argv)
                     return usage("--tolerance wants a number from 0 to 255");
                 haveTolerance = true;
             }
+        } else if (arg == "--rectangles") {
+            listRectangles = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return usage(("unknown option " + arg).c_str());
         } else if (file.empty()) {
@@ -89,10 +114,16 @@ int main(int argc, char** argv)
             return usage("only one FILE may be given");
         }
     }
+    if (wantsHelp) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
     if (file.empty())
         return usage("no FILE given");
     if (haveTolerance && !haveKey)
         return usage("--tolerance needs --key");
+    if (listRectangles && !haveKey)
+        return usage("--rectangles needs --key");
 
     HPALETTE palette = 0;
     platform::BmpStatus why = platform::BmpStatus::Ok;
@@ -120,8 +151,12 @@ int main(int argc, char** argv)
             return kExitLoadFailed;
         }
         const platform::Rect box = lumora::regionBounds(region);
-        std::printf("region %zu rectangles bounds %d,%d,%d,%d\n", lumora::regionRectangles(region).size(),
-                    box.left, box.top, box.right, box.bottom);
+        const std::vector<platform::Rect> rects = lumora::regionRectangles(region);
+        std::printf("region %zu rectangles bounds %d,%d,%d,%d\n", rects.size(), box.left, box.top, box.right,
+                    box.bottom);
+        if (listRectangles)
+            for (const platform::Rect& r : rects)
+                std::printf("%d,%d,%d,%d\n", r.left, r.top, r.right, r.bottom);
         DeleteObject(region);
     }
     DeleteObject(palette);

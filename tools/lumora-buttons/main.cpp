@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "framework/Lumora.h"
@@ -13,6 +15,7 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "program_folder.h"
+#include "tools/program-start/program_start.h"
 
 namespace {
 
@@ -27,10 +30,17 @@ std::intptr_t printCommand(platform::WindowHandle, std::uint32_t, std::intptr_t 
     return 0;
 }
 
-// The pictures ship in a folder next to the program.
+// The pictures ship in a folder next to the program (the build tree, the Windows folder), or,
+// once installed, in the data folder reached from the program's own (LUMORA_DATA_FROM_BIN,
+// e.g. "../share/lumora"), so an installed tree can be moved as a whole.
 std::string pictureFolder()
 {
-    return lumora_buttons::programFolder() + kPictureFolder;
+    const std::string programFolder = lumora_buttons::programFolder();
+    const std::string beside = programFolder + kPictureFolder;
+    std::error_code error;
+    if (std::filesystem::is_directory(beside, error))
+        return beside;
+    return programFolder + LUMORA_DATA_FROM_BIN + "/" + kPictureFolder;
 }
 
 platform::WindowHandle placeButton(const std::string& prefix, std::int32_t x, std::int32_t y,
@@ -43,8 +53,16 @@ platform::WindowHandle placeButton(const std::string& prefix, std::int32_t x, st
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (const auto ended = program_start::startWindowProgram(
+            argc, argv, "lumora-buttons",
+            "usage: lumora-buttons [--help]\n"
+            "A framework window with two shaped image buttons, a round one and a star, drawn from\n"
+            "the pictures in the lumora-buttons-pictures folder next to the program. Each click\n"
+            "prints \"command <id>\" on standard output (101: round, 102: star); Esc or closing\n"
+            "the window ends it.\n"))
+        return *ended;
     ShowMenuBar = true;
     GetInputCommand = printCommand;
     OGLWindowSetting(ARROW, nullptr, GENERIC, nullptr);

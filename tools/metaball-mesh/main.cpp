@@ -1,4 +1,5 @@
 // metaball-mesh: writes the surface one drawing pass emits as an OBJ, PLY or STL file.
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,12 +8,15 @@
 #include <vector>
 
 #include "app/scene_sources.h"
+#include "grid_boundary.h"
 #include "interruption.h"
 #include "mesh_collector.h"
 #include "mesh_options.h"
 #include "mesh_writers.h"
 #include "metaballs/LUMO_MetaBalls.h"
+#include "metaballs/culled_pass.h"
 #include "output_file.h"
+#include "welded_mesh.h"
 
 namespace {
 
@@ -38,6 +42,28 @@ bool writeMesh(std::FILE* out, metaball_mesh::MeshFormat format,
     return false;
 }
 
+bool writeWeldedMesh(std::FILE* out, metaball_mesh::MeshFormat format, const metaball_mesh::WeldedMesh& mesh,
+                     bool withNormals)
+{
+    std::vector<std::array<float, 3>> normals;
+    if (withNormals)
+        normals = metaball_mesh::vertexNormals(mesh);
+    switch (format) {
+        case metaball_mesh::MeshFormat::Obj:
+            return metaball_mesh::writeWeldedObj(out, mesh, withNormals ? &normals : nullptr);
+        case metaball_mesh::MeshFormat::Ply:
+            return metaball_mesh::writeWeldedPly(out, mesh, withNormals ? &normals : nullptr);
+        case metaball_mesh::MeshFormat::Stl:
+            return metaball_mesh::writeWeldedStl(out, mesh);
+    }
+    return false;
+}
+
+void warn(const char* message)
+{
+    std::fprintf(stderr, "metaball-mesh: warning: %s\n", message);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -52,7 +78,9 @@ int main(int argc, char** argv)
         return 0;
     }
     const metaball_mesh::MeshFormat format = metaball_mesh::resolveFormat(*options);
-    const bool writesMesh = !options->countOnly || !options->output.empty();
+    const bool writesMesh = !options->countOnly;
+    if (options->normals && format == metaball_mesh::MeshFormat::Stl)
+        return fail("--normals: STL holds face normals only");
     if (writesMesh && format == metaball_mesh::MeshFormat::Stl && options->output.empty())
         return fail("binary STL needs --output FILE");
 
@@ -73,22 +101,36 @@ int main(int argc, char** argv)
     // only once the mesh is ready, so an interrupted computation leaves no file behind.
     ball.InitMetaBall(options->quality);
     metaball_mesh::MeshCollector collector;
-    SmoothColorOn();
-    ball.Draw(sources, collector);
-    SmoothColorOff();
+    metaball_mesh::WeldedMesh welded;
+    std::size_t triangles = 0;
+    if (options->weld) {
+        welded = metaball_mesh::weldSurface(sources, options->quality);
+        triangles = welded.triangles.size();
+    } else {
+        SmoothColorOn();
+        metaballs::drawCulledSurface(sources, ball.Quality, collector);
+        SmoothColorOff();
+        triangles = collector.triangles().size();
+    }
+    if (triangles == 0)
+        warn("no surface inside the grid's -1..+1 box: the mesh is empty");
+    else if (metaball_mesh::surfaceMeetsBoundary(sources, options->quality))
+        warn("the surface reaches the grid's -1..+1 box and is cut open there");
 
     if (writesMesh) {
         metaball_mesh::OutputFile file;
         if (!file.open(options->output.empty() ? "-" : options->output, error))
             return fail(error);
         errno = 0;
-        if (!writeMesh(file.stream(), format, collector.triangles()))
+        const bool written = options->weld ? writeWeldedMesh(file.stream(), format, welded, options->normals)
+                                           : writeMesh(file.stream(), format, collector.triangles());
+        if (!written)
             return fail(file.writeError(errno != 0 ? errno : EIO));
         if (!file.commit(error))
             return fail(error);
+    } else {
+        std::printf("%zu\n", triangles);
     }
-    if (options->countOnly)
-        std::printf("%d\n", NumTriangles);
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         return fail(std::string("cannot write standard output: ") + std::strerror(errno != 0 ? errno : EIO));

@@ -22,6 +22,8 @@ struct MeshOptions {
     std::optional<MeshFormat> format;
     std::string output;  // empty: standard output
     bool countOnly = false;
+    bool weld = false;     // shared vertices instead of the triangles exactly as drawn
+    bool normals = false;  // per-vertex normals (welded OBJ and PLY)
     bool help = false;
 };
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "metaballs/LUMO_MetaBalls.h"
+
 namespace metaball_mesh {
 
 namespace {
@@ -35,6 +37,26 @@ void putFloat(unsigned char* p, float value)
     std::memcpy(&bits, &value, sizeof bits);
     putLittleEndian32(p, bits);
 }
+
+bool writeStlHeader(std::FILE* out, const char* text, std::size_t count)
+{
+    unsigned char header[84] = {};
+    std::snprintf(reinterpret_cast<char*>(header), 80, "%s", text);
+    putLittleEndian32(header + 80, static_cast<std::uint32_t>(count));
+    return std::fwrite(header, 1, sizeof header, out) == sizeof header;
+}
+
+bool writeStlFacet(std::FILE* out, const float* normal, const float* const vertex[3])
+{
+    unsigned char facet[50] = {};
+    for (int i = 0; i < 3; ++i) putFloat(facet + 4 * i, normal[i]);
+    for (int k = 0; k < 3; ++k) {
+        for (int i = 0; i < 3; ++i) putFloat(facet + 12 + 12 * k + 4 * i, vertex[k][i]);
+    }
+    return std::fwrite(facet, 1, sizeof facet, out) == sizeof facet;
+}
+
+constexpr const char* kUnits = "coordinates in the sampling grid's -1..+1 box, no physical unit";
 
 }  // namespace
 
@@ -88,18 +110,89 @@ bool writePly(std::FILE* out, const std::vector<MeshTriangle>& triangles)
 
 bool writeStl(std::FILE* out, const std::vector<MeshTriangle>& triangles)
 {
-    unsigned char header[84] = {};
-    std::snprintf(reinterpret_cast<char*>(header), 80, "binary STL: metaball surface");
-    putLittleEndian32(header + 80, static_cast<std::uint32_t>(triangles.size()));
-    if (std::fwrite(header, 1, sizeof header, out) != sizeof header)
+    if (!writeStlHeader(out, "binary STL: metaball surface", triangles.size()))
         return false;
     for (const MeshTriangle& t : triangles) {
-        unsigned char facet[50] = {};
-        for (int i = 0; i < 3; ++i) putFloat(facet + 4 * i, t.normal[i]);
-        for (int k = 0; k < 3; ++k) {
-            for (int i = 0; i < 3; ++i) putFloat(facet + 12 + 12 * k + 4 * i, t.vertex[k][i]);
+        const float* const vertex[3] = {t.vertex[0], t.vertex[1], t.vertex[2]};
+        if (!writeStlFacet(out, t.normal, vertex))
+            return false;
+    }
+    return true;
+}
+
+bool writeWeldedObj(std::FILE* out, const WeldedMesh& mesh, const std::vector<std::array<float, 3>>* normals)
+{
+    if (std::fprintf(out,
+                     "# metaball surface: %zu triangles, %zu shared vertices, %zu degenerate triangles "
+                     "dropped\n# %s\n",
+                     mesh.triangles.size(), mesh.positions.size(), mesh.degenerate, kUnits) < 0)
+        return false;
+    for (const auto& p : mesh.positions) {
+        if (!printVector(out, "v", p.data()))
+            return false;
+    }
+    if (normals) {
+        for (const auto& n : *normals) {
+            if (!printVector(out, "vn", n.data()))
+                return false;
         }
-        if (std::fwrite(facet, 1, sizeof facet, out) != sizeof facet)
+    }
+    for (const auto& t : mesh.triangles) {
+        const std::size_t a = t[0] + std::size_t{1}, b = t[1] + std::size_t{1}, c = t[2] + std::size_t{1};
+        const int n = normals ? std::fprintf(out, "f %zu//%zu %zu//%zu %zu//%zu\n", a, a, b, b, c, c)
+                              : std::fprintf(out, "f %zu %zu %zu\n", a, b, c);
+        if (n < 0)
+            return false;
+    }
+    return true;
+}
+
+bool writeWeldedPly(std::FILE* out, const WeldedMesh& mesh, const std::vector<std::array<float, 3>>* normals)
+{
+    if (std::fprintf(out,
+                     "ply\nformat ascii 1.0\ncomment metaball surface, %zu degenerate triangles dropped\n"
+                     "comment %s\nelement vertex %zu\n"
+                     "property float x\nproperty float y\nproperty float z\n%s"
+                     "property uchar red\nproperty uchar green\nproperty uchar blue\n"
+                     "element face %zu\nproperty list uchar int vertex_indices\nend_header\n",
+                     mesh.degenerate, kUnits, mesh.positions.size(),
+                     normals ? "property float nx\nproperty float ny\nproperty float nz\n" : "",
+                     mesh.triangles.size()) < 0)
+        return false;
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+        const auto& p = mesh.positions[i];
+        const int grey = greyByte(metaballs::smoothColorLevel(TGLVector{p[0], p[1], p[2]}));
+        char line[256];
+        int n = std::snprintf(line, sizeof line, "%.9g %.9g %.9g", static_cast<double>(p[0]),
+                              static_cast<double>(p[1]), static_cast<double>(p[2]));
+        if (normals && n > 0 && static_cast<std::size_t>(n) < sizeof line) {
+            const auto& v = (*normals)[i];
+            n += std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), " %.9g %.9g %.9g",
+                               static_cast<double>(v[0]), static_cast<double>(v[1]),
+                               static_cast<double>(v[2]));
+        }
+        if (n > 0 && static_cast<std::size_t>(n) < sizeof line)
+            n += std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), " %d %d %d\n", grey, grey,
+                               grey);
+        if (n <= 0 || static_cast<std::size_t>(n) >= sizeof line || std::fputs(line, out) < 0)
+            return false;
+    }
+    for (const auto& t : mesh.triangles) {
+        if (std::fprintf(out, "3 %u %u %u\n", unsigned{t[0]}, unsigned{t[1]}, unsigned{t[2]}) < 0)
+            return false;
+    }
+    return true;
+}
+
+bool writeWeldedStl(std::FILE* out, const WeldedMesh& mesh)
+{
+    if (!writeStlHeader(out, "binary STL: metaball surface, welded", mesh.triangles.size()))
+        return false;
+    for (std::size_t i = 0; i < mesh.triangles.size(); ++i) {
+        const auto& t = mesh.triangles[i];
+        const float* const vertex[3] = {mesh.positions[t[0]].data(), mesh.positions[t[1]].data(),
+                                        mesh.positions[t[2]].data()};
+        if (!writeStlFacet(out, mesh.faceNormals[i].data(), vertex))
             return false;
     }
     return true;

@@ -27,26 +27,47 @@ namespace {
 using namespace std::chrono_literals;
 using testing_support::Image;
 
+constexpr const char* kUsage = "usage: scene-tour --program PATH --output DIR\n";
+constexpr const char* kHelp =
+    "usage: scene-tour --program PATH --output DIR\n"
+    "Starts the metaball scene PATH on the X display (DISPLAY) and uses it as a person would:\n"
+    "answers the start-up question with No, lets the surface animate, presses A, drags the view\n"
+    "both ways and ends the program with Esc, saving what the screen shows at each step as PNG\n"
+    "pictures in DIR. Without a screen, run it under scripts/with-xvfb.\n"
+    "Exit codes: 0 when every step worked and the program ended with exit code 0; 1 when a step\n"
+    "failed or no X display could be opened; 2 for wrong options.\n";
+
 constexpr const char* kQuestionTitle = "Video!";
 constexpr const char* kSceneTitle = "Creazione di metaball";
 
 struct Options {
     std::string program;
     std::string output;
+    bool help = false;
 };
 
-bool parseArguments(int argc, char** argv, Options& options)
+// False, with the problem, for wrong arguments.
+bool parseArguments(int argc, char** argv, Options& options, std::string& problem)
 {
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
-        if (std::strcmp(argv[i], "--program") == 0 && hasValue)
+        if (std::strcmp(argv[i], "--program") == 0 && hasValue) {
             options.program = argv[++i];
-        else if (std::strcmp(argv[i], "--output") == 0 && hasValue)
+        } else if (std::strcmp(argv[i], "--output") == 0 && hasValue) {
             options.output = argv[++i];
-        else
+        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            options.help = true;
+        } else if (std::strcmp(argv[i], "--program") == 0 || std::strcmp(argv[i], "--output") == 0) {
+            problem = std::string(argv[i]) + " needs a value";
             return false;
+        } else {
+            problem = std::string(argv[i][0] == '-' ? "unknown option " : "unexpected argument ") + argv[i];
+            return false;
+        }
     }
-    return !options.program.empty() && !options.output.empty();
+    if (!options.help && (options.program.empty() || options.output.empty()))
+        problem = "--program and --output are both needed";
+    return problem.empty();
 }
 
 std::string endDescription(const testing_support::ProcessResult& result)
@@ -188,9 +209,14 @@ bool Tour::run()
 int main(int argc, char** argv)
 {
     Options options;
-    if (!parseArguments(argc, argv, options)) {
-        std::fprintf(stderr, "usage: scene-tour --program PATH --output DIR\n");
+    std::string problem;
+    if (!parseArguments(argc, argv, options, problem)) {
+        std::fprintf(stderr, "scene-tour: %s\n%s(see scene-tour --help)\n", problem.c_str(), kUsage);
         return 2;
+    }
+    if (options.help) {
+        std::fputs(kHelp, stdout);
+        return 0;
     }
     mkdir(options.output.c_str(), 0755);
     testing_support::XConnection x;

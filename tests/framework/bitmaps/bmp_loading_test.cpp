@@ -9,6 +9,7 @@
 
 #include "framework/LumoraBitmap.h"
 #include "platform/image/dib_to_bgrx.h"
+#include "platform/image/palette.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,7 +1,7 @@
-// Cursor and icon files for the window classes: Windows .cur and .ico files become cursors of
-// the desktop's size and icons of every size; an unreadable file gives none, paths that are no
-// regular file are refused without blocking, and class registration still succeeds. The test
-// runs with XCURSOR_SIZE=48.
+// Cursor and icon files for the window classes: Windows .cur, .ico and .ani files and Xcursor
+// files become cursors of the desktop's size and icons of every size; an unreadable file gives none, paths
+// that are no regular file are refused without blocking, and class registration still succeeds. The test runs
+// with XCURSOR_SIZE=48.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +16,7 @@
 #include "platform/cursor.h"
 #include "platform/window.h"
 #include "tests/support/bmp_builder.h"
+#include "tests/support/cursor_file_builder.h"
 #include "tests/support/temp_dir.h"
 
 namespace bitmap_tests {
@@ -135,6 +136,52 @@ TEST_F(CursorFileTest, UnreadableFilesGiveNothing)
     EXPECT_EQ(lumora::loadIconFile(write("garbage.ico", {0, 0, 1, 0, 1, 0, 9, 9}).c_str()), 0u);
     EXPECT_EQ(lumora::loadCursorFile(write("picture.cur", buildRgb24(2, 2, {0, 0, 0, 0})).c_str()), 0u)
         << "a BMP file is no cursor";
+}
+
+// An Xcursor file whose 65,536 table entries all point at one 64 x 64 picture (803 KB) is no
+// cursor and no icon: refused from its table of contents, before a picture is decoded. An
+// animation of one picture taking as many pixels as a file could hold is still a cursor.
+TEST_F(CursorFileTest, HostileXcursorFilesAreRefusedAndBoundedOnesRead)
+{
+    XcursorImageSpec picture;
+    picture.nominalSize = picture.width = picture.height = 64;
+    const std::string hostile = write("shared.xcur", buildXcursorSharingOneImage(picture, 65536));
+    EXPECT_EQ(lumora::loadCursorFile(hostile.c_str()), 0u);
+    EXPECT_EQ(lumora::loadIconFile(hostile.c_str()), 0u);
+
+    const std::string bounded = write("bounded.xcur", buildXcursorSharingOneImage(picture, 256));
+    const platform::CursorHandle cursor = lumora::loadCursorFile(bounded.c_str());
+    EXPECT_NE(cursor, 0u);
+    EXPECT_TRUE(platform::destroyCursor(cursor));
+}
+
+// A Windows animated cursor: the frames' pictures of the desktop's size, animated; as an icon,
+// the sizes of its first frame.
+TEST_F(CursorFileTest, AnimatedCursorFilesLoadAsCursorsAndIcons)
+{
+    AniSpec spec;
+    spec.frames = {buildIconFile(2, {squareEntry(32, 0xFF0000), squareEntry(48, 0xFF0000)}),
+                   buildIconFile(2, {squareEntry(32, 0x0000FF), squareEntry(48, 0x0000FF)})};
+    spec.rates = {10, 20};
+    const std::string path = write("busy.ani", buildAni(spec));
+    const platform::CursorHandle cursor = lumora::loadCursorFile(path.c_str());
+    ASSERT_NE(cursor, 0u) << "an animated cursor gives a cursor";
+    int w = 0;
+    int h = 0;
+    ASSERT_TRUE(platform::getCursorSize(cursor, &w, &h));
+    EXPECT_EQ(w, 48) << "the desktop's size";
+    EXPECT_EQ(h, 48);
+    EXPECT_TRUE(platform::destroyCursor(cursor));
+
+    const platform::IconHandle icon = lumora::loadIconFile(path.c_str());
+    ASSERT_NE(icon, 0u) << "an animated cursor gives an icon";
+    ASSERT_TRUE(platform::getCursorSize(icon, &w, &h));
+    EXPECT_EQ(w, 48);
+    EXPECT_TRUE(platform::destroyIcon(icon));
+
+    spec.frames[1] = {0, 0, 2, 0};
+    EXPECT_EQ(lumora::loadCursorFile(write("broken.ani", buildAni(spec)).c_str()), 0u)
+        << "a frame that is no cursor file";
 }
 
 // One registration per process: the main class is registered once.

@@ -10,6 +10,7 @@
 
 #include "framework/LumoraImageButton.h"
 #include "platform/display.h"
+#include "platform/image/object_table.h"
 #include "platform/input.h"
 #include "platform/message_queue.h"
 #include "platform/messages.h"

@@ -5,6 +5,59 @@
 
 namespace text_test {
 
+#ifdef _WIN32
+}  // namespace text_test
+
+#include <windows.h>
+
+namespace text_test {
+
+namespace {
+
+// Under Wine, feedback mode over the lists of some glyphs leaves the process broken (its clock
+// reads an infinite time, and it hangs in its next calls; see tests/win32/CMakeLists.txt):
+// there the list's primitives are counted by a query (OpenGL 3.0) instead, which tells as well
+// whether a list draws polygons at all.
+constexpr GLenum kPrimitivesGenerated = 0x8C87;
+constexpr GLenum kQueryResult = 0x8866;
+using GenQueries = void(APIENTRY*)(GLsizei, GLuint*);
+using BeginQuery = void(APIENTRY*)(GLenum, GLuint);
+using EndQuery = void(APIENTRY*)(GLenum);
+using GetQueryObjectuiv = void(APIENTRY*)(GLuint, GLenum, GLuint*);
+
+template <typename Function>
+Function glFunction(const char* name)
+{
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(wglGetProcAddress(name)));
+}
+
+}  // namespace
+
+int polygonsIn(GLuint list)
+{
+    static const auto genQueries = glFunction<GenQueries>("glGenQueries");
+    static const auto beginQuery = glFunction<BeginQuery>("glBeginQuery");
+    static const auto endQuery = glFunction<EndQuery>("glEndQuery");
+    static const auto getQueryObjectuiv = glFunction<GetQueryObjectuiv>("glGetQueryObjectuiv");
+    if (genQueries == nullptr || beginQuery == nullptr || endQuery == nullptr || getQueryObjectuiv == nullptr)
+        return -1;
+    static GLuint query = 0;
+    if (query == 0)
+        genQueries(1, &query);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-4.0, 4.0, -4.0, 4.0, -4.0, 4.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    beginQuery(kPrimitivesGenerated, query);
+    glCallList(list);
+    endQuery(kPrimitivesGenerated);
+    GLuint primitives = 0;
+    getQueryObjectuiv(query, kQueryResult, &primitives);
+    glLoadIdentity();
+    return int(primitives);
+}
+#else
 int polygonsIn(GLuint list)
 {
     glMatrixMode(GL_PROJECTION);
@@ -37,6 +90,7 @@ int polygonsIn(GLuint list)
     }
     return polygons;
 }
+#endif
 
 Translation translationOf(GLuint list)
 {

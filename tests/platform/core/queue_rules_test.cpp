@@ -137,7 +137,8 @@ TEST_F(QueueRulesTest, AnExposedHiddenWindowIsPaintedOnlyOnceShown)
     Message m;
     EXPECT_FALSE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
     showWindow(window_, SW_SHOW);
-    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
+    // Shown, it also gets the focus back (WM_SETFOCUS).
+    ASSERT_TRUE(peekMessage(&m, 0, WM_PAINT, WM_PAINT, PM_REMOVE));
     EXPECT_EQ(m.message, WM_PAINT);
 }
 
@@ -275,6 +276,33 @@ TEST_F(QueueRulesTest, AResizeByTheWindowManagerArrivesAsAQueuedSize)
     Rect client;
     ASSERT_TRUE(getClientRect(window_, &client));
     EXPECT_EQ(client.right, 320);
+}
+
+// Another client resizing the window, or asking to close it, as fast as it can: at most one size
+// and one close request wait for the window, each the latest, and a key pressed after the flood
+// comes right behind them.
+TEST_F(QueueRulesTest, AFloodOfSizesAndCloseRequestsHoldsOneOfEachPerWindow)
+{
+    const WindowHandle other = platform_test::createLoggingWindow("other", 100, 80);
+    ASSERT_NE(other, 0u);
+    platform_test::drainQueue();
+    for (int i = 0; i < 20000; ++i) {
+        null::injectResize(window_, 200 + i % 300, 100 + i % 200);
+        null::injectResize(other, 101 + i % 50, 81 + i % 40);
+        null::injectExpose(window_, Rect{i % 100, 0, i % 100 + 5, 5});
+        null::injectClose(window_);
+    }
+    null::injectResize(window_, 321, 241);
+    null::injectKey('Q', true);
+    std::vector<Message> taken;
+    std::vector<std::uint32_t> numbers = takeAll(&taken);
+    const std::vector<std::uint32_t> expected{WM_SIZE, WM_SIZE, WM_CLOSE, WM_KEYDOWN, WM_PAINT};
+    ASSERT_EQ(numbers, expected);
+    EXPECT_EQ(taken[0].window, window_);
+    EXPECT_EQ(lowWord(taken[0].lParam), 321u) << "the latest size";
+    EXPECT_EQ(highWord(taken[0].lParam), 241u);
+    EXPECT_EQ(taken[1].window, other);
+    destroyWindow(other);
 }
 
 TEST_F(QueueRulesTest, CaptureSendsThePointerToTheCapturingWindowAndNegativeCoordinatesWrap)

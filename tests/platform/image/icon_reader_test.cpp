@@ -9,18 +9,10 @@
 
 #include "platform/image/icon_reader.h"
 #include "tests/support/bmp_builder.h"
+#include "tests/support/exact_copy.h"
 
 namespace bitmap_tests {
 namespace {
-
-// Each input sits in a heap buffer of exactly its size, so the address sanitizer reports any
-// read past its end.
-std::unique_ptr<std::uint8_t[]> exactCopy(const std::vector<std::uint8_t>& file, std::size_t length)
-{
-    std::unique_ptr<std::uint8_t[]> copy(new std::uint8_t[length]);
-    std::memcpy(copy.get(), file.data(), length);
-    return copy;
-}
 
 bool readCursor(const std::vector<std::uint8_t>& file, std::int32_t side, platform::IconPicture& out)
 {

@@ -17,6 +17,7 @@
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "platform/x11/x11_platform.h"
 #include "testing_support/testing_support.h"
 #include "tests/platform/message_log.h"
 
@@ -177,6 +178,38 @@ TEST_F(KeyboardLayoutTest, SwitchingTheLayoutGroupTakesEffect)
     ASSERT_TRUE(XkbLockGroup(x_.display(), XkbUseCoreKbd, 0));
     XSync(x_.display(), False);
     expectCodes("fr,ru group 1 again", {{"AD01", 'A'}, {"AC01", 'Q'}});
+}
+
+// A burst of keyboard mapping changes from another client (a layout switcher gone wild): the
+// key table, whose rebuild asks the server for the whole keyboard, is rebuilt once for the
+// burst, not once per notification. Counted in the requests the program's own connection makes
+// while it takes the burst in.
+TEST_F(KeyboardLayoutTest, ABurstOfMappingChangesRebuildsTheKeyTableOnce)
+{
+    const x11::DisplayState* state = x11::openedDisplayState();
+    ASSERT_NE(state, nullptr);
+    Display* own = state->display;
+    const KeyCode code = static_cast<KeyCode>(keycodeOf("FK11"));
+    ASSERT_NE(code, 0);
+    int perCode = 0;
+    KeySym* syms = XGetKeyboardMapping(x_.display(), code, 1, &perCode);
+    ASSERT_NE(syms, nullptr);
+    // The key gets its own keysyms again, each time a change the server announces.
+    const auto requestsForChanges = [&](int changes) {
+        for (int i = 0; i < changes; ++i) XChangeKeyboardMapping(x_.display(), code, perCode, syms, 1);
+        XSync(x_.display(), False);
+        // Every notification is in the program's queue once its own round trip is back.
+        XSync(own, False);
+        const unsigned long before = NextRequest(own);
+        platform_test::pumpPending();
+        return NextRequest(own) - before;
+    };
+    const unsigned long one = requestsForChanges(1);
+    const unsigned long burst = requestsForChanges(300);
+    XFree(syms);
+    EXPECT_GT(one, 0u) << "one change rebuilds the table";
+    EXPECT_LE(burst, 2 * one) << "one rebuild costs " << one << " requests";
+    expectCodes("us after the burst", {{"AD01", 'Q'}, {"AC01", 'A'}});
 }
 
 }  // namespace

@@ -11,13 +11,18 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "platform/message_box.h"
 #include "platform/x11/window_properties.h"
 #include "testing_support/testing_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace ts = testing_support;
 using namespace std::chrono_literals;
@@ -188,10 +193,16 @@ TEST_F(MessageBoxTest, KeyboardAnswers)
          kYesNoQuestion,
          {{XK_Left, kNoModifier}, {XK_KP_Enter, kNoModifier}},
          platform::IDNO},
-        {"letters do nothing",
+        {"a letter no button is underlined with does nothing",
          kYesNoQuestion,
-         {{XK_a, kNoModifier}, {XK_n, kNoModifier}, {XK_Return, kNoModifier}},
+         {{XK_a, kNoModifier}, {XK_Return, kNoModifier}},
          platform::IDYES},
+        {"N answers No", kYesNoQuestion, {{XK_n, kNoModifier}}, platform::IDNO},
+        {"S answers Si wherever the focus is",
+         kYesNoQuestion,
+         {{XK_Tab, kNoModifier}, {XK_s, kNoModifier}},
+         platform::IDYES},
+        {"the letters count in upper case too", kYesNoQuestion, {{XK_n, kShift}}, platform::IDNO},
         {"Esc answers OK", platform::MB_OK, {{XK_Escape, kNoModifier}}, platform::IDOK},
         {"Enter answers OK", platform::MB_OK, {{XK_Return, kNoModifier}}, platform::IDOK},
     };
@@ -207,19 +218,84 @@ TEST_F(MessageBoxTest, KeyboardAnswers)
     }
 }
 
-TEST_F(MessageBoxTest, EscapeAndCloseRequestsDoNothingForYesNo)
+// The letters answer by the character their key types, so on a layout that puts S and N
+// elsewhere they are where that layout has them.
+TEST_F(MessageBoxTest, TheLettersAnswerOnEachKeyboardLayout)
+{
+    struct LetterCase {
+        KeySym key;
+        int answer;
+    };
+    const LetterCase letters[] = {{XK_s, platform::IDYES}, {XK_n, platform::IDNO}};
+    for (const char* layout : {"us", "us -variant dvorak"}) {
+        const std::string command = std::string("setxkbmap ") + layout;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        // A connection opened now reads the new layout's key map.
+        ts::XConnection typist;
+        ts::XTestInput keys(typist.display());
+        for (const LetterCase& letter : letters) {
+            SCOPED_TRACE(std::string(layout) + ": " + XKeysymToString(letter.key));
+            ShownBox box(display(), kQuestion, kQuestionCaption, kYesNoQuestion);
+            ASSERT_TRUE(box.appear());
+            ASSERT_TRUE(keys.keyTap(letter.key));
+            EXPECT_EQ(box.answer(), letter.answer);
+        }
+    }
+    ASSERT_EQ(std::system("setxkbmap us"), 0);
+}
+
+// As Windows draws a mnemonic: a line under the answering letter only, below the label's
+// glyphs, so the lowest row of the label's ink is that line and lies under its first letter.
+TEST_F(MessageBoxTest, EachAnsweringLetterIsUnderlined)
+{
+    ShownBox box(display(), kQuestion, kQuestionCaption, kYesNoQuestion);
+    ASSERT_TRUE(box.appear());
+    const std::vector<ts::Rect> buttons = box.findButtons();
+    ASSERT_EQ(buttons.size(), 2u);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "Si" : "No");
+        // Inside the border, which is blue on the focused button.
+        const ts::Rect inner{buttons[i].x + 3, buttons[i].y + 3, buttons[i].width - 6, buttons[i].height - 6};
+        const ts::Image face = ts::grabRect(display(), inner);
+        const auto ink = ts::boundingBox(face, ts::darkerThan(100));
+        ASSERT_TRUE(ink) << ts::saveArtifact(face, "message-box-button");
+        const int bottom = ink->y + ink->height - 1;
+        const auto line = ts::boundingBox(face, {0, bottom, face.width(), 1}, ts::darkerThan(100));
+        ASSERT_TRUE(line);
+        EXPECT_EQ(ts::countPixels(face, *line, ts::darkerThan(100)), line->width) << "one unbroken line";
+        EXPECT_GE(line->width * 4, ink->width) << "as wide as a letter";
+        EXPECT_LE(line->x + line->width, ink->x + ink->width * 3 / 4)
+            << "under the first letter only: " << ts::saveArtifact(face, "message-box-button");
+    }
+}
+
+TEST_F(MessageBoxTest, EscapeDoesNothingForYesNo)
 {
     ShownBox box(display(), kQuestion, kQuestionCaption, kYesNoQuestion);
     ASSERT_TRUE(box.appear());
     ASSERT_TRUE(input_.keyTap(XK_Escape));
     EXPECT_TRUE(box.ignoredInput()) << "Esc answered a Yes/No box";
-    ts::sendDeleteWindow(display(), box.window());
-    ts::requestCloseThroughWindowManager(display(), box.window());
-    EXPECT_TRUE(box.ignoredInput()) << "closing answered a Yes/No box";
     // Still alive and listening.
     ASSERT_TRUE(input_.keyTap(XK_Tab));
     ASSERT_TRUE(input_.keyTap(XK_Return));
     EXPECT_EQ(box.answer(), platform::IDNO);
+}
+
+// Openbox offers a close button whatever the hints say; closing a question answers No, the safe
+// answer, directly or through the window manager.
+TEST_F(MessageBoxTest, ClosingAYesNoBoxAnswersNo)
+{
+    ShownBox direct(display(), kQuestion, kQuestionCaption, kYesNoQuestion);
+    ASSERT_TRUE(direct.appear());
+    ts::sendDeleteWindow(display(), direct.window());
+    EXPECT_EQ(direct.answer(), platform::IDNO);
+
+    if (x_.windowManagerRunning()) {
+        ShownBox throughManager(display(), kQuestion, kQuestionCaption, kYesNoQuestion);
+        ASSERT_TRUE(throughManager.appear());
+        ts::requestCloseThroughWindowManager(display(), throughManager.window());
+        EXPECT_EQ(throughManager.answer(), platform::IDNO);
+    }
 }
 
 TEST_F(MessageBoxTest, ClosingAnOkBoxAnswersOk)
@@ -663,6 +739,136 @@ TEST(MessageBoxWithoutDisplayTest, AnswersZeroAtOnce)
         EXPECT_TRUE(result.exitedWith(0)) << result.err;
         EXPECT_NE(result.err.find("lumora: cannot show the message box \"Video!\": "), std::string::npos)
             << result.err;
+    }
+}
+
+// A TrueType file as bytes, with its tables found by tag.
+class TrueTypeFile {
+public:
+    explicit TrueTypeFile(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes_.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    bool ok() const { return bytes_.size() > 12; }
+    std::vector<std::uint8_t>& bytes() { return bytes_; }
+
+    std::uint32_t u16(std::size_t at) const { return std::uint32_t(bytes_[at]) << 8 | bytes_[at + 1]; }
+    std::uint32_t u32(std::size_t at) const { return u16(at) << 16 | u16(at + 2); }
+    void put16(std::size_t at, std::uint32_t v)
+    {
+        bytes_[at] = std::uint8_t(v >> 8);
+        bytes_[at + 1] = std::uint8_t(v);
+    }
+    // Offset and length of a table; 0, 0 when there is none.
+    std::pair<std::size_t, std::size_t> table(const char* tag) const
+    {
+        for (std::uint32_t i = 0; i < u16(4); ++i) {
+            const std::size_t record = 12 + 16 * std::size_t(i);
+            if (std::equal(tag, tag + 4, bytes_.begin() + std::ptrdiff_t(record)))
+                return {u32(record + 8), u32(record + 12)};
+        }
+        return {0, 0};
+    }
+    // Where each glyph starts in the glyph table, from the index table.
+    std::vector<std::size_t> glyphOffsets() const
+    {
+        const std::size_t head = table("head").first;
+        const std::size_t loca = table("loca").first;
+        const std::size_t glyphs = u16(table("maxp").first + 4);
+        const bool longOffsets = u16(head + 50) != 0;
+        std::vector<std::size_t> offsets;
+        for (std::size_t i = 0; i <= glyphs; ++i)
+            offsets.push_back(longOffsets ? u32(loca + 4 * i) : 2 * std::size_t(u16(loca + 2 * i)));
+        return offsets;
+    }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
+
+struct FontDamage {
+    const char* name;
+    std::function<void(TrueTypeFile&)> damage;
+};
+
+// A fontconfig configuration whose only font is a copy of DejaVu Sans, damaged as given.
+std::string damagedFontConfiguration(const bitmap_tests::TempDir& dir, const FontDamage& damage)
+{
+    TrueTypeFile font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (!font.ok())
+        return {};
+    damage.damage(font);
+    const std::string fonts = dir.file(std::string("fonts-") + damage.name);
+    std::filesystem::create_directories(fonts);
+    std::ofstream(fonts + "/Damaged.ttf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(font.bytes().data()), std::streamsize(font.bytes().size()));
+    const std::string config = fonts + ".conf";
+    std::ofstream(config)
+        << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+        << "<fontconfig><dir>" << fonts << "</dir><cachedir>" << fonts
+        << "-cache</cachedir>\n<alias><family>sans-serif</family><prefer><family>DejaVu "
+           "Sans</family></prefer></alias></fontconfig>\n";
+    return config;
+}
+
+// A damaged font that still opens (random glyph data, impossible contour counts, a broken index
+// of glyphs, 16 units to the em) writes the box as the core X font does, where fontconfig has no
+// font at all: readable, and no wider than that. An undamaged copy of the font is used.
+TEST_F(MessageBoxTest, ADamagedFontGivesWayToTheCoreFont)
+{
+    const auto reference = [&](const std::map<std::string, std::string>& environment) {
+        ShownBox box(display(), kQuestion, kQuestionCaption, kYesNoQuestion, environment);
+        if (!box.appear()) {
+            ADD_FAILURE() << "the box did not appear";
+            return ts::Image();
+        }
+        const ts::Image picture = box.picture();
+        input_.keyTap(XK_Tab);
+        input_.keyTap(XK_Return);
+        EXPECT_EQ(box.answer(), platform::IDNO);
+        return picture;
+    };
+    ASSERT_TRUE(input_.moveTo(0, 0));
+    const ts::Image core = reference({{"FONTCONFIG_FILE", LUMORA_NO_FONTS_CONF}});
+    ASSERT_FALSE(core.empty());
+
+    const FontDamage damages[] = {
+        {"undamaged", [](TrueTypeFile&) {}},
+        {"random-glyphs",
+         [](TrueTypeFile& f) {
+             const auto [glyf, length] = f.table("glyf");
+             std::mt19937 random(19);
+             for (std::size_t i = 0; i < length; ++i) f.bytes()[glyf + i] = std::uint8_t(random());
+         }},
+        {"contour-counts",
+         [](TrueTypeFile& f) {
+             const std::size_t glyf = f.table("glyf").first;
+             const std::vector<std::size_t> offsets = f.glyphOffsets();
+             for (std::size_t i = 0; i + 1 < offsets.size(); ++i)
+                 if (offsets[i + 1] > offsets[i])
+                     f.put16(glyf + offsets[i], 0x7FFF);
+         }},
+        {"broken-loca",
+         [](TrueTypeFile& f) {
+             const auto [loca, length] = f.table("loca");
+             std::fill_n(f.bytes().begin() + std::ptrdiff_t(loca), length, 0);
+         }},
+        {"units-per-em-16", [](TrueTypeFile& f) { f.put16(f.table("head").first + 18, 16); }},
+    };
+    bitmap_tests::TempDir dir;
+    for (const FontDamage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        const std::string config = damagedFontConfiguration(dir, damage);
+        ASSERT_FALSE(config.empty()) << "no DejaVu Sans to damage";
+        const ts::Image picture = reference({{"FONTCONFIG_FILE", config}});
+        ts::saveArtifact(picture, std::string("message_box_font_") + damage.name);
+        if (std::string(damage.name) == "undamaged") {
+            EXPECT_GT(ts::differenceCount(picture, core), 0) << "the test's font is not used";
+        } else {
+            EXPECT_EQ(picture.width(), core.width());
+            EXPECT_EQ(ts::differenceCount(picture, core), 0);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <X11/keysym.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "testing_support/child_process.h"
@@ -28,7 +29,9 @@ TEST(LumoraButtonsDemo, ClicksOnTheButtonsPrintTheirCommands)
     ASSERT_TRUE(input.available());
 
     testing_support::ChildProcess demo;
-    ASSERT_TRUE(demo.start(LUMORA_BUTTONS_DEMO)) << demo.error();
+    // The install test points this at an installed copy.
+    const char* program = std::getenv("LUMORA_BUTTONS_PROGRAM");
+    ASSERT_TRUE(demo.start(program != nullptr ? program : LUMORA_BUTTONS_DEMO)) << demo.error();
     const auto window = testing_support::findWindowByTitle(x.display(), "Lumora buttons");
     ASSERT_TRUE(window.has_value());
     std::optional<testing_support::Rect> client;

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -272,7 +273,10 @@ TEST_F(MetaballMesh, BadInputFailsWithExitCodeTwoAndLeavesNoFile)
                          "--sphere '1 ,0,0,1'",
                          "--sphere '1, 0,0,1'",
                          "--format gltf",
-                         "--count=yes"};
+                         "--count=yes",
+                         "--normals",
+                         "--weld --normals --format stl",
+                         "--weld=yes"};
     for (const char* arguments : bad) {
         const ToolRun run = runTool(std::string(arguments) + " --output '" + target + "'", dir_);
         EXPECT_EQ(run.exitCode, 2) << arguments;
@@ -280,6 +284,13 @@ TEST_F(MetaballMesh, BadInputFailsWithExitCodeTwoAndLeavesNoFile)
         EXPECT_TRUE(run.out.empty()) << arguments;
     }
     EXPECT_TRUE(entries(dir_).empty());
+
+    // A number of a double's range beyond single precision is said to be out of range.
+    for (const char* sphere : {"0,0,0,1e39", "-1e308,0,0,1", "0,3.5e38,0,1"}) {
+        const ToolRun run = runTool(std::string("--sphere ") + sphere, dir_);
+        EXPECT_EQ(run.exitCode, 2) << sphere;
+        EXPECT_NE(run.err.find("out of range"), std::string::npos) << sphere << ": " << run.err;
+    }
 
     EXPECT_EQ(runTool("--format stl", dir_).exitCode, 2);
     EXPECT_EQ(runTool("--output '" + dir_ + "/missing/out.obj'", dir_).exitCode, 2);
@@ -299,6 +310,159 @@ TEST_F(MetaballMesh, BadInputFailsWithExitCodeTwoAndLeavesNoFile)
     EXPECT_EQ(runTool("--quality 0 --output '" + target + "'", dir_).exitCode, 2);
     EXPECT_EQ(readFile(target), before);
     EXPECT_EQ(entries(dir_), std::vector<std::string>{"out.obj"});
+}
+
+TEST_F(MetaballMesh, CountPrintsTheCountInsteadOfTheMesh)
+{
+    const std::string target = dir_ + "/scene.obj";
+    const ToolRun run = runTool("--count --output '" + target + "'", dir_);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "3704\n");
+    EXPECT_TRUE(entries(dir_).empty()) << "no file is written";
+    // Welded, the count is that of the triangles the file would hold.
+    EXPECT_EQ(runTool("--count --weld", dir_).out, "3696\n");
+    EXPECT_EQ(runTool("--count --weld --format stl", dir_).out, "3696\n");
+}
+
+// A surface cut open by the grid's box, or none at all, is said on stderr; the run still
+// succeeds and writes what there is.
+TEST_F(MetaballMesh, WarningsSayWhenTheMeshIsOpenOrEmpty)
+{
+    const std::string open =
+        "metaball-mesh: warning: the surface reaches the grid's -1..+1 box and is cut open there\n";
+    const std::string empty =
+        "metaball-mesh: warning: no surface inside the grid's -1..+1 box: the mesh is empty\n";
+    const struct {
+        const char* arguments;
+        const std::string& err;
+        bool triangles;
+    } cases[] = {
+        {"", "", true},
+        {"--weld --quality 10", "", true},
+        {"--sphere 0,0,0,1.5", open, true},
+        {"--sphere 0,0,0,1.5 --weld", open, true},
+        {"--sphere 0.9,0.9,0.9,0.2", open, true},
+        {"--sphere 0,0,0,2", empty, false},
+        {"--sphere 0,0,0,2 --weld", empty, false},
+        {"--sphere 9,0,0,1", empty, false},
+        {"--sphere 0,0,0,0", empty, false},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = runTool(c.arguments, dir_);
+        EXPECT_EQ(run.exitCode, 0) << c.arguments;
+        EXPECT_EQ(run.err, c.err) << c.arguments;
+        EXPECT_EQ(run.out.find("\nf ") != std::string::npos, c.triangles) << c.arguments;
+        EXPECT_EQ(runTool(std::string(c.arguments) + " --count", dir_).err, c.err) << c.arguments;
+    }
+}
+
+// Uses of each undirected edge of the faces' vertex indices.
+std::map<std::pair<long, long>, int> edgeUses(const std::vector<std::vector<long>>& faces)
+{
+    std::map<std::pair<long, long>, int> uses;
+    for (const auto& f : faces) {
+        for (std::size_t i = 0; i < f.size(); ++i) {
+            const long a = f[i], b = f[(i + 1) % f.size()];
+            ++uses[{std::min(a, b), std::max(a, b)}];
+        }
+    }
+    return uses;
+}
+
+int edgesNotUsedTwice(const std::vector<std::vector<long>>& faces)
+{
+    int bad = 0;
+    for (const auto& [edge, count] : edgeUses(faces)) bad += count != 2;
+    return bad;
+}
+
+// The welded OBJ of the scene, read as a mesh reader would: every face's corners name
+// vertex lines, and every edge is shared by exactly two faces, at every quality.
+TEST_F(MetaballMesh, WeldedSceneFilesAreClosedAtEveryQuality)
+{
+    for (const int quality : {10, 20, 32, 40, 50, 64, 85, 100}) {
+        const ToolRun run = runTool("--weld --quality " + std::to_string(quality), dir_);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::istringstream lines(run.out);
+        std::string line;
+        long vertices = 0;
+        std::vector<std::vector<long>> faces;
+        while (std::getline(lines, line)) {
+            if (line.rfind("v ", 0) == 0) {
+                ++vertices;
+            } else if (line.rfind("f ", 0) == 0) {
+                long a, b, c;
+                ASSERT_EQ(std::sscanf(line.c_str(), "f %ld %ld %ld", &a, &b, &c), 3) << line;
+                for (const long i : {a, b, c}) ASSERT_TRUE(i >= 1 && i <= vertices) << line;
+                faces.push_back({a, b, c});
+            }
+        }
+        EXPECT_EQ(edgesNotUsedTwice(faces), 0) << "quality " << quality;
+        EXPECT_EQ(std::to_string(faces.size()) + "\n",
+                  runTool("--weld --count --quality " + std::to_string(quality), dir_).out);
+    }
+}
+
+// The welded STL holds the same triangles with shared corners at exactly one position, so a
+// reader that joins corners by position finds a closed mesh; PLY and OBJ carry per-vertex
+// normals on request.
+TEST_F(MetaballMesh, WeldedStlAndNormalsInObjAndPly)
+{
+    const std::string stlPath = dir_ + "/welded.stl";
+    ASSERT_EQ(runTool("--weld --output '" + stlPath + "'", dir_).exitCode, 0);
+    const std::string stl = readFile(stlPath);
+    ASSERT_EQ(stl.size(), 84 + 50 * 3696u);
+    std::map<std::string, long> corners;
+    std::vector<std::vector<long>> faces;
+    for (std::size_t t = 0; t < 3696; ++t) {
+        faces.emplace_back();
+        for (int k = 0; k < 3; ++k) {
+            const std::string key = stl.substr(84 + 50 * t + 12 + 12 * k, 12);
+            faces.back().push_back(corners.emplace(key, static_cast<long>(corners.size())).first->second);
+        }
+    }
+    EXPECT_EQ(edgesNotUsedTwice(faces), 0);
+
+    const ToolRun obj = runTool("--weld --normals", dir_);
+    ASSERT_EQ(obj.exitCode, 0) << obj.err;
+    std::istringstream objLines(obj.out);
+    std::string line;
+    std::size_t vertices = 0, normals = 0, faceCount = 0;
+    while (std::getline(objLines, line)) {
+        float x, y, z;
+        long a, na, b, nb, c, nc;
+        if (line.rfind("v ", 0) == 0) {
+            ++vertices;
+        } else if (std::sscanf(line.c_str(), "vn %f %f %f", &x, &y, &z) == 3) {
+            ++normals;
+            ASSERT_NEAR(std::sqrt(x * x + y * y + z * z), 1.0, 1e-6) << line;
+        } else if (line.rfind("f ", 0) == 0) {
+            ++faceCount;
+            ASSERT_EQ(std::sscanf(line.c_str(), "f %ld//%ld %ld//%ld %ld//%ld", &a, &na, &b, &nb, &c, &nc), 6)
+                << line;
+            ASSERT_TRUE(a == na && b == nb && c == nc) << line;
+        }
+    }
+    EXPECT_EQ(normals, vertices);
+    EXPECT_EQ(faceCount, 3696u);
+
+    const ToolRun ply = runTool("--weld --normals --format ply", dir_);
+    ASSERT_EQ(ply.exitCode, 0) << ply.err;
+    std::istringstream plyLines(ply.out);
+    std::size_t plyVertices = 0;
+    while (std::getline(plyLines, line) && line != "end_header") {
+        std::sscanf(line.c_str(), "element vertex %zu", &plyVertices);
+    }
+    EXPECT_EQ(plyVertices, vertices);
+    EXPECT_NE(ply.out.find("property float z\nproperty float nx\nproperty float ny\nproperty float nz\n"),
+              std::string::npos);
+    ASSERT_TRUE(std::getline(plyLines, line));
+    float v[6];
+    int grey[3];
+    ASSERT_EQ(std::sscanf(line.c_str(), "%f %f %f %f %f %f %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4],
+                          &v[5], &grey[0], &grey[1], &grey[2]),
+              9)
+        << line;
 }
 
 mode_t modeOf(const std::string& path)
