@@ -5,7 +5,9 @@
 // exists only natively (cursors, GL contexts, drawing).
 //
 // Every function that takes a WindowEntry is called only for a window whose
-// native window exists (native != 0, not lost).
+// native window exists (native != 0, not lost). A backend fills the table by
+// member name; the slots marked optional may stay empty (the core then acts as
+// the comment says), every other one must be filled (useBackend checks).
 #pragma once
 
 #include <cstddef>
@@ -24,15 +26,15 @@ struct Backend {
     const char* name;
 
     // The connection: open opens it if it is not open yet and tells whether
-    // it is; isOpen never tries. lastError says why it could not be opened.
+    // it is (the reason why not goes to noteFailure); isOpen never tries.
     bool (*open)();
     bool (*isOpen)();
-    std::string (*lastError)();
     // The primary monitor in screen coordinates: the screen metrics' size, the
     // place of top-level windows at the default position, and the area a
     // full-screen window covers.
     Rect (*primaryMonitor)();
-    bool (*windowManagerRunning)();
+    // Optional: none means no window manager runs.
+    bool (*windowManagerRunning)() = nullptr;
 
     // Native windows. createWindow gets the filled entry (geometry already
     // decided) and the parent's entry for a child or an owned top-level window.
@@ -75,7 +77,8 @@ struct Backend {
     // and freeing one. Files are read only when they are regular files.
     NativeCursor (*systemCursor)(int id);
     int (*cursorSize)();
-    bool (*loadCursorFile)(const char* path, CursorImage* out);
+    // Optional: none means no cursor file can be read.
+    bool (*loadCursorFile)(const char* path, CursorImage* out) = nullptr;
     bool (*loadIconFile)(const char* path, std::vector<CursorImage::Picture>* sizes);
     NativeCursor (*cursorFromPicture)(const CursorImage& picture);
     void (*freeCursor)(NativeCursor cursor);
@@ -86,24 +89,25 @@ struct Backend {
                           const std::vector<std::string>& texts);
 
     // Pixel formats and GL contexts (see platform/gl_context.h): formats are
-    // numbered from 1; describePixelFormat answers their count.
+    // numbered from 1; describePixelFormat answers their count. The core keeps
+    // the contexts' table and which one is current where; the backend makes a
+    // native context for the window's format (0 when it cannot), binds one
+    // (window null with context 0 releases the current one), frees one, and
+    // swaps a window's buffers (current: a context is current on it).
     int (*choosePixelFormat)(const PixelFormatDescriptor& request);
     int (*describePixelFormat)(int format, PixelFormatDescriptor* out);
     bool (*pixelFormatDrawsOnWindows)(int format);
-    GLContextHandle (*createContext)(const WindowEntry& window);
-    // window null with context 0 releases the current context.
-    bool (*makeCurrent)(const WindowEntry* window, GLContextHandle context);
-    GLContextHandle (*currentContext)();
-    bool (*deleteContext)(GLContextHandle context);
-    bool (*swapBuffers)(const WindowEntry& window);
-    // Called before a window goes, native window lost or not.
-    void (*windowDestroyed)(const WindowEntry& window);
+    NativeContext (*createContext)(const WindowEntry& window);
+    bool (*makeCurrent)(const WindowEntry* window, NativeContext context);
+    void (*deleteContext)(NativeContext context);
+    bool (*swapBuffers)(const WindowEntry& window, bool current);
 };
 
 // The backend of this process: chosen on first use by LUMORA_PLATFORM ("x11",
 // the default, or "null") unless useBackend chose one before.
 const Backend& backend();
-// Chooses the backend; only before the first platform call.
+// Chooses the backend; only before the first platform call. A table that
+// leaves a required slot empty ends the process, naming the slot.
 void useBackend(const Backend& chosen);
 
 const Backend& x11Backend();

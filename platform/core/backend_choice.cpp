@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/core/backend.h"
 
@@ -9,6 +10,56 @@ namespace platform::core {
 namespace {
 
 const Backend* gChosen = nullptr;
+
+// A backend that leaves a required slot empty is a fault of the program itself.
+void checkFilled(const Backend& table)
+{
+    const std::pair<const char*, bool> required[] = {
+        {"open", table.open != nullptr},
+        {"isOpen", table.isOpen != nullptr},
+        {"primaryMonitor", table.primaryMonitor != nullptr},
+        {"createWindow", table.createWindow != nullptr},
+        {"destroyWindow", table.destroyWindow != nullptr},
+        {"setTopLevelHints", table.setTopLevelHints != nullptr},
+        {"setTitle", table.setTitle != nullptr},
+        {"setSizeHints", table.setSizeHints != nullptr},
+        {"showWindow", table.showWindow != nullptr},
+        {"moveWindow", table.moveWindow != nullptr},
+        {"clientToScreen", table.clientToScreen != nullptr},
+        {"screenToClient", table.screenToClient != nullptr},
+        {"windowAt", table.windowAt != nullptr},
+        {"setShape", table.setShape != nullptr},
+        {"putPixels", table.putPixels != nullptr},
+        {"pumpEvents", table.pumpEvents != nullptr},
+        {"waitForEvents", table.waitForEvents != nullptr},
+        {"grabPointer", table.grabPointer != nullptr},
+        {"ungrabPointer", table.ungrabPointer != nullptr},
+        {"cursorPos", table.cursorPos != nullptr},
+        {"setCursorPos", table.setCursorPos != nullptr},
+        {"foregroundWindow", table.foregroundWindow != nullptr},
+        {"systemCursor", table.systemCursor != nullptr},
+        {"cursorSize", table.cursorSize != nullptr},
+        {"loadIconFile", table.loadIconFile != nullptr},
+        {"cursorFromPicture", table.cursorFromPicture != nullptr},
+        {"freeCursor", table.freeCursor != nullptr},
+        {"statusBarHeight", table.statusBarHeight != nullptr},
+        {"drawStatusBar", table.drawStatusBar != nullptr},
+        {"choosePixelFormat", table.choosePixelFormat != nullptr},
+        {"describePixelFormat", table.describePixelFormat != nullptr},
+        {"pixelFormatDrawsOnWindows", table.pixelFormatDrawsOnWindows != nullptr},
+        {"createContext", table.createContext != nullptr},
+        {"makeCurrent", table.makeCurrent != nullptr},
+        {"deleteContext", table.deleteContext != nullptr},
+        {"swapBuffers", table.swapBuffers != nullptr},
+    };
+    for (const auto& [slot, filled] : required) {
+        if (!filled) {
+            std::fprintf(stderr, "lumora: the %s backend leaves its required slot %s empty\n",
+                         table.name != nullptr ? table.name : "unnamed", slot);
+            std::abort();
+        }
+    }
+}
 
 const Backend& fromEnvironment()
 {
@@ -26,12 +77,13 @@ const Backend& fromEnvironment()
 const Backend& backend()
 {
     if (gChosen == nullptr)
-        gChosen = &fromEnvironment();
+        useBackend(fromEnvironment());
     return *gChosen;
 }
 
 void useBackend(const Backend& chosen)
 {
+    checkFilled(chosen);
     gChosen = &chosen;
 }
 

@@ -20,6 +20,7 @@ namespace platform::core {
 // A backend's own name for a window or a cursor (0: none).
 using NativeWindow = std::uintptr_t;
 using NativeCursor = std::uintptr_t;
+using NativeContext = std::uintptr_t;
 
 struct WindowClassEntry {
     WindowClass info;
@@ -28,6 +29,8 @@ struct WindowClassEntry {
     int windowCount = 0;
 };
 WindowClassEntry* findClass(const char* name);
+// What lastError() says when no class of that name is registered.
+std::string unknownClassReason(const char* name);
 
 struct WindowEntry {
     WindowHandle handle = 0;
@@ -62,6 +65,9 @@ struct WindowEntry {
     int pixelFormat = 0;
 };
 WindowEntry* findWindow(WindowHandle window);
+// What lastError() says of a handle that names no live window ("the parent
+// window 7 does not exist").
+std::string noWindowReason(WindowHandle window, const char* role);
 WindowHandle windowFromNative(NativeWindow native);
 inline bool isTopLevel(const WindowEntry& window)
 {
@@ -71,6 +77,9 @@ inline bool isTopLevel(const WindowEntry& window)
 WindowHandle topLevelOf(WindowHandle window);
 // Every window handle, in creation order.
 std::vector<WindowHandle> allWindows();
+
+// Releases the current GL context when it is current on a window about to go.
+void glWindowDestroyed(const WindowEntry& window);
 
 // Device contexts: a window's (getDC, kept until releaseDC) or one paint
 // cycle's (beginPaint to endPaint). Both draw on the window.
@@ -142,6 +151,25 @@ void postInput(const QueuedMessage& message);
 void postWindowStateInput(const QueuedMessage& message);
 void dropMessagesFor(WindowHandle window);
 
+// A key event as the window system delivered it: the key (its virtual key, its
+// scan code or 0 when the window system has none, whether it is an extended
+// key), pressed or released, with Alt held (and not Ctrl), and the character a
+// key-down makes (0: none), for the window with the focus.
+struct KeyEvent {
+    WindowHandle window = 0;
+    std::uint8_t virtualKey = 0;
+    std::uint8_t scanCode = 0;
+    bool extended = false;
+    bool down = false;
+    bool alt = false;
+    std::uint32_t character = 0;
+    Point screen;  // the pointer when it happened
+};
+// Queues the key message, marking repeats (a key-down of a key already down).
+void postKey(const KeyEvent& key);
+// Every key counts as released (the keyboard focus moved).
+void forgetKeysDown();
+
 // A pointer event as the window system delivered it: to eventWindow (0 when
 // it is none of ours) at client coordinates there, under the capture it was
 // routed with.
@@ -173,6 +201,11 @@ void nativeOnScreen(WindowHandle window, bool onScreen);
 // Destroyed by somebody else: a top-level window ends as if the program had
 // destroyed it; a child is only marked lost until its top-level window goes.
 void nativeDestroyed(WindowHandle window);
+
+// Keeps the reason of a refused call for lastError(): the core's own refusals
+// (a bad handle, an unknown class) and the backend's alike, so the reason shown
+// is always the last call's. An empty reason clears it.
+void noteFailure(std::string reason);
 
 // Pointer: the capture holder (0 for none), dropped when its window dies.
 WindowHandle captureWindow();

@@ -1,9 +1,22 @@
 // The connection as callers see it, the clock and the system colours.
 #include <ctime>
+#include <string>
+#include <utility>
 
 #include "platform/core/backend.h"
+#include "platform/core/core.h"
+#include "platform/core/core_state.h"
 #include "platform/display.h"
 #include "platform/messages.h"
+
+namespace platform::core {
+
+void noteFailure(std::string reason)
+{
+    state().lastFailure = std::move(reason);
+}
+
+}  // namespace platform::core
 
 namespace platform {
 
@@ -16,7 +29,7 @@ bool initialize()
 
 std::string lastError()
 {
-    return backend().lastError();
+    return core::state().lastFailure;
 }
 
 int screenWidth()
@@ -37,7 +50,7 @@ int screenHeight()
 
 bool windowManagerRunning()
 {
-    return backend().open() && backend().windowManagerRunning();
+    return backend().windowManagerRunning != nullptr && backend().open() && backend().windowManagerRunning();
 }
 
 std::uint32_t tickCount()

@@ -1,32 +1,24 @@
 // The registry of window classes, by name without regard to case.
-#include <cctype>
 #include <memory>
-#include <unordered_map>
 
 #include "platform/core/core.h"
+#include "platform/core/core_state.h"
+#include "platform/rules/name_folding.h"
 #include "platform/window.h"
 
 namespace platform::core {
-namespace {
-
-std::unordered_map<std::string, std::unique_ptr<WindowClassEntry>> gClasses;
-std::uint16_t gNextAtom = 0xC000;
-
-std::string foldCase(const char* name)
+std::string unknownClassReason(const char* name)
 {
-    std::string key(name);
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return key;
+    return name == nullptr ? std::string("no window class was named")
+                           : std::string("no window class \"") + name + "\" is registered";
 }
-
-}  // namespace
 
 WindowClassEntry* findClass(const char* name)
 {
     if (name == nullptr)
         return nullptr;
-    auto it = gClasses.find(foldCase(name));
-    return it != gClasses.end() ? it->second.get() : nullptr;
+    auto it = state().classes.find(rules::foldName(name));
+    return it != state().classes.end() ? it->second.get() : nullptr;
 }
 
 }  // namespace platform::core
@@ -35,19 +27,32 @@ namespace platform {
 
 std::uint16_t registerClass(const WindowClass& windowClass)
 {
-    if (windowClass.className == nullptr || *windowClass.className == '\0' ||
-        windowClass.windowProc == nullptr)
+    if (windowClass.className == nullptr || *windowClass.className == '\0') {
+        core::noteFailure("a window class needs a name");
         return 0;
-    const std::string key = core::foldCase(windowClass.className);
-    if (core::gClasses.count(key) != 0 || core::gNextAtom == 0xFFFF)
+    }
+    if (windowClass.windowProc == nullptr) {
+        core::noteFailure(std::string("the window class \"") + windowClass.className +
+                          "\" has no window procedure");
         return 0;
+    }
+    const std::string key = rules::foldName(windowClass.className);
+    if (core::state().classes.count(key) != 0) {
+        core::noteFailure(std::string("a window class \"") + windowClass.className +
+                          "\" is already registered");
+        return 0;
+    }
+    if (core::state().nextAtom == 0xFFFF) {
+        core::noteFailure("no more window classes can be registered");
+        return 0;
+    }
     auto entry = std::make_unique<core::WindowClassEntry>();
     entry->name = windowClass.className;
     entry->info = windowClass;
     entry->info.className = entry->name.c_str();
-    entry->atom = core::gNextAtom++;
+    entry->atom = core::state().nextAtom++;
     const std::uint16_t atom = entry->atom;
-    core::gClasses.emplace(key, std::move(entry));
+    core::state().classes.emplace(key, std::move(entry));
     return atom;
 }
 
@@ -64,9 +69,15 @@ bool getClassInfo(const char* className, WindowClass* out)
 bool unregisterClass(const char* className)
 {
     core::WindowClassEntry* entry = core::findClass(className);
-    if (entry == nullptr || entry->windowCount != 0)
+    if (entry == nullptr) {
+        core::noteFailure(core::unknownClassReason(className));
         return false;
-    core::gClasses.erase(core::foldCase(className));
+    }
+    if (entry->windowCount != 0) {
+        core::noteFailure("the window class \"" + entry->name + "\" still has windows");
+        return false;
+    }
+    core::state().classes.erase(rules::foldName(className));
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/image/icon_reader.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 
 #include "platform/image/bmp_reader.h"
@@ -101,9 +100,12 @@ bool readDirectory(const std::uint8_t* data, std::size_t size, bool& cursor, std
     return true;
 }
 
-std::int32_t largerSide(const Candidate& c)
+std::vector<PictureSize> sizesOf(const std::vector<Candidate>& candidates)
 {
-    return std::max(c.width, c.height);
+    std::vector<PictureSize> sizes;
+    sizes.reserve(candidates.size());
+    for (const Candidate& c : candidates) sizes.push_back(PictureSize{c.width, c.height, c.bitsPerPixel});
+    return sizes;
 }
 
 // The picture of one entry, or false when it is no readable bitmap.
@@ -163,17 +165,7 @@ bool readCursorPicture(const std::uint8_t* data, std::size_t size, std::int32_t 
     std::vector<Candidate> candidates;
     if (!readDirectory(data, size, cursor, candidates) || candidates.empty())
         return false;
-    auto distance = [side](const Candidate& c) { return std::abs(std::int64_t(largerSide(c)) - side); };
-    // min_element keeps the first of equally good candidates.
-    const auto best =
-        std::min_element(candidates.begin(), candidates.end(), [&](const Candidate& a, const Candidate& b) {
-            if (distance(a) != distance(b))
-                return distance(a) < distance(b);
-            if (largerSide(a) != largerSide(b))
-                return largerSide(a) > largerSide(b);
-            return a.bitsPerPixel > b.bitsPerPixel;
-        });
-    return decodePicture(data, best->entry, cursor, out);
+    return decodePicture(data, candidates[nearestCursorSize(sizesOf(candidates), side)].entry, cursor, out);
 }
 
 bool readIconPictures(const std::uint8_t* data, std::size_t size, std::vector<IconPicture>& out)
@@ -182,31 +174,20 @@ bool readIconPictures(const std::uint8_t* data, std::size_t size, std::vector<Ic
     std::vector<Candidate> candidates;
     if (!readDirectory(data, size, cursor, candidates))
         return false;
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        const std::int64_t areaA = std::int64_t(a.width) * a.height;
-        const std::int64_t areaB = std::int64_t(b.width) * b.height;
-        if (areaA != areaB)
-            return areaA > areaB;
-        if (a.width != b.width)
-            return a.width > b.width;
-        return a.bitsPerPixel > b.bitsPerPixel;
-    });
+    const std::vector<PictureSize> sizes = sizesOf(candidates);
     std::vector<IconPicture> pictures;
-    std::size_t pixels = 0;
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        const Candidate& c = candidates[i];
+    const PictureSize* previous = nullptr;
+    takeIconSizes(sizes, [&](std::size_t i) {
         // Only the best of each size is tried.
-        if (i > 0 && c.width == candidates[i - 1].width && c.height == candidates[i - 1].height)
-            continue;
-        const std::size_t area = std::size_t(c.width) * std::size_t(c.height);
-        if (area > kMaxIconPixels - pixels)
-            continue;
+        const bool seen =
+            previous != nullptr && previous->width == sizes[i].width && previous->height == sizes[i].height;
+        previous = &sizes[i];
         IconPicture picture;
-        if (!decodePicture(data, c.entry, cursor, picture))
-            continue;
-        pixels += area;
+        if (seen || !decodePicture(data, candidates[i].entry, cursor, picture))
+            return false;
         pictures.push_back(std::move(picture));
-    }
+        return true;
+    });
     if (pictures.empty())
         return false;
     out = std::move(pictures);

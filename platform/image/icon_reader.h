@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/image/picture_sizes.h"
+
 namespace platform {
 
 struct IconPicture {
@@ -23,21 +25,17 @@ struct IconPicture {
 
 // Icon and cursor files hold a few small pictures; a larger file is no such file.
 constexpr std::uint64_t kMaxIconFileBytes = 16 * 1024 * 1024;
-// Real files hold a handful of pictures; a directory with more entries is refused.
+// Real files hold a handful of pictures; a directory with more entries is refused. Pictures
+// with a side over kMaxIconSide are skipped (the directory cannot even state them).
 constexpr std::size_t kMaxIconEntries = 256;
-// Largest picture side read; larger pictures are skipped (the directory cannot even state them).
-constexpr std::int32_t kMaxIconSide = 256;
-// Most pixels of all the sizes of one icon together.
-constexpr std::size_t kMaxIconPixels = 4 * 256 * 256;
 
-// The picture whose larger side is nearest to `side` (of two as near, the larger; of equal
-// sizes, the deepest, then the first). Only that picture is decoded; false when the file holds
+// The picture nearestCursorSize takes for `side`. Only that picture is decoded; false when the file holds
 // no candidate or that picture cannot be decoded. `out` is written only on success.
 bool readCursorPicture(const std::uint8_t* data, std::size_t size, std::int32_t side, IconPicture& out);
 
-// One picture per size the file holds, largest first: of equal sizes the deepest (then the
-// first), and no more sizes than fit in kMaxIconPixels together. A size whose picture cannot
-// be decoded is left out. False, with `out` untouched, when no size can be read.
+// One picture per size the file holds (of equal sizes the deepest, then the first), in the
+// order and under the cap of takeIconSizes. A size whose picture cannot be decoded is left out. False, with
+// `out` untouched, when no size can be read.
 bool readIconPictures(const std::uint8_t* data, std::size_t size, std::vector<IconPicture>& out);
 
 }  // namespace platform

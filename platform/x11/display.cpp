@@ -17,7 +17,6 @@ namespace {
 
 DisplayState gState;
 bool gReported = false;
-std::string gLastError;
 
 void internAtoms(DisplayState& state)
 {
@@ -127,19 +126,19 @@ DisplayState* displayState()
     const char* name = std::getenv("DISPLAY");
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
-        if (name == nullptr || *name == '\0')
-            gLastError = "cannot open the X display: DISPLAY is not set";
-        else
-            gLastError = std::string("cannot open the X display (DISPLAY=\"") + name + "\")";
+        const std::string reason = name == nullptr || *name == '\0'
+                                       ? std::string("cannot open the X display: DISPLAY is not set")
+                                       : std::string("cannot open the X display (DISPLAY=\"") + name + "\")";
         if (!gReported)
             std::fprintf(stderr,
                          "lumora: %s; start the program from a desktop session, or run it on a virtual "
                          "screen with xvfb-run (Debian package xvfb)\n",
-                         gLastError.c_str());
+                         reason.c_str());
         gReported = true;
+        noteFailure(reason);
         return nullptr;
     }
-    gLastError.clear();
+    noteFailure({});
     gState.display = display;
     gState.name = DisplayString(display);
     gState.screen = DefaultScreen(display);
@@ -164,22 +163,12 @@ bool displayIsOpen()
     return gState.display != nullptr;
 }
 
-std::string displayError()
-{
-    return gLastError;
-}
-
-void noteFailure(const std::string& reason)
-{
-    gLastError = reason;
-}
-
 Rect primaryMonitorArea()
 {
     return primaryMonitor(gState).area;
 }
 
-bool windowManagerRunning()
+bool windowManagerPresent()
 {
     ::Window check = supportingWmWindow(gState, gState.root);
     return check != 0 && supportingWmWindow(gState, check) == check;

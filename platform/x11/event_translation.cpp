@@ -3,7 +3,6 @@
 #include <X11/Xutil.h>
 #include <poll.h>
 
-#include <array>
 #include <cerrno>
 
 #include "platform/display.h"
@@ -12,9 +11,6 @@
 
 namespace platform::x11 {
 namespace {
-
-// Keys now down, to mark auto-repeated key-downs.
-std::array<bool, 256> gKeyDown{};
 
 std::intptr_t mouseKeyFlags(unsigned state)
 {
@@ -66,37 +62,21 @@ void translateKey(DisplayState& state, XKeyEvent& key, bool press)
     refreshKeyTable(state);
     const WindowHandle window = windowFromNative(key.window);
     const KeyInfo info = keyInfoForKeycode(key.keycode);
-    if (window == 0 || info.virtualKey == 0)
+    if (window == 0 || info.virtualKey == 0 || (!press && isRepeatRelease(state, key)))
         return;
-    const bool alt = (key.state & Mod1Mask) != 0 && (key.state & ControlMask) == 0;
-    std::intptr_t lParam = 1 | (static_cast<std::intptr_t>((key.keycode - 8) & 0xFF) << 16);
-    if (info.extended)
-        lParam |= kKeyExtendedBit;
-    if (alt)
-        lParam |= kKeyAltDownBit;
-    const std::size_t slot = key.keycode & 0xFF;
-    QueuedMessage q;
-    if (press) {
-        if (gKeyDown[slot])
-            lParam |= kKeyWasDownBit;
-        gKeyDown[slot] = true;
-        const bool system = alt || info.virtualKey == VK_MENU || info.virtualKey == VK_F10;
-        q.message =
-            core::stampedMessage(window, system ? WM_SYSKEYDOWN : WM_KEYDOWN, info.virtualKey, lParam);
-        char text[8] = {};
-        KeySym keysym = NoSymbol;
-        if (XLookupString(&key, text, sizeof text, &keysym, nullptr) == 1)
-            q.character = static_cast<unsigned char>(text[0]);
-    } else {
-        if (isRepeatRelease(state, key))
-            return;
-        gKeyDown[slot] = false;
-        lParam |= kKeyWasDownBit | kKeyReleasedBit;
-        const bool system = alt || info.virtualKey == VK_MENU;
-        q.message = core::stampedMessage(window, system ? WM_SYSKEYUP : WM_KEYUP, info.virtualKey, lParam);
-    }
-    q.message.point = Point{key.x_root, key.y_root};
-    core::postInput(q);
+    core::KeyEvent event;
+    event.window = window;
+    event.virtualKey = info.virtualKey;
+    event.scanCode = static_cast<std::uint8_t>((key.keycode - 8) & 0xFF);
+    event.extended = info.extended;
+    event.down = press;
+    event.alt = (key.state & Mod1Mask) != 0 && (key.state & ControlMask) == 0;
+    event.screen = Point{key.x_root, key.y_root};
+    char text[8] = {};
+    KeySym keysym = NoSymbol;
+    if (press && XLookupString(&key, text, sizeof text, &keysym, nullptr) == 1)
+        event.character = static_cast<unsigned char>(text[0]);
+    core::postKey(event);
 }
 
 PointerEvent pointerEvent(unsigned long serial, ::Window xwindow, int x, int y, int rootX, int rootY,
@@ -168,10 +148,7 @@ void translateFocus(const XFocusChangeEvent& focus)
     const WindowHandle window = windowFromNative(focus.window);
     if (window == 0)
         return;
-    const bool gained = focus.type == FocusIn;
-    if (!gained)
-        gKeyDown.fill(false);
-    core::nativeFocusChanged(window, gained);
+    core::nativeFocusChanged(window, focus.type == FocusIn);
 }
 
 void translateDestroy(const XDestroyWindowEvent& destroyed)

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <string>
-#include <unordered_map>
 
 #include "platform/x11/channel_placement.h"
 #include "platform/x11/x11_platform.h"
@@ -21,17 +20,8 @@ struct PixelFormat {
     bool slow = false;
 };
 
-struct ContextEntry {
-    GLXContext context = nullptr;
-    int format = 0;
-};
-
 std::vector<PixelFormat> gFormats;
 bool gFormatsLoaded = false;
-std::unordered_map<GLContextHandle, ContextEntry> gContexts;
-GLContextHandle gNextContext = 1;
-GLContextHandle gCurrent = 0;
-WindowHandle gCurrentWindow = 0;
 
 std::uint8_t clampBits(int bits)
 {
@@ -172,17 +162,7 @@ std::string noFormatReason(const DisplayState& s, bool anyFormat)
 
 }  // namespace
 
-void glWindowDestroyed(const WindowEntry& window)
-{
-    DisplayState* s = openedDisplayState();
-    if (s == nullptr || gCurrentWindow != window.handle || window.handle == 0)
-        return;
-    glXMakeCurrent(s->display, None, nullptr);
-    gCurrent = 0;
-    gCurrentWindow = 0;
-}
-
-int choosePixelFormat(const PixelFormatDescriptor& request)
+int chooseFbConfig(const PixelFormatDescriptor& request)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
@@ -204,7 +184,7 @@ int choosePixelFormat(const PixelFormatDescriptor& request)
     return best;
 }
 
-int describePixelFormat(int format, PixelFormatDescriptor* out)
+int describeFbConfig(int format, PixelFormatDescriptor* out)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
@@ -215,7 +195,7 @@ int describePixelFormat(int format, PixelFormatDescriptor* out)
     return static_cast<int>(all.size());
 }
 
-bool pixelFormatDrawsOnWindows(int format)
+bool fbConfigDrawsOnWindows(int format)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr || format < 1)
@@ -225,7 +205,7 @@ bool pixelFormatDrawsOnWindows(int format)
            drawsOnWindows(*s, all[static_cast<std::size_t>(format) - 1]);
 }
 
-GLContextHandle createContext(const WindowEntry& window)
+core::NativeContext createGlxContext(const WindowEntry& window)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
@@ -247,62 +227,42 @@ GLContextHandle createContext(const WindowEntry& window)
         noteFailure("cannot create a GLX context on the X display \"" + s->name + "\"");
         return 0;
     }
-    const GLContextHandle handle = gNextContext++;
-    gContexts.emplace(handle, ContextEntry{context, window.pixelFormat});
-    return handle;
+    return reinterpret_cast<core::NativeContext>(context);
 }
 
-bool makeCurrent(const WindowEntry* window, GLContextHandle context)
+bool bindGlxContext(const WindowEntry* window, core::NativeContext context)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
         return false;
-    if (context == 0) {
+    if (window == nullptr || context == 0) {
         glXMakeCurrent(s->display, None, nullptr);
-        gCurrent = 0;
-        gCurrentWindow = 0;
         return true;
     }
-    auto it = gContexts.find(context);
-    if (it == gContexts.end() || window == nullptr || window->pixelFormat != it->second.format)
-        return false;
     ErrorTrap trap;
-    const bool made = glXMakeCurrent(s->display, xwindowOf(*window), it->second.context) == True;
+    const bool made =
+        glXMakeCurrent(s->display, xwindowOf(*window), reinterpret_cast<GLXContext>(context)) == True;
     if (!made || trap.failed()) {
         noteFailure("cannot make the GLX context current" +
                     (trap.failed() ? ": " + trap.errorText() : std::string()));
         return false;
     }
-    gCurrent = context;
-    gCurrentWindow = window->handle;
     applySwapInterval(*s, xwindowOf(*window));
     return true;
 }
 
-GLContextHandle currentContext()
+void destroyGlxContext(core::NativeContext context)
 {
-    return gCurrent;
+    if (DisplayState* s = openedDisplayState())
+        glXDestroyContext(s->display, reinterpret_cast<GLXContext>(context));
 }
 
-bool deleteContext(GLContextHandle context)
-{
-    DisplayState* s = openedDisplayState();
-    auto it = gContexts.find(context);
-    if (s == nullptr || it == gContexts.end())
-        return false;
-    if (gCurrent == context)
-        makeCurrent(nullptr, 0);
-    glXDestroyContext(s->display, it->second.context);
-    gContexts.erase(it);
-    return true;
-}
-
-bool swapBuffers(const WindowEntry& window)
+bool swapWindowBuffers(const WindowEntry& window, bool current)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
         return false;
-    if (window.handle == gCurrentWindow) {
+    if (current) {
         glXSwapBuffers(s->display, xwindowOf(window));
         return true;
     }

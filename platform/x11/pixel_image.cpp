@@ -9,8 +9,8 @@
 
 namespace platform::x11 {
 
-bool putPixels(const WindowEntry& window, std::int32_t x, std::int32_t y, std::int32_t width,
-               std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch)
+bool putWindowImage(const WindowEntry& window, std::int32_t x, std::int32_t y, std::int32_t width,
+                    std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch)
 {
     DisplayState* s = openedDisplayState();
     const ::Window xwindow = xwindowOf(window);

@@ -78,7 +78,7 @@ bool cursorPos(Point* point)
     return true;
 }
 
-bool setCursorPos(std::int32_t x, std::int32_t y)
+bool warpPointer(std::int32_t x, std::int32_t y)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr)

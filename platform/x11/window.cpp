@@ -120,7 +120,7 @@ void showNativeWindow(const WindowEntry& window, int command, bool wasVisible)
                 XMapWindow(s->display, xwindow);
             if (window.fullScreen && !wasVisible)
                 requestFullScreenMonitor(window);
-            if (topLevel && !wasVisible && !windowManagerRunning()) {
+            if (topLevel && !wasVisible && !windowManagerPresent()) {
                 // Without a window manager nobody gives the new window the focus.
                 XSync(s->display, False);
                 ErrorTrap trap;
@@ -142,7 +142,7 @@ void moveNativeWindow(const WindowEntry& window)
     XFlush(s->display);
 }
 
-bool clientToScreen(const WindowEntry& window, Point* point)
+bool translateToRoot(const WindowEntry& window, Point* point)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
@@ -157,7 +157,7 @@ bool clientToScreen(const WindowEntry& window, Point* point)
     return true;
 }
 
-bool screenToClient(const WindowEntry& window, Point* point)
+bool translateFromRoot(const WindowEntry& window, Point* point)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr)

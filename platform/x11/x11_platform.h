@@ -25,6 +25,7 @@ namespace platform::x11 {
 using core::CursorImage;
 using core::findCursor;
 using core::findWindow;
+using core::noteFailure;
 using core::PointerEvent;
 using core::QueuedMessage;
 using core::topLevelOf;
@@ -163,30 +164,27 @@ WindowHandle captureAtSerial(unsigned long serial);
 void grabPointer(const WindowEntry& window);
 void ungrabPointer();
 bool cursorPos(Point* point);
-bool setCursorPos(std::int32_t x, std::int32_t y);
+bool warpPointer(std::int32_t x, std::int32_t y);
 WindowHandle foregroundWindow();
 WindowHandle windowAtScreenPoint(Point point);
 
 // The backend's entries, by the file that has them.
 bool openDisplay();
 bool displayIsOpen();
-std::string displayError();
-// Keeps the reason of a failing call for lastError().
-void noteFailure(const std::string& reason);
 // The primary monitor's rectangle (see primaryMonitor).
 Rect primaryMonitorArea();
-bool windowManagerRunning();
+bool windowManagerPresent();
 
 core::NativeWindow createNativeWindow(const WindowEntry& window, const WindowEntry* parent,
                                       const WindowClass& cls);
 void destroyNativeWindow(const WindowEntry& window);
 void showNativeWindow(const WindowEntry& window, int command, bool wasVisible);
 void moveNativeWindow(const WindowEntry& window);
-bool clientToScreen(const WindowEntry& window, Point* point);
-bool screenToClient(const WindowEntry& window, Point* point);
+bool translateToRoot(const WindowEntry& window, Point* point);
+bool translateFromRoot(const WindowEntry& window, Point* point);
 bool setShape(const WindowEntry& window, const Rect* rects, std::size_t count);
-bool putPixels(const WindowEntry& window, std::int32_t x, std::int32_t y, std::int32_t width,
-               std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch);
+bool putWindowImage(const WindowEntry& window, std::int32_t x, std::int32_t y, std::int32_t width,
+                    std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch);
 
 core::NativeCursor systemCursor(int id);
 int cursorSize();
@@ -199,19 +197,16 @@ int statusBarHeight();
 void drawStatusBar(const WindowEntry& window, const std::vector<std::int32_t>& edges,
                    const std::vector<std::string>& texts);
 
-int choosePixelFormat(const PixelFormatDescriptor& request);
-int describePixelFormat(int format, PixelFormatDescriptor* out);
-bool pixelFormatDrawsOnWindows(int format);
+int chooseFbConfig(const PixelFormatDescriptor& request);
+int describeFbConfig(int format, PixelFormatDescriptor* out);
+bool fbConfigDrawsOnWindows(int format);
 // Sets the allocator so that the GL driver's per-frame blocks are reused (glibc only); once
 // before the first context, every later call does nothing.
 void keepDriverBlocks();
-GLContextHandle createContext(const WindowEntry& window);
-bool makeCurrent(const WindowEntry* window, GLContextHandle context);
-GLContextHandle currentContext();
-bool deleteContext(GLContextHandle context);
-bool swapBuffers(const WindowEntry& window);
-// Unbinds the current context from a window about to be destroyed.
-void glWindowDestroyed(const WindowEntry& window);
+core::NativeContext createGlxContext(const WindowEntry& window);
+bool bindGlxContext(const WindowEntry* window, core::NativeContext context);
+void destroyGlxContext(core::NativeContext context);
+bool swapWindowBuffers(const WindowEntry& window, bool current);
 // Asks the driver for platform::swapIntervalRequest() on the window the current context draws on.
 void applySwapInterval(DisplayState& state, ::Window drawable);
 

@@ -1,0 +1,76 @@
+// The table of the backend without a display, and choosing it.
+#include "platform/core/backend.h"
+#include "platform/core/core_state.h"
+#include "platform/null/null_state.h"
+
+namespace platform::null {
+namespace {
+
+bool alwaysOpen()
+{
+    return true;
+}
+
+}  // namespace
+
+void install()
+{
+    core::useBackend(core::nullBackend());
+}
+
+void reset()
+{
+    core::resetState();
+    state() = State{};
+}
+
+}  // namespace platform::null
+
+namespace platform::core {
+
+// No window manager runs and no cursor file can be read: those slots stay empty.
+const Backend& nullBackend()
+{
+    static const Backend table{
+        .name = "null",
+        .open = null::alwaysOpen,
+        .isOpen = null::alwaysOpen,
+        .primaryMonitor = null::primaryMonitor,
+        .createWindow = null::createRecord,
+        .destroyWindow = null::destroyRecord,
+        .setTopLevelHints = null::topLevelHintsOfRecord,
+        .setTitle = null::titleRecord,
+        .setSizeHints = null::sizeHintsOfRecord,
+        .showWindow = null::mapRecord,
+        .moveWindow = null::moveRecord,
+        .clientToScreen = null::recordToScreen,
+        .screenToClient = null::screenToRecord,
+        .windowAt = null::hitTest,
+        .setShape = null::shapeRecord,
+        .putPixels = null::countPixelPut,
+        .pumpEvents = null::pumpEvents,
+        .waitForEvents = null::waitForEvents,
+        .grabPointer = null::grabPointer,
+        .ungrabPointer = null::ungrabPointer,
+        .cursorPos = null::cursorPos,
+        .setCursorPos = null::movePointer,
+        .foregroundWindow = null::foregroundWindow,
+        .systemCursor = null::systemCursor,
+        .cursorSize = null::cursorSize,
+        .loadIconFile = null::loadIconFile,
+        .cursorFromPicture = null::cursorFromPicture,
+        .freeCursor = null::freeCursor,
+        .statusBarHeight = null::statusBarHeight,
+        .drawStatusBar = null::drawStatusBar,
+        .choosePixelFormat = null::chooseTheFormat,
+        .describePixelFormat = null::describeTheFormat,
+        .pixelFormatDrawsOnWindows = null::pixelFormatDrawsOnWindows,
+        .createContext = null::createTheContext,
+        .makeCurrent = null::bindContext,
+        .deleteContext = null::deleteTheContext,
+        .swapBuffers = null::countSwap,
+    };
+    return table;
+}
+
+}  // namespace platform::core

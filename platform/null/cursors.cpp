@@ -1,0 +1,58 @@
+// Cursors and icon files of the backend without a display: native cursors are
+// numbers, and icon files are the pictures a test declared for a path.
+#include <string>
+#include <utility>
+
+#include "platform/cursor.h"
+#include "platform/null/null_state.h"
+
+namespace platform::null {
+
+core::NativeCursor systemCursor(int id)
+{
+    constexpr int kKnown[] = {IDC_ARROW,   IDC_IBEAM,    IDC_WAIT,     IDC_CROSS,       IDC_UPARROW,
+                              IDC_SIZE,    IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEWE,      IDC_SIZENS,
+                              IDC_SIZEALL, IDC_NO,       IDC_HAND,     IDC_APPSTARTING, IDC_HELP};
+    for (int known : kKnown)
+        if (known == id)
+            return state().nextCursor++;
+    return 0;
+}
+
+int cursorSize()
+{
+    return state().cursorSize;
+}
+
+bool loadIconFile(const char* path, std::vector<core::CursorImage::Picture>* sizes)
+{
+    auto it = state().iconFiles.find(path);
+    if (it == state().iconFiles.end())
+        return false;
+    ++state().counters.iconFilesRead;
+    for (const IconPicture& picture : it->second)
+        sizes->push_back(core::CursorImage::Picture{picture.width, picture.height, picture.argb});
+    return !sizes->empty();
+}
+
+core::NativeCursor cursorFromPicture(const core::CursorImage&)
+{
+    return state().nextCursor++;
+}
+
+void freeCursor(core::NativeCursor)
+{
+    ++state().counters.cursorsFreed;
+}
+
+void setDesktopCursorSize(int size)
+{
+    state().cursorSize = size;
+}
+
+void addIconFile(const std::string& path, std::vector<IconPicture> sizes)
+{
+    state().iconFiles[path] = std::move(sizes);
+}
+
+}  // namespace platform::null

@@ -1,0 +1,51 @@
+#include "testing_support/settled_picture.h"
+
+#include <thread>
+
+#include "testing_support/frame_watch.h"
+#include "testing_support/screenshot.h"
+#include "testing_support/wait.h"
+
+namespace testing_support {
+
+namespace {
+
+// Waits for the next grab: one more frame drawn, or the interval.
+void pace(const SettleOptions& options)
+{
+    if (options.frames != nullptr && options.frames->ok()) {
+        options.frames->waitForFrames(1, options.timeout);
+    } else {
+        std::this_thread::sleep_for(options.interval);
+    }
+}
+
+}  // namespace
+
+Image settledPicture(Display* display, Window window, const SettleOptions& options)
+{
+    Image last = grabWindow(display, window);
+    int agreeing = 0;
+    waitUntil(
+        [&] {
+            pace(options);
+            Image next = grabWindow(display, window);
+            const bool ready = !next.empty() && (!options.ready || options.ready(next));
+            agreeing = ready && differenceCount(next, last) == 0 ? agreeing + 1 : 0;
+            last = std::move(next);
+            return agreeing >= options.agreeing;
+        },
+        options.timeout, std::chrono::milliseconds(0));
+    return last;
+}
+
+SettleOptions paintedOnce()
+{
+    SettleOptions options;
+    options.ready = [](const Image& image) {
+        return countPixels(image, notNear(image.pixel(0, 0), 8)) > 100;
+    };
+    return options;
+}
+
+}  // namespace testing_support
