@@ -1,0 +1,18 @@
+#pragma once
+
+#include "testing_support/geometry.h"
+#include "testing_support/image.h"
+#include "testing_support/settled_picture.h"
+
+namespace testing_support::wayland {
+
+// What the outputs show in `area` once it has settled: `agreeing` grabs in a row (`interval`
+// apart; Wayland tells no outsider when a client draws, so options.frames is not used) are
+// ready and equal to the one before. At the timeout, the last grab.
+Image settledPicture(Rect area, const SettleOptions& options = {});
+
+// The first settled picture of `area` that differs from `before` (after the timeout, the
+// settled one).
+Image pictureAfterChange(Rect area, const Image& before, const SettleOptions& options = {});
+
+}  // namespace testing_support::wayland
