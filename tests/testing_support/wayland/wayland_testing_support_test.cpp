@@ -80,7 +80,12 @@ TEST_F(WaylandSupportTest, SwayPlacesTheWindowAtTheOriginAndGrimSeesItsPixels)
     // The compositor draws the pointer into the picture (software cursor): keep it off.
     const Rect box = input_.layoutBox();
     ASSERT_TRUE(input_.moveTo(box.right() - 1, box.bottom() - 1));
-    const testing_support::Image picture = testing_support::wayland::settledPicture(area_);
+    // On a busy machine the compositor may show the window's place a while before its pixels.
+    testing_support::SettleOptions drawn;
+    drawn.ready = [](const testing_support::Image& image) {
+        return testing_support::countPixels(image, testing_support::near(kFill)) > 0;
+    };
+    const testing_support::Image picture = testing_support::wayland::settledPicture(area_, drawn);
     ASSERT_EQ(picture.width(), kWidth);
     ASSERT_EQ(picture.height(), kHeight);
     EXPECT_EQ(picture.origin().x, area_.x);
