@@ -6,6 +6,7 @@
 // normals of a batch are then computed in vectorised loops whose lanes do FindNormal's
 // operations in its order, so every normal is bit for bit the same.
 #include <cmath>
+#include <cstring>
 
 #include "metaballs/LUMO_MetaBalls.h"
 #include "metaballs/function_clones.h"
@@ -16,16 +17,36 @@ namespace metaballs {
 namespace {
 
 // Where each cell edge's crossing lies, relative to the cell's own entry Y * kRowStride + Z:
-// its table (along-y tables counted from the cell's lower plane, 0, or upper plane, 1), and
-// its steps in y and z.
+// its kind of edge and, for the kinds with a table per plane, its plane (the cell's lower,
+// 0, or upper, 1), and its steps in y and z.
+enum EdgeKind { kForwardX, kBackwardX, kForwardZ, kBackwardZ, kY };
 struct EdgePlace {
-    int table, plane, dY, dZ;
+    EdgeKind kind;
+    int plane, dY, dZ;
 };
-constexpr EdgePlace kEdgePlaces[12] = {
-    {kAlongXForward, 0, 0, 0},  {kAlongZForward, 0, 0, 0},  {kAlongXBackward, 0, 0, 1},
-    {kAlongZBackward, 0, 0, 0}, {kAlongXForward, 0, 1, 0},  {kAlongZForward, 0, 1, 0},
-    {kAlongXBackward, 0, 1, 1}, {kAlongZBackward, 0, 1, 0}, {kAlongY, 0, 0, 0},
-    {kAlongY, 1, 0, 0},         {kAlongY, 1, 0, 1},         {kAlongY, 0, 0, 1}};
+constexpr EdgePlace kEdgePlaces[12] = {{kForwardX, 0, 0, 0},  {kForwardZ, 0, 0, 0},  {kBackwardX, 0, 0, 1},
+                                       {kBackwardZ, 0, 0, 0}, {kForwardX, 0, 1, 0},  {kForwardZ, 0, 1, 0},
+                                       {kBackwardX, 0, 1, 1}, {kBackwardZ, 0, 1, 0}, {kY, 0, 0, 0},
+                                       {kY, 1, 0, 0},         {kY, 1, 0, 1},         {kY, 0, 0, 1}};
+
+// The table of an edge of a cell in a slab of the given parity.
+constexpr int tableOf(const EdgePlace& place, int parity)
+{
+    const int P = parity + place.plane;
+    switch (place.kind) {
+        case kForwardX:
+            return kAlongXForward;
+        case kBackwardX:
+            return kAlongXBackward;
+        case kForwardZ:
+            return kAlongZForward;
+        case kBackwardZ:
+            return alongZBackwardTable(P);
+        case kY:
+            break;
+    }
+    return alongYTable(P);
+}
 
 // The key of a cell holds bits Z and Z + 1 of its point rows [X][Y], [X+1][Y], [X][Y+1] and
 // [X+1][Y+1], two bits each in that order; these are its corners 0, 3, 1, 2, 4, 7, 5, 6.
@@ -59,9 +80,8 @@ constexpr CellCases makeCellCases()
         for (int parity = 0; parity < 2; ++parity) {
             for (int i = 0; i < length; ++i) {
                 const EdgePlace& place = kEdgePlaces[row[i]];
-                // The along-y table of plane P is kAlongY + (P & 1).
-                const int table =
-                    place.table == kAlongY ? kAlongY + ((parity + place.plane) & 1) : place.table;
+                // Counted from the slab's first table, X & 1.
+                const int table = tableOf(place, parity) - parity;
                 cases.vertices[parity][key][i] =
                     static_cast<std::uint16_t>(table * kTableSize + place.dY * kRowStride + place.dZ);
             }
@@ -72,15 +92,19 @@ constexpr CellCases makeCellCases()
 
 constexpr CellCases kCellCases = makeCellCases();
 
+// A case's list of crossings.
+using CaseList = std::uint16_t __attribute__((vector_size(32)));
+static_assert(sizeof(CaseList) == sizeof kCellCases.vertices[0][0], "a case's list is one vector");
+
 LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default") void solveNormals(TriangleBatch& batch, int count)
 {
     float tx[3][kBatchTriangles], ty[3][kBatchTriangles], tz[3][kBatchTriangles], level[kBatchTriangles];
     for (int v = 0; v < 3; ++v)
-        gatherLanes(crossings, batch.vertices + v, 3, count, tx[v], ty[v], tz[v], level);
+        gatherLanes(batch.tables, batch.vertices + v, 3, count, tx[v], ty[v], tz[v], level);
     // FindNormal: the normalised (first - second) x (second - third), a zero length
     // counting as 1.
-    // Per lane, 0 where the squared length of the normal lies within 2^-28 of 1.
-    long long offUnit[kBatchTriangles];
+    // 0 while every normal's squared length lies within 2^-28 of 1.
+    long long anyOffUnit = 0;
     for (int t = 0; t < count; ++t) {
         const double ax = static_cast<double>(tx[0][t]) - tx[1][t];
         const double ay = static_cast<double>(ty[0][t]) - ty[1][t];
@@ -99,10 +123,8 @@ LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default") void solveNormals(TriangleBa
         batch.nx[t] = nx;
         batch.ny[t] = ny;
         batch.nz[t] = nz;
-        offUnit[t] = std::fabs((nx * nx + ny * ny + nz * nz) - 1.0) <= 0x1p-28 ? 0 : -1;
+        anyOffUnit |= std::fabs((nx * nx + ny * ny + nz * nz) - 1.0) <= 0x1p-28 ? 0 : -1;
     }
-    long long anyOffUnit = 0;
-    for (int t = 0; t < count; ++t) anyOffUnit |= offUnit[t];
     if (anyOffUnit == 0)
         return;
     // Its closing ReduceToUnit, on the lanes it leaves unchanged too: there the squared
@@ -126,58 +148,76 @@ int solveTriangleBatch(SlabCursor& cursor, TriangleBatch& batch)
     const int X = cursor.X;
     const int Quality = cursor.Quality;
     const auto& vertices = kCellCases.vertices[X & 1];
-    const std::uint64_t validLow = Quality >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << Quality) - 1;
-    const std::uint64_t validHigh = Quality <= 64 ? 0 : (std::uint64_t{1} << (Quality - 64)) - 1;
+    batch.tables = crossings + (X & 1) * kTableSize;
+    // The row's cells in two words: cells 0..62 at bits 0..62 of word 0, whose corners lie in
+    // the point rows' word 0, and cells 63.. at bits 0.. of word 1, whose corners lie in the
+    // point rows taken from point 63 on; so no cell's key straddles two words.
+    static_assert(MB_MAXQUALITY + 1 <= 63 + 64, "the points of cells 63.. fit one word");
+    const std::uint64_t validLow = Quality >= 63 ? ~std::uint64_t{0} >> 1 : (std::uint64_t{1} << Quality) - 1;
+    const std::uint64_t validHigh = Quality <= 63 ? 0 : (std::uint64_t{1} << (Quality - 63)) - 1;
+    // Point row [P][Y] as seen by the cells of word `word`.
+    auto pointRow = [](int P, int Y, int word) __attribute__((always_inline))
+    {
+        const std::uint64_t* row = outsideBits[P][Y];
+        return word == 0 ? row[0] : (row[0] >> 63) | (row[1] << 1);
+    };
+    // The walk in locals, which the batch's stores cannot alias, so the point rows stay in
+    // registers; written back when the batch is full or the slab done.
+    std::uint64_t rows[2] = {cursor.rows[0], cursor.rows[1]};
+    std::uint64_t crossed[2] = {cursor.crossed[0], cursor.crossed[1]};
+    int Y = cursor.Y;
     int count = 0;
-    while (count <= kBatchTriangles - 5) {
-        if ((cursor.crossed[0] | cursor.crossed[1]) == 0) {
-            const int word = cursor.rows[0] != 0 ? 0 : 1;
-            if (cursor.rows[word] == 0)
-                break;
-            const int Y = word * 64 + __builtin_ctzll(cursor.rows[word]);
-            cursor.rows[word] &= cursor.rows[word] - 1;
-            cursor.Y = Y;
-            const std::uint64_t* a = outsideBits[X][Y];
-            const std::uint64_t* b = outsideBits[X + 1][Y];
-            const std::uint64_t* c = outsideBits[X][Y + 1];
-            const std::uint64_t* d = outsideBits[X + 1][Y + 1];
-            const std::uint64_t anyLow = a[0] | b[0] | c[0] | d[0];
-            const std::uint64_t anyHigh = a[1] | b[1] | c[1] | d[1];
-            const std::uint64_t allLow = a[0] & b[0] & c[0] & d[0];
-            const std::uint64_t allHigh = a[1] & b[1] & c[1] & d[1];
-            // Cell Z has corners at Z and Z + 1 of the four point rows.
-            cursor.crossed[0] =
-                ((anyLow | (anyLow >> 1) | (anyHigh << 63)) & ~(allLow & ((allLow >> 1) | (allHigh << 63)))) &
-                validLow;
-            cursor.crossed[1] = ((anyHigh | (anyHigh >> 1)) & ~(allHigh & (allHigh >> 1))) & validHigh;
-            continue;
-        }
-        const int Y = cursor.Y;
-        const int word = cursor.crossed[0] != 0 ? 0 : 1;
-        const std::uint64_t r0 = outsideBits[X][Y][word], r1 = outsideBits[X + 1][Y][word];
-        const std::uint64_t r2 = outsideBits[X][Y + 1][word], r3 = outsideBits[X + 1][Y + 1][word];
-        // The Z + 1 bits of the cell at Z = 63, which lie in the next word.
-        const unsigned carry = word != 0 ? 0
-                                         : static_cast<unsigned>((outsideBits[X][Y][1] & 1) << 1 |
-                                                                 (outsideBits[X + 1][Y][1] & 1) << 3 |
-                                                                 (outsideBits[X][Y + 1][1] & 1) << 5 |
-                                                                 (outsideBits[X + 1][Y + 1][1] & 1) << 7);
-        std::uint64_t& crossed = cursor.crossed[word];
-        const auto rowBase = static_cast<std::uint16_t>(Y * kRowStride + word * 64);
-        while (crossed != 0 && count <= kBatchTriangles - 5) {
-            const int shift = __builtin_ctzll(crossed);
-            crossed &= crossed - 1;
-            unsigned key = static_cast<unsigned>(((r0 >> shift) & 3) | ((r1 >> shift) & 3) << 2 |
-                                                 ((r2 >> shift) & 3) << 4 | ((r3 >> shift) & 3) << 6);
-            if (shift == 63)
-                key |= carry;
+    // Walks the row's crossed cells of one word while the batch has room; false if it filled.
+    auto cellsOf = [&](int word) __attribute__((always_inline))
+    {
+        std::uint64_t cells = crossed[word];
+        const std::uint64_t r0 = pointRow(X, Y, word), r1 = pointRow(X + 1, Y, word);
+        const std::uint64_t r2 = pointRow(X, Y + 1, word), r3 = pointRow(X + 1, Y + 1, word);
+        const auto rowBase = static_cast<std::uint16_t>(Y * kRowStride + word * 63);
+        while (cells != 0 && count <= kBatchTriangles - 5) {
+            const int shift = __builtin_ctzll(cells);
+            cells &= cells - 1;
+            const unsigned key = static_cast<unsigned>(((r0 >> shift) & 3) | ((r1 >> shift) & 3) << 2 |
+                                                       ((r2 >> shift) & 3) << 4 | ((r3 >> shift) & 3) << 6);
             const auto base = static_cast<std::uint16_t>(rowBase + shift);
-            const std::uint16_t* from = vertices[key];
-            std::uint16_t* to = batch.vertices + 3 * count;
-            for (int i = 0; i < 16; ++i) to[i] = static_cast<std::uint16_t>(from[i] + base);
+            // As one vector, so the compiler neither guards against the batch overlapping the
+            // cases nor goes through memory.
+            CaseList list;
+            std::memcpy(&list, vertices[key], sizeof list);
+            list += base;
+            std::memcpy(batch.vertices + 3 * count, &list, sizeof list);
             count += kCellCases.triangles[key];
         }
+        crossed[word] = cells;
+        return cells == 0;
+    };
+    while (count <= kBatchTriangles - 5) {
+        if ((crossed[0] | crossed[1]) == 0) {
+            const int word = rows[0] != 0 ? 0 : 1;
+            if (rows[word] == 0)
+                break;
+            Y = word * 64 + __builtin_ctzll(rows[word]);
+            rows[word] &= rows[word] - 1;
+            // Cell Z has corners at Z and Z + 1 of the four point rows.
+            auto crossedCells = [&](int w) __attribute__((always_inline))
+            {
+                const std::uint64_t a = pointRow(X, Y, w), b = pointRow(X + 1, Y, w);
+                const std::uint64_t c = pointRow(X, Y + 1, w), d = pointRow(X + 1, Y + 1, w);
+                const std::uint64_t any = a | b | c | d;
+                const std::uint64_t all = a & b & c & d;
+                return (any | (any >> 1)) & ~(all & (all >> 1));
+            };
+            crossed[0] = crossedCells(0) & validLow;
+            crossed[1] = crossedCells(1) & validHigh;
+        }
+        if ((crossed[0] != 0 && !cellsOf(0)) || (crossed[1] != 0 && !cellsOf(1)))
+            break;
     }
+    cursor.rows[0] = rows[0];
+    cursor.rows[1] = rows[1];
+    cursor.crossed[0] = crossed[0];
+    cursor.crossed[1] = crossed[1];
+    cursor.Y = Y;
     solveNormals(batch, count);
     return count;
 }

@@ -53,22 +53,35 @@ struct Crossing {
 
 // The crossings the cells of slab X read: one table for each kind of edge, entry
 // Y * kRowStride + Z holding the edge whose lowest point is [.][Y][Z]:
-//   kAlongXForward    [X][Y][Z] to [X+1][Y][Z]     kAlongXBackward  [X+1][Y][Z] to [X][Y][Z]
-//   kAlongZForward    [X+1][Y][Z] to [X+1][Y][Z+1]  kAlongZBackward  [X][Y][Z+1] to [X][Y][Z]
-//   kAlongY + (P & 1) [P][Y][Z] to [P][Y+1][Z] for plane P = X and X + 1
-// Slab X fills all but the along-y table of plane X, which slab X - 1 filled (slab 0 fills
-// both of its planes').
+//   kAlongXForward          [X][Y][Z] to [X+1][Y][Z]      kAlongXBackward  [X+1][Y][Z] to [X][Y][Z]
+//   kAlongZForward          [X+1][Y][Z] to [X+1][Y][Z+1]
+//   alongZBackwardTable(P)  [P][Y][Z+1] to [P][Y][Z]      for plane P = X
+//   alongYTable(P)          [P][Y][Z] to [P][Y+1][Z]      for plane P = X and X + 1
+// Slab X fills those of plane X + 1 and between its planes, and plane X + 1's backward
+// along-z table for slab X + 1; slab X - 1 filled plane X's (slab 0 fills both planes').
+// The tables of planes of each parity lie at the two ends, so the six tables a slab's cells
+// read lie in a run that starts at table X & 1.
 enum CrossingTable {
+    kAlongZBackwardEven,
+    kAlongYEven,
     kAlongXForward,
     kAlongXBackward,
     kAlongZForward,
-    kAlongZBackward,
-    kAlongY,
-    kCrossingTables = 6
+    kAlongYOdd,
+    kAlongZBackwardOdd,
+    kCrossingTables
 };
+constexpr int alongYTable(int P)
+{
+    return P & 1 ? kAlongYOdd : kAlongYEven;
+}
+constexpr int alongZBackwardTable(int P)
+{
+    return P & 1 ? kAlongZBackwardOdd : kAlongZBackwardEven;
+}
 constexpr int kRowStride = MB_MAXQUALITY + 1;
 constexpr int kTableSize = kRowStride * kRowStride;
-static_assert(kCrossingTables * kTableSize <= 65536, "crossings are named by 16-bit indices");
+static_assert((kCrossingTables - 1) * kTableSize <= 65536, "a slab's crossings are named by 16-bit indices");
 extern Crossing crossings[kCrossingTables * kTableSize];
 
 // Where the walk over the crossed cells of a slab stands: the rows of cells still to visit
@@ -87,6 +100,8 @@ SlabCursor solveSlabCrossings(int X, int Quality);
 // A batch of triangles in emission order: their crossings and face normals.
 constexpr int kBatchTriangles = 128;
 struct TriangleBatch {
+    // The slab's first table; the vertices count from it.
+    const Crossing* tables;
     // Room past the last triangle for a whole case's list, written in one piece.
     std::uint16_t vertices[3 * kBatchTriangles + 16];
     double nx[kBatchTriangles], ny[kBatchTriangles], nz[kBatchTriangles];
@@ -106,7 +121,7 @@ void emitTriangleBatch(const TriangleBatch& batch, int count, Receiver& Out)
         FNormal[2] = batch.nz[t];
         Out.setNormal();
         for (int v = 0; v < 3; ++v) {
-            const Crossing& vertex = crossings[batch.vertices[3 * t + v]];
+            const Crossing& vertex = batch.tables[batch.vertices[3 * t + v]];
             if (EnableSmoothColor)
                 Out.color3f(vertex.level, vertex.level, vertex.level);
             Out.texCoord2fv(vertex.xyz);

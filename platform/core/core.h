@@ -175,7 +175,7 @@ struct KeyEvent {
 };
 // Queues the key message, marking repeats (a key-down of a key already down).
 void postKey(const KeyEvent& key);
-// Every key counts as up again (the focus went elsewhere, where the releases went).
+// Every key counts as released (the keyboard focus moved).
 void forgetKeysDown();
 
 // A pointer event as the window system delivered it: to eventWindow (0 when

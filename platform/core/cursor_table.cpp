@@ -1,25 +1,20 @@
 // The table of cursors and icons: pictures with a hot spot (an icon with its
 // further sizes), the native cursor the backend makes of each, and which of
 // the sizes an icon file holds an icon takes.
-#include <unordered_map>
 
 #include "platform/core/backend.h"
 #include "platform/core/core.h"
+#include "platform/core/core_state.h"
 #include "platform/cursor.h"
 #include "platform/image/picture_sizes.h"
 
 namespace platform::core {
 namespace {
 
-std::unordered_map<CursorHandle, CursorImage> gCursors;
-std::unordered_map<int, CursorHandle> gSystemCursors;
-CursorHandle gNextCursor = 1;
-CursorHandle gApplicationIcon = 0;
-
 CursorHandle addImage(CursorImage image)
 {
-    const CursorHandle handle = gNextCursor++;
-    gCursors.emplace(handle, std::move(image));
+    const CursorHandle handle = state().nextCursor++;
+    state().cursors.emplace(handle, std::move(image));
     return handle;
 }
 
@@ -54,8 +49,8 @@ CursorImage pictureFrom(int width, int height, int hotX, int hotY, const std::ui
 
 CursorImage* findCursor(CursorHandle cursor)
 {
-    auto it = gCursors.find(cursor);
-    return it != gCursors.end() ? &it->second : nullptr;
+    auto it = state().cursors.find(cursor);
+    return it != state().cursors.end() ? &it->second : nullptr;
 }
 
 NativeCursor nativeCursor(CursorHandle cursor)
@@ -93,8 +88,8 @@ using core::CursorImage;
 
 CursorHandle loadSystemCursor(int id)
 {
-    auto cached = core::gSystemCursors.find(id);
-    if (cached != core::gSystemCursors.end())
+    auto cached = core::state().systemCursors.find(id);
+    if (cached != core::state().systemCursors.end())
         return cached->second;
     if (!backend().open())
         return 0;
@@ -105,7 +100,7 @@ CursorHandle loadSystemCursor(int id)
     image.cursor = cursor;
     image.shared = true;
     const CursorHandle handle = core::addImage(std::move(image));
-    core::gSystemCursors.emplace(id, handle);
+    core::state().systemCursors.emplace(id, handle);
     return handle;
 }
 
@@ -183,15 +178,15 @@ IconHandle createIconFromImages(const IconImage* images, int count)
 
 IconHandle systemApplicationIcon()
 {
-    if (core::gApplicationIcon == 0) {
+    if (core::state().applicationIcon == 0) {
         const std::vector<std::uint32_t> pixels = core::applicationIconPixels(core::kApplicationIconSize);
         CursorImage image =
             core::pictureFrom(core::kApplicationIconSize, core::kApplicationIconSize,
                               core::kApplicationIconSize / 2, core::kApplicationIconSize / 2, pixels.data());
         image.shared = true;
-        core::gApplicationIcon = core::addImage(std::move(image));
+        core::state().applicationIcon = core::addImage(std::move(image));
     }
-    return core::gApplicationIcon;
+    return core::state().applicationIcon;
 }
 
 IconHandle loadSystemIcon(int id)
@@ -208,7 +203,7 @@ bool destroyCursor(CursorHandle cursor)
         return true;
     if (image->cursor != 0 && backend().isOpen())
         backend().freeCursor(image->cursor);
-    core::gCursors.erase(cursor);
+    core::state().cursors.erase(cursor);
     return true;
 }
 

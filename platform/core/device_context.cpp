@@ -1,36 +1,30 @@
 // The table of device contexts.
-#include <unordered_map>
 
 #include "platform/core/core.h"
+#include "platform/core/core_state.h"
 #include "platform/paint.h"
 
 namespace platform::core {
-namespace {
-
-std::unordered_map<DeviceContextHandle, DeviceContext> gContexts;
-DeviceContextHandle gNextContext = 1;
-
-}  // namespace
 
 DeviceContextHandle allocateDeviceContext(DeviceContextKind kind, WindowHandle window)
 {
-    const DeviceContextHandle handle = gNextContext++;
+    const DeviceContextHandle handle = state().nextDeviceContext++;
     DeviceContext dc;
     dc.kind = kind;
     dc.window = window;
-    gContexts.emplace(handle, dc);
+    state().deviceContexts.emplace(handle, dc);
     return handle;
 }
 
 DeviceContext* findDeviceContext(DeviceContextHandle dc)
 {
-    auto it = gContexts.find(dc);
-    return it != gContexts.end() ? &it->second : nullptr;
+    auto it = state().deviceContexts.find(dc);
+    return it != state().deviceContexts.end() ? &it->second : nullptr;
 }
 
 bool freeDeviceContext(DeviceContextHandle dc)
 {
-    return gContexts.erase(dc) != 0;
+    return state().deviceContexts.erase(dc) != 0;
 }
 
 WindowEntry* windowOfDeviceContext(DeviceContextHandle dc)
@@ -41,9 +35,9 @@ WindowEntry* windowOfDeviceContext(DeviceContextHandle dc)
 
 void freeDeviceContextsOf(WindowHandle window)
 {
-    for (auto it = gContexts.begin(); it != gContexts.end();) {
+    for (auto it = state().deviceContexts.begin(); it != state().deviceContexts.end();) {
         if (it->second.window == window)
-            it = gContexts.erase(it);
+            it = state().deviceContexts.erase(it);
         else
             ++it;
     }
@@ -55,8 +49,10 @@ namespace platform {
 
 DeviceContextHandle getDC(WindowHandle window)
 {
-    if (core::findWindow(window) == nullptr)
+    if (core::findWindow(window) == nullptr) {
+        core::noteFailure(core::noWindowReason(window, "the window"));
         return 0;
+    }
     return core::allocateDeviceContext(core::DeviceContextKind::Window, window);
 }
 

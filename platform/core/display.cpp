@@ -5,19 +5,15 @@
 
 #include "platform/core/backend.h"
 #include "platform/core/core.h"
+#include "platform/core/core_state.h"
 #include "platform/display.h"
 #include "platform/messages.h"
 
 namespace platform::core {
-namespace {
-
-std::string gLastFailure;
-
-}  // namespace
 
 void noteFailure(std::string reason)
 {
-    gLastFailure = std::move(reason);
+    state().lastFailure = std::move(reason);
 }
 
 }  // namespace platform::core
@@ -33,7 +29,7 @@ bool initialize()
 
 std::string lastError()
 {
-    return core::gLastFailure;
+    return core::state().lastFailure;
 }
 
 int screenWidth()

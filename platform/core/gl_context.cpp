@@ -5,23 +5,13 @@
 #include "platform/gl_context.h"
 
 #include <string>
-#include <unordered_map>
 
 #include "platform/core/backend.h"
 #include "platform/core/core.h"
+#include "platform/core/core_state.h"
 
 namespace platform::core {
 namespace {
-
-struct ContextEntry {
-    NativeContext native = 0;
-    int format = 0;
-};
-
-std::unordered_map<GLContextHandle, ContextEntry> gContexts;
-GLContextHandle gNextContext = 1;
-GLContextHandle gCurrent = 0;
-WindowHandle gCurrentWindow = 0;
 
 // The live window behind a device context, with the connection open.
 WindowEntry* glWindowOf(DeviceContextHandle dc)
@@ -34,10 +24,10 @@ WindowEntry* glWindowOf(DeviceContextHandle dc)
     return backend().isOpen() ? window : nullptr;
 }
 
-ContextEntry* findContext(GLContextHandle context)
+GLContextEntry* findContext(GLContextHandle context)
 {
-    auto it = gContexts.find(context);
-    if (it == gContexts.end()) {
+    auto it = state().glContexts.find(context);
+    if (it == state().glContexts.end()) {
         noteFailure("there is no GL context " + std::to_string(context));
         return nullptr;
     }
@@ -47,20 +37,20 @@ ContextEntry* findContext(GLContextHandle context)
 void releaseCurrent()
 {
     backend().makeCurrent(nullptr, 0);
-    gCurrent = 0;
-    gCurrentWindow = 0;
+    state().currentGLContext = 0;
+    state().currentGLWindow = 0;
 }
 
 }  // namespace
 
 void glWindowDestroyed(const WindowEntry& window)
 {
-    if (gCurrentWindow == 0 || gCurrentWindow != window.handle)
+    if (state().currentGLWindow == 0 || state().currentGLWindow != window.handle)
         return;
     if (backend().isOpen())
         backend().makeCurrent(nullptr, 0);
-    gCurrent = 0;
-    gCurrentWindow = 0;
+    state().currentGLContext = 0;
+    state().currentGLWindow = 0;
 }
 
 }  // namespace platform::core
@@ -124,8 +114,8 @@ GLContextHandle createGLContext(DeviceContextHandle dc)
     const core::NativeContext native = backend().createContext(*window);
     if (native == 0)
         return 0;
-    const GLContextHandle handle = core::gNextContext++;
-    core::gContexts.emplace(handle, core::ContextEntry{native, window->pixelFormat});
+    const GLContextHandle handle = core::state().nextGLContext++;
+    core::state().glContexts.emplace(handle, core::GLContextEntry{native, window->pixelFormat});
     return handle;
 }
 
@@ -138,7 +128,7 @@ bool makeCurrent(DeviceContextHandle dc, GLContextHandle context)
         return true;
     }
     WindowEntry* window = core::glWindowOf(dc);
-    const core::ContextEntry* entry = window != nullptr ? core::findContext(context) : nullptr;
+    const core::GLContextEntry* entry = window != nullptr ? core::findContext(context) : nullptr;
     if (entry == nullptr)
         return false;
     if (entry->format != window->pixelFormat) {
@@ -149,28 +139,28 @@ bool makeCurrent(DeviceContextHandle dc, GLContextHandle context)
     }
     if (!backend().makeCurrent(window, entry->native))
         return false;
-    core::gCurrent = context;
-    core::gCurrentWindow = window->handle;
+    core::state().currentGLContext = context;
+    core::state().currentGLWindow = window->handle;
     return true;
 }
 
 GLContextHandle getCurrentContext()
 {
-    return core::gCurrent;
+    return core::state().currentGLContext;
 }
 
 bool deleteGLContext(GLContextHandle context)
 {
     if (!backend().isOpen())
         return false;
-    const core::ContextEntry* entry = core::findContext(context);
+    const core::GLContextEntry* entry = core::findContext(context);
     if (entry == nullptr)
         return false;
     const core::NativeContext native = entry->native;
-    if (core::gCurrent == context)
+    if (core::state().currentGLContext == context)
         core::releaseCurrent();
     backend().deleteContext(native);
-    core::gContexts.erase(context);
+    core::state().glContexts.erase(context);
     return true;
 }
 
@@ -179,7 +169,7 @@ bool swapBuffers(DeviceContextHandle dc)
     WindowEntry* window = core::glWindowOf(dc);
     if (window == nullptr || window->pixelFormat == 0)
         return false;
-    return backend().swapBuffers(*window, window->handle == core::gCurrentWindow);
+    return backend().swapBuffers(*window, window->handle == core::state().currentGLWindow);
 }
 
 }  // namespace platform

@@ -1,30 +1,25 @@
 // Key events as the window system reports them, turned into key messages: the
 // repeat state, the bits of lParam and the choice of the WM_SYS* messages are
 // the same whichever backend saw the key.
-#include <array>
-
 #include "platform/core/core.h"
+#include "platform/core/core_state.h"
 #include "platform/messages.h"
 
 namespace platform::core {
 namespace {
 
-// Keys now down, to mark auto-repeated key-downs: by scan code, or by virtual
-// key for a backend that knows no scan codes (0).
-std::array<bool, 256> gDownByScanCode{};
-std::array<bool, 256> gDownByVirtualKey{};
-
 bool& downState(const KeyEvent& key)
 {
-    return key.scanCode != 0 ? gDownByScanCode[key.scanCode] : gDownByVirtualKey[key.virtualKey];
+    return key.scanCode != 0 ? state().downByScanCode[key.scanCode]
+                             : state().downByVirtualKey[key.virtualKey];
 }
 
 }  // namespace
 
 void forgetKeysDown()
 {
-    gDownByScanCode.fill(false);
-    gDownByVirtualKey.fill(false);
+    state().downByScanCode.fill(false);
+    state().downByVirtualKey.fill(false);
 }
 
 void postKey(const KeyEvent& key)

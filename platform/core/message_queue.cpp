@@ -5,6 +5,7 @@
 
 #include "platform/core/backend.h"
 #include "platform/core/core.h"
+#include "platform/core/core_state.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/message_queue.h"
@@ -12,13 +13,6 @@
 
 namespace platform::core {
 namespace {
-
-std::deque<QueuedMessage> gPosted;
-std::deque<QueuedMessage> gInput;
-bool gQuitPending = false;
-int gQuitCode = 0;
-// The key-down most recently taken from the queue, for translateMessage.
-QueuedMessage gLastKey;
 
 bool isDescendantOrSelf(WindowHandle window, WindowHandle ancestor)
 {
@@ -67,33 +61,33 @@ void postInput(const QueuedMessage& message)
     // message per frame never falls behind the pointer. A move that waits behind another
     // message stays: dropping it would move the pointer past a button message, and a drag
     // would lose its last stretch before the release.
-    if (message.message.message == WM_MOUSEMOVE && !gInput.empty()) {
-        QueuedMessage& last = gInput.back();
+    if (message.message.message == WM_MOUSEMOVE && !state().input.empty()) {
+        QueuedMessage& last = state().input.back();
         if (last.message.message == WM_MOUSEMOVE && last.message.window == message.message.window) {
             last = message;
             return;
         }
     }
-    gInput.push_back(message);
+    state().input.push_back(message);
 }
 
 void postWindowStateInput(const QueuedMessage& message)
 {
     // Windows sends these at once instead of queueing them, so a flood of changes never piles
     // up in front of the keyboard; here the one still waiting is brought up to date in place.
-    for (QueuedMessage& waiting : gInput) {
+    for (QueuedMessage& waiting : state().input) {
         if (waiting.message.window == message.message.window &&
             waiting.message.message == message.message.message) {
             waiting = message;
             return;
         }
     }
-    gInput.push_back(message);
+    state().input.push_back(message);
 }
 
 void dropMessagesFor(WindowHandle window)
 {
-    for (std::deque<QueuedMessage>* queue : {&gPosted, &gInput}) {
+    for (std::deque<QueuedMessage>* queue : {&state().posted, &state().input}) {
         for (auto it = queue->begin(); it != queue->end();) {
             if (it->message.window == window)
                 it = queue->erase(it);
@@ -120,7 +114,7 @@ bool takeFrom(std::deque<QueuedMessage>& queue, Message* message, WindowHandle w
             *message = it->message;
         if (remove) {
             if (isKeyDown(it->message.message))
-                gLastKey = *it;
+                state().lastKey = *it;
             queue.erase(it);
         }
         return true;
@@ -139,15 +133,15 @@ bool peekMessage(Message* message, WindowHandle window, std::uint32_t filterMin,
 {
     core::backend().pumpEvents();
     const bool remove = (removeFlags & PM_REMOVE) != 0;
-    if (core::takeFrom(core::gPosted, message, window, filterMin, filterMax, remove) ||
-        core::takeFrom(core::gInput, message, window, filterMin, filterMax, remove))
+    if (core::takeFrom(core::state().posted, message, window, filterMin, filterMax, remove) ||
+        core::takeFrom(core::state().input, message, window, filterMin, filterMax, remove))
         return true;
-    if (core::gQuitPending &&
+    if (core::state().quitPending &&
         (filterMin == 0 && filterMax == 0 ? true : WM_QUIT >= filterMin && WM_QUIT <= filterMax)) {
         if (message != nullptr)
-            *message = core::stampedMessage(0, WM_QUIT, core::gQuitCode, 0);
+            *message = core::stampedMessage(0, WM_QUIT, core::state().quitCode, 0);
         if (remove)
-            core::gQuitPending = false;
+            core::state().quitPending = false;
         return true;
     }
     // WM_PAINT is never removed: it comes back until the window is validated.
@@ -190,17 +184,19 @@ bool translateMessage(const Message* message)
 {
     if (message == nullptr || !core::isKeyDown(message->message))
         return false;
-    const Message& last = core::gLastKey.message;
-    if (core::gLastKey.character == 0 || last.window != message->window || last.message != message->message ||
-        last.wParam != message->wParam || last.lParam != message->lParam || last.time != message->time)
+    const Message& last = core::state().lastKey.message;
+    if (core::state().lastKey.character == 0 || last.window != message->window ||
+        last.message != message->message || last.wParam != message->wParam ||
+        last.lParam != message->lParam || last.time != message->time)
         return false;
     const std::uint32_t charMessage = message->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
     QueuedMessage translated;
-    translated.message = core::stampedMessage(
-        message->window, charMessage, static_cast<std::intptr_t>(core::gLastKey.character), message->lParam);
+    translated.message =
+        core::stampedMessage(message->window, charMessage,
+                             static_cast<std::intptr_t>(core::state().lastKey.character), message->lParam);
     // Posted, as Windows does, so it comes before any later input.
-    core::gPosted.push_back(translated);
-    core::gLastKey.character = 0;
+    core::state().posted.push_back(translated);
+    core::state().lastKey.character = 0;
     return true;
 }
 
@@ -217,7 +213,7 @@ bool postMessage(WindowHandle window, std::uint32_t message, std::intptr_t wPara
         return false;
     QueuedMessage posted;
     posted.message = core::stampedMessage(window, message, wParam, lParam);
-    core::gPosted.push_back(posted);
+    core::state().posted.push_back(posted);
     return true;
 }
 
@@ -233,8 +229,8 @@ std::intptr_t sendMessage(WindowHandle window, std::uint32_t message, std::intpt
 
 void postQuitMessage(int exitCode)
 {
-    core::gQuitPending = true;
-    core::gQuitCode = exitCode;
+    core::state().quitPending = true;
+    core::state().quitCode = exitCode;
 }
 
 }  // namespace platform

@@ -40,10 +40,8 @@ void nativeFocusChanged(WindowHandle window, bool gained)
 {
     if (findWindow(window) == nullptr)
         return;
-    // Keys released while another window has the keyboard never reach us: whatever was
-    // held counts as released.
-    if (!gained)
-        forgetKeysDown();
+    // Keys released while another window has the keyboard never reach this one.
+    forgetKeysDown();
     QueuedMessage q;
     q.message = stampedMessage(window, gained ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0);
     q.message.point = Point{};

@@ -3,36 +3,31 @@
 // taken, or else to the window under the pointer.
 #include "platform/core/backend.h"
 #include "platform/core/core.h"
+#include "platform/core/core_state.h"
 #include "platform/input.h"
 #include "platform/messages.h"
 
 namespace platform::core {
-namespace {
-
-WindowHandle gCapture = 0;
-Point gLastPointer;
-
-}  // namespace
 
 WindowHandle captureWindow()
 {
-    return gCapture;
+    return state().capture;
 }
 
 void forgetCapture(WindowHandle window)
 {
-    if (gCapture == window && window != 0)
+    if (state().capture == window && window != 0)
         releaseCapture();
 }
 
 Point lastPointerPosition()
 {
-    return gLastPointer;
+    return state().lastPointer;
 }
 
 void notePointerPosition(std::int32_t x, std::int32_t y)
 {
-    gLastPointer = Point{x, y};
+    state().lastPointer = Point{x, y};
 }
 
 void postPointerEvent(const PointerEvent& event)
@@ -95,27 +90,27 @@ using core::backend;
 WindowHandle setCapture(WindowHandle window)
 {
     core::WindowEntry* entry = core::findWindow(window);
-    const WindowHandle previous = core::gCapture;
+    const WindowHandle previous = core::state().capture;
     if (entry == nullptr || entry->nativeLost || !backend().isOpen())
         return previous;
     // Synchronous, as the capture is: input that comes after this call goes
     // to the capturing window.
     backend().grabPointer(*entry);
-    core::gCapture = window;
+    core::state().capture = window;
     return previous;
 }
 
 bool releaseCapture()
 {
-    if (core::gCapture != 0 && backend().isOpen())
+    if (core::state().capture != 0 && backend().isOpen())
         backend().ungrabPointer();
-    core::gCapture = 0;
+    core::state().capture = 0;
     return true;
 }
 
 WindowHandle getCapture()
 {
-    return core::gCapture;
+    return core::state().capture;
 }
 
 bool getCursorPos(Point* point)

@@ -1,28 +1,16 @@
 // Named per-window values. Names compare without regard to case, as atom
 // names of the system the framework was designed for do.
-#include <cctype>
-
 #include "platform/core/core.h"
+#include "platform/rules/name_folding.h"
 #include "platform/window.h"
 
 namespace platform {
-namespace {
-
-std::string propertyKey(const char* name)
-{
-    std::string key(name);
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return key;
-}
-
-}  // namespace
-
 bool setProp(WindowHandle window, const char* name, std::uintptr_t value)
 {
     core::WindowEntry* entry = core::findWindow(window);
     if (entry == nullptr || name == nullptr)
         return false;
-    entry->properties[propertyKey(name)] = value;
+    entry->properties[rules::foldName(name)] = value;
     return true;
 }
 
@@ -31,7 +19,7 @@ std::uintptr_t getProp(WindowHandle window, const char* name)
     core::WindowEntry* entry = core::findWindow(window);
     if (entry == nullptr || name == nullptr)
         return 0;
-    auto it = entry->properties.find(propertyKey(name));
+    auto it = entry->properties.find(rules::foldName(name));
     return it != entry->properties.end() ? it->second : 0;
 }
 
@@ -40,7 +28,7 @@ std::uintptr_t removeProp(WindowHandle window, const char* name)
     core::WindowEntry* entry = core::findWindow(window);
     if (entry == nullptr || name == nullptr)
         return 0;
-    auto it = entry->properties.find(propertyKey(name));
+    auto it = entry->properties.find(rules::foldName(name));
     if (it == entry->properties.end())
         return 0;
     const std::uintptr_t value = it->second;

@@ -1,10 +1,10 @@
 // The status bar control: its parts and texts; the backend draws it.
 #include <algorithm>
 #include <string>
-#include <unordered_map>
 
 #include "platform/core/backend.h"
 #include "platform/core/core.h"
+#include "platform/core/core_state.h"
 #include "platform/core/status_bar_parts.h"
 #include "platform/display.h"
 #include "platform/message_queue.h"
@@ -35,37 +35,34 @@ namespace {
 
 constexpr const char* kStatusClass = "msctls_statusbar32";
 
-struct StatusBar {
-    std::vector<std::int32_t> edges;  // right edge of each part; -1 = up to the border
-    std::vector<std::string> texts;   // one per part (at least one)
-};
-
-std::unordered_map<WindowHandle, StatusBar> gBars;
 std::intptr_t statusProc(WindowHandle window, std::uint32_t message, std::intptr_t wParam,
                          std::intptr_t lParam)
 {
     switch (message) {
         case WM_CREATE: {
             const auto* create = reinterpret_cast<const CreateStruct*>(lParam);
-            gBars[window].texts.assign(1, create != nullptr && create->name != nullptr ? create->name : "");
+            state().statusBars[window].texts.assign(
+                1, create != nullptr && create->name != nullptr ? create->name : "");
             return 0;
         }
         case WM_DESTROY:
-            gBars.erase(window);
+            state().statusBars.erase(window);
             return 0;
         case WM_PAINT: {
             PaintStruct paint;
             beginPaint(window, &paint);
-            auto it = gBars.find(window);
+            auto it = state().statusBars.find(window);
             WindowEntry* entry = findWindow(window);
-            if (it != gBars.end() && entry != nullptr && !entry->nativeLost && backend().isOpen())
+            if (it != state().statusBars.end() && entry != nullptr && !entry->nativeLost &&
+                backend().isOpen())
                 backend().drawStatusBar(*entry, it->second.edges, it->second.texts);
             endPaint(window, &paint);
             return 0;
         }
         case SB_SETPARTS: {
-            auto it = gBars.find(window);
-            if (it == gBars.end() || wParam < 0 || wParam > kMaxStatusParts || (wParam > 0 && lParam == 0))
+            auto it = state().statusBars.find(window);
+            if (it == state().statusBars.end() || wParam < 0 || wParam > kMaxStatusParts ||
+                (wParam > 0 && lParam == 0))
                 return 0;
             const auto* edges = reinterpret_cast<const std::int32_t*>(lParam);
             it->second.edges.assign(edges, edges + wParam);
@@ -74,8 +71,8 @@ std::intptr_t statusProc(WindowHandle window, std::uint32_t message, std::intptr
             return 1;
         }
         case SB_GETPARTS: {
-            auto it = gBars.find(window);
-            if (it == gBars.end())
+            auto it = state().statusBars.find(window);
+            if (it == state().statusBars.end())
                 return 0;
             if (lParam != 0 && wParam > 0) {
                 const std::size_t n = std::min(static_cast<std::size_t>(wParam), it->second.edges.size());
@@ -84,9 +81,9 @@ std::intptr_t statusProc(WindowHandle window, std::uint32_t message, std::intptr
             return static_cast<std::intptr_t>(it->second.edges.size());
         }
         case SB_SETTEXT: {
-            auto it = gBars.find(window);
+            auto it = state().statusBars.find(window);
             const auto part = static_cast<std::size_t>(wParam & 0xFF);
-            if (it == gBars.end() || part >= static_cast<std::size_t>(kMaxStatusParts))
+            if (it == state().statusBars.end() || part >= static_cast<std::size_t>(kMaxStatusParts))
                 return 0;
             if (part >= it->second.texts.size())
                 it->second.texts.resize(part + 1);

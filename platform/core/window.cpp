@@ -2,36 +2,36 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "platform/core/backend.h"
 #include "platform/core/core.h"
+#include "platform/core/core_state.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/message_queue.h"
 #include "platform/messages.h"
 #include "platform/paint.h"
+#include "platform/rules/window_creation.h"
 #include "platform/window.h"
 
 namespace platform::core {
 namespace {
 
-// Ordered by handle, which is creation order.
-std::map<WindowHandle, std::unique_ptr<WindowEntry>> gWindows;
-std::unordered_map<NativeWindow, WindowHandle> gByNative;
-WindowHandle gNextWindow = 1;
-
-// The entry of a window whose native window still exists.
+// The entry of a window whose native window still exists; null, with the reason kept, for any
+// other handle.
 WindowEntry* liveWindow(WindowHandle window)
 {
     WindowEntry* entry = findWindow(window);
-    return entry != nullptr && !entry->nativeLost ? entry : nullptr;
+    if (entry != nullptr && !entry->nativeLost)
+        return entry;
+    noteFailure(noWindowReason(window, "the window"));
+    return nullptr;
 }
 
 void loseNative(WindowEntry& entry)
 {
     entry.nativeLost = true;
-    gByNative.erase(entry.native);
+    state().byNative.erase(entry.native);
     for (WindowHandle child : entry.children)
         if (WindowEntry* c = findWindow(child))
             loseNative(*c);
@@ -48,14 +48,14 @@ std::string noWindowReason(WindowHandle window, const char* role)
 
 WindowEntry* findWindow(WindowHandle window)
 {
-    auto it = gWindows.find(window);
-    return it != gWindows.end() ? it->second.get() : nullptr;
+    auto it = state().windows.find(window);
+    return it != state().windows.end() ? it->second.get() : nullptr;
 }
 
 WindowHandle windowFromNative(NativeWindow native)
 {
-    auto it = gByNative.find(native);
-    return it != gByNative.end() ? it->second : 0;
+    auto it = state().byNative.find(native);
+    return it != state().byNative.end() ? it->second : 0;
 }
 
 WindowHandle topLevelOf(WindowHandle window)
@@ -71,8 +71,8 @@ WindowHandle topLevelOf(WindowHandle window)
 std::vector<WindowHandle> allWindows()
 {
     std::vector<WindowHandle> handles;
-    handles.reserve(gWindows.size());
-    for (const auto& item : gWindows) handles.push_back(item.first);
+    handles.reserve(state().windows.size());
+    for (const auto& item : state().windows) handles.push_back(item.first);
     return handles;
 }
 
@@ -115,30 +115,10 @@ WindowHandle createWindow(std::uint32_t exStyle, const char* className, const ch
         return 0;
     }
 
-    // Top-level windows open on the primary monitor, and one without a caption
-    // that covers it is full screen there.
-    const Rect monitor = child ? Rect{} : backend().primaryMonitor();
-    if (x == CW_USEDEFAULT) {
-        x = monitor.left;
-        y = monitor.top;
-    }
-    if (width == CW_USEDEFAULT) {
-        width = child ? 0 : 640;
-        height = child ? 0 : 480;
-    }
-    width = std::max(width, 0);
-    height = std::max(height, 0);
-    const bool fullScreen = !child && (style & WS_CAPTION) != WS_CAPTION && x <= monitor.left &&
-                            y <= monitor.top && static_cast<std::int64_t>(x) + width >= monitor.right &&
-                            static_cast<std::int64_t>(y) + height >= monitor.bottom;
-    if (fullScreen) {
-        x = monitor.left;
-        y = monitor.top;
-        width = monitor.right - monitor.left;
-        height = monitor.bottom - monitor.top;
-    }
+    const rules::Placement placed =
+        rules::placeWindow(style, x, y, width, height, child ? Rect{} : backend().primaryMonitor());
 
-    const WindowHandle handle = core::gNextWindow;
+    const WindowHandle handle = core::state().nextWindow;
     auto entry = std::make_unique<WindowEntry>();
     entry->handle = handle;
     entry->parent = parent;
@@ -147,20 +127,20 @@ WindowHandle createWindow(std::uint32_t exStyle, const char* className, const ch
     entry->style = style;
     entry->exStyle = exStyle;
     entry->id = child ? id : 0;
-    entry->x = x;
-    entry->y = y;
-    entry->width = width;
-    entry->height = height;
-    entry->fullScreen = fullScreen;
+    entry->x = placed.x;
+    entry->y = placed.y;
+    entry->width = placed.width;
+    entry->height = placed.height;
+    entry->fullScreen = placed.fullScreen;
     entry->title = title != nullptr ? title : "";
     entry->cursor = cls->info.cursor;
     entry->native = backend().createWindow(*entry, parentEntry, cls->info);
     if (entry->native == 0)
         return 0;
-    ++core::gNextWindow;
+    ++core::state().nextWindow;
     WindowEntry& window = *entry;
-    core::gByNative.emplace(entry->native, handle);
-    core::gWindows.emplace(handle, std::move(entry));
+    core::state().byNative.emplace(entry->native, handle);
+    core::state().windows.emplace(handle, std::move(entry));
     ++cls->windowCount;
     if (parentEntry != nullptr)
         parentEntry->children.push_back(handle);
@@ -169,18 +149,8 @@ WindowHandle createWindow(std::uint32_t exStyle, const char* className, const ch
         backend().setTitle(window);
     }
 
-    CreateStruct create;
-    create.createParams = createParams;
-    create.parent = parent;
-    create.id = id;
-    create.x = x;
-    create.y = y;
-    create.width = width;
-    create.height = height;
-    create.style = style;
-    create.name = title;
-    create.className = className;
-    create.exStyle = exStyle;
+    CreateStruct create =
+        rules::createStructFor(exStyle, className, title, style, placed, parent, id, createParams);
     if (sendMessage(handle, WM_CREATE, 0, reinterpret_cast<std::intptr_t>(&create)) == -1) {
         destroyWindow(handle);
         return 0;
@@ -198,7 +168,11 @@ WindowHandle createWindow(std::uint32_t exStyle, const char* className, const ch
 bool destroyWindow(WindowHandle window)
 {
     WindowEntry* entry = core::findWindow(window);
-    if (entry == nullptr || entry->destroying)
+    if (entry == nullptr) {
+        core::noteFailure(core::noWindowReason(window, "the window"));
+        return false;
+    }
+    if (entry->destroying)
         return false;
     entry->destroying = true;
     if (core::captureWindow() == window)
@@ -225,8 +199,8 @@ bool destroyWindow(WindowHandle window)
     if (core::WindowClassEntry* cls = core::findClass(entry->classKey.c_str()))
         --cls->windowCount;
     if (!entry->nativeLost)
-        core::gByNative.erase(entry->native);
-    core::gWindows.erase(window);
+        core::state().byNative.erase(entry->native);
+    core::state().windows.erase(window);
     core::dropMessagesFor(window);
     return true;
 }

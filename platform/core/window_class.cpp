@@ -1,26 +1,12 @@
 // The registry of window classes, by name without regard to case.
-#include <cctype>
 #include <memory>
-#include <unordered_map>
 
 #include "platform/core/core.h"
+#include "platform/core/core_state.h"
+#include "platform/rules/name_folding.h"
 #include "platform/window.h"
 
 namespace platform::core {
-namespace {
-
-std::unordered_map<std::string, std::unique_ptr<WindowClassEntry>> gClasses;
-std::uint16_t gNextAtom = 0xC000;
-
-std::string foldCase(const char* name)
-{
-    std::string key(name);
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return key;
-}
-
-}  // namespace
-
 std::string unknownClassReason(const char* name)
 {
     return name == nullptr ? std::string("no window class was named")
@@ -31,8 +17,8 @@ WindowClassEntry* findClass(const char* name)
 {
     if (name == nullptr)
         return nullptr;
-    auto it = gClasses.find(foldCase(name));
-    return it != gClasses.end() ? it->second.get() : nullptr;
+    auto it = state().classes.find(rules::foldName(name));
+    return it != state().classes.end() ? it->second.get() : nullptr;
 }
 
 }  // namespace platform::core
@@ -50,13 +36,13 @@ std::uint16_t registerClass(const WindowClass& windowClass)
                           "\" has no window procedure");
         return 0;
     }
-    const std::string key = core::foldCase(windowClass.className);
-    if (core::gClasses.count(key) != 0) {
+    const std::string key = rules::foldName(windowClass.className);
+    if (core::state().classes.count(key) != 0) {
         core::noteFailure(std::string("a window class \"") + windowClass.className +
                           "\" is already registered");
         return 0;
     }
-    if (core::gNextAtom == 0xFFFF) {
+    if (core::state().nextAtom == 0xFFFF) {
         core::noteFailure("no more window classes can be registered");
         return 0;
     }
@@ -64,9 +50,9 @@ std::uint16_t registerClass(const WindowClass& windowClass)
     entry->name = windowClass.className;
     entry->info = windowClass;
     entry->info.className = entry->name.c_str();
-    entry->atom = core::gNextAtom++;
+    entry->atom = core::state().nextAtom++;
     const std::uint16_t atom = entry->atom;
-    core::gClasses.emplace(key, std::move(entry));
+    core::state().classes.emplace(key, std::move(entry));
     return atom;
 }
 
@@ -91,7 +77,7 @@ bool unregisterClass(const char* className)
         core::noteFailure("the window class \"" + entry->name + "\" still has windows");
         return false;
     }
-    core::gClasses.erase(core::foldCase(className));
+    core::state().classes.erase(rules::foldName(className));
     return true;
 }
 

@@ -1,5 +1,7 @@
-// A region of the plane: a union of pixel rectangles, kept banded by pixman. Built and tested
-// without any window system; the X layer only hands its rectangles to the Shape extension.
+// A region of the plane: a union of pixel rectangles, kept banded. Its storage is pixman's
+// region (region_pixman.cpp), or on Windows a GDI region (region_gdi.cpp), so the rectangles
+// handed to the window system are exactly the ones the region reports. Built and tested without
+// any window; the X layer only hands its rectangles to the Shape extension.
 #pragma once
 
 #include <cstddef>
@@ -8,8 +10,6 @@
 #include <vector>
 
 #include "platform/types.h"
-
-struct pixman_region32;
 
 namespace platform {
 
@@ -25,7 +25,7 @@ public:
     Region(Region&& other) noexcept;
     Region& operator=(Region&& other) noexcept;
 
-    // Adds `other` to this region. False (region unchanged) when pixman runs out of memory.
+    // Adds `other` to this region. False (region unchanged) when the storage runs out of memory.
     bool unite(const Region& other);
     bool contains(std::int32_t x, std::int32_t y) const;
     bool empty() const;
@@ -35,11 +35,14 @@ public:
     std::vector<Rect> rectangles() const;
     std::size_t rectangleCount() const;
 
+    // The storage, defined (and only known) in its own file.
+    struct Storage;
+
 private:
     struct Free {
-        void operator()(pixman_region32* region) const;
+        void operator()(Storage* region) const;
     };
-    std::unique_ptr<pixman_region32, Free> region_;
+    std::unique_ptr<Storage, Free> region_;
 };
 
 }  // namespace platform

@@ -1,10 +1,10 @@
 #include "platform/image/xcursor_reader.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 
 #include "platform/image/byte_reader.h"
+#include "platform/image/picture_sizes.h"
 
 namespace platform {
 
@@ -125,12 +125,14 @@ bool readXcursorFrames(const std::uint8_t* data, std::size_t size, std::int32_t 
     std::vector<TocEntry> entries;
     if (!readToc(data, size, entries) || entries.empty())
         return false;
-    auto distance = [side](std::uint32_t s) { return std::abs(std::int64_t(s) - side); };
-    std::uint32_t chosen = entries.front().nominalSize;
-    for (const TocEntry& e : entries)
-        if (distance(e.nominalSize) < distance(chosen) ||
-            (distance(e.nominalSize) == distance(chosen) && e.nominalSize > chosen))
-            chosen = e.nominalSize;
+    // The nominal size stands for the picture's: a file's frames of one size may differ.
+    std::vector<PictureSize> nominal;
+    nominal.reserve(entries.size());
+    for (const TocEntry& e : entries) {
+        const auto n = std::int32_t(std::min<std::uint32_t>(e.nominalSize, std::uint32_t(INT32_MAX)));
+        nominal.push_back(PictureSize{n, n, 0});
+    }
+    const std::uint32_t chosen = entries[nearestCursorSize(nominal, side)].nominalSize;
 
     std::vector<ImageHeader> headers;
     std::size_t pixels = 0;
@@ -168,16 +170,16 @@ bool readXcursorSizes(const std::uint8_t* data, std::size_t size, std::vector<Ic
         if (!peekImage(data, size, e, sizes.back().second))
             sizes.back().second.width = 0;
     }
-    std::stable_sort(sizes.begin(), sizes.end(),
-                     [](const auto& a, const auto& b) { return areaOf(a.second) > areaOf(b.second); });
+    std::vector<PictureSize> offered;
+    offered.reserve(sizes.size());
+    for (const auto& entry : sizes)
+        offered.push_back(
+            PictureSize{std::int32_t(entry.second.width), std::int32_t(entry.second.height), 0});
     std::vector<IconPicture> pictures;
-    std::size_t pixels = 0;
-    for (const auto& [nominalSize, h] : sizes) {
-        if (h.width == 0 || areaOf(h) > kMaxIconPixels - pixels)
-            continue;
-        pixels += areaOf(h);
-        pictures.push_back(decodeImage(data, h));
-    }
+    takeIconSizes(offered, [&](std::size_t i) {
+        pictures.push_back(decodeImage(data, sizes[i].second));
+        return true;
+    });
     if (pictures.empty())
         return false;
     out = std::move(pictures);

@@ -1,5 +1,6 @@
 // The table of the backend without a display, and choosing it.
 #include "platform/core/backend.h"
+#include "platform/core/core_state.h"
 #include "platform/null/null_state.h"
 
 namespace platform::null {
@@ -15,6 +16,12 @@ bool alwaysOpen()
 void install()
 {
     core::useBackend(core::nullBackend());
+}
+
+void reset()
+{
+    core::resetState();
+    state() = State{};
 }
 
 }  // namespace platform::null

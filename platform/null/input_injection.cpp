@@ -39,6 +39,18 @@ void post(std::function<void()> event)
     state().pending.push_back(std::move(event));
 }
 
+// The focus moves as a window manager moves it; the windows hear of it with the other input.
+void moveFocus(WindowHandle window)
+{
+    if (window == state().focus)
+        return;
+    if (state().focus != 0)
+        post([lost = state().focus] { core::nativeFocusChanged(lost, false); });
+    state().focus = window;
+    if (window != 0)
+        post([window] { core::nativeFocusChanged(window, true); });
+}
+
 void pumpEvents()
 {
     // Events a handler injects wait for the next look, as new native events would.
@@ -51,18 +63,6 @@ bool waitForEvents()
 {
     // Nothing arrives while the only thread waits.
     return false;
-}
-
-// The focus moves as a window manager moves it; the windows hear of it with the other input.
-void moveFocus(WindowHandle window)
-{
-    if (window == state().focus)
-        return;
-    if (state().focus != 0)
-        post([lost = state().focus] { core::nativeFocusChanged(lost, false); });
-    state().focus = window;
-    if (window != 0)
-        post([window] { core::nativeFocusChanged(window, true); });
 }
 
 void grabPointer(const WindowEntry& window)

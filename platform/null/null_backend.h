@@ -19,6 +19,11 @@
 namespace platform::null {
 
 void install();
+// Starts from nothing, as at the start of the process: the core forgets every
+// class, window, device context, cursor, GL context and queued message, and the
+// backend every record, injected event, counter and setting. Each test of the
+// rules begins with install() and reset(), so no test sees another's leftovers.
+void reset();
 
 // One picture of an icon, pixels 0xAARRGGBB.
 struct IconPicture {

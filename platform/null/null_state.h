@@ -73,10 +73,10 @@ void drawStatusBar(const WindowEntry& window, const std::vector<std::int32_t>& e
 
 // Input (input_injection.cpp): injected events wait here until the queue looks.
 void post(std::function<void()> event);
+// Gives the keyboard focus to a top-level window (0: to another client's), telling both windows.
+void moveFocus(WindowHandle window);
 void pumpEvents();
 bool waitForEvents();
-// Gives the keyboard focus to a top-level window (0: another client's), telling both windows.
-void moveFocus(WindowHandle window);
 void grabPointer(const WindowEntry& window);
 void ungrabPointer();
 bool cursorPos(Point* point);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/messages.h"
+#include "platform/rules/window_creation.h"
 
 #include "platform/win32/win32_platform.h"
 
@@ -98,38 +99,22 @@ WindowHandle createWindow(std::uint32_t exStyle, const char* className, const ch
     const bool child = (style & WS_CHILD) != 0;
     if (child && !IsWindow(win32::hwnd(parent)))
         return 0;
-    if (x == CW_USEDEFAULT)
-        x = 0;
-    if (y == CW_USEDEFAULT)
-        y = 0;
+    const Rect screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const rules::Placement placed = rules::placeWindow(style, x, y, width, height, screen);
+    CreateStruct request =
+        rules::createStructFor(exStyle, className, title, style, placed, parent, id, createParams);
 
-    CreateStruct request;
-    request.createParams = createParams;
-    request.parent = parent;
-    request.id = id;
-    request.x = x;
-    request.y = y;
-    request.width = width;
-    request.height = height;
-    request.style = style;
-    request.name = title;
-    request.className = className;
-    request.exStyle = exStyle;
-
-    int outerX = x;
-    int outerY = y;
-    int outerWidth = width;
-    int outerHeight = height;
+    int outerX = placed.x;
+    int outerY = placed.y;
+    int outerWidth = placed.width;
+    int outerHeight = placed.height;
     if (!child) {
-        // width x height is the client area; the frame goes around it. A window without a
-        // caption that covers the screen is a full-screen one: its client area is the screen,
-        // whatever border it asks for; any other window has its frame's corner at (x, y).
-        RECT outer{0, 0, width, height};
+        // width x height is the client area; the frame goes around it. A full-screen window's
+        // client area is the screen, whatever border it asks for; any other window has its
+        // frame's corner at (x, y).
+        RECT outer{0, 0, placed.width, placed.height};
         AdjustWindowRectEx(&outer, style, FALSE, exStyle);
-        const bool fullScreen = (style & WS_CAPTION) != WS_CAPTION && x == 0 && y == 0 &&
-                                width == GetSystemMetrics(SM_CXSCREEN) &&
-                                height == GetSystemMetrics(SM_CYSCREEN);
-        if (fullScreen) {
+        if (placed.fullScreen) {
             outerX = outer.left;
             outerY = outer.top;
         }

@@ -1,12 +1,12 @@
 // Classes registered through the API: RegisterClassExA with one native procedure for all of
 // them, and a registry that keeps each class's procedure and its description as given.
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "platform/messages.h"
+#include "platform/rules/name_folding.h"
 #include "platform/window.h"
 
 #include "platform/win32/win32_platform.h"
@@ -21,14 +21,6 @@ struct RegisteredClass {
     ATOM atom = 0;
     HBRUSH brush = nullptr;
 };
-
-std::string keyOf(const char* name)
-{
-    std::string key(name);
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return key;
-}
 
 std::map<std::string, RegisteredClass>& classes()
 {
@@ -49,7 +41,7 @@ std::uint16_t registerClass(const WindowClass& windowClass)
     if (windowClass.className == nullptr || *windowClass.className == '\0' ||
         windowClass.windowProc == nullptr)
         return 0;
-    const std::string key = keyOf(windowClass.className);
+    const std::string key = rules::foldName(windowClass.className);
     if (classes().count(key) != 0)
         return 0;
 
@@ -89,7 +81,7 @@ bool getClassInfo(const char* className, WindowClass* out)
 {
     if (className == nullptr)
         return false;
-    const auto found = classes().find(keyOf(className));
+    const auto found = classes().find(rules::foldName(className));
     if (found == classes().end())
         return false;
     if (out != nullptr)
@@ -101,7 +93,7 @@ bool unregisterClass(const char* className)
 {
     if (className == nullptr)
         return false;
-    const auto found = classes().find(keyOf(className));
+    const auto found = classes().find(rules::foldName(className));
     if (found == classes().end() || !UnregisterClassA(className, win32::instance()))
         return false;
     proceduresByAtom().erase(found->second.atom);

@@ -183,11 +183,14 @@ void drawStatusBar(const WindowEntry& window, const std::vector<std::int32_t>& e
 int chooseFbConfig(const PixelFormatDescriptor& request);
 int describeFbConfig(int format, PixelFormatDescriptor* out);
 bool fbConfigDrawsOnWindows(int format);
+// Sets the allocator so that the GL driver's per-frame blocks are reused (glibc only); once
+// before the first context, every later call does nothing.
+void keepDriverBlocks();
 core::NativeContext createGlxContext(const WindowEntry& window);
 bool bindGlxContext(const WindowEntry* window, core::NativeContext context);
 void destroyGlxContext(core::NativeContext context);
 bool swapWindowBuffers(const WindowEntry& window, bool current);
-// Asks the driver for platform::swapIntervalRequest() on the window a context was just bound to.
+// Asks the driver for platform::swapIntervalRequest() on the window the current context draws on.
 void applySwapInterval(DisplayState& state, ::Window drawable);
 
 // platform/message_box.h on X11.

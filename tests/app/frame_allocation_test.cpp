@@ -6,9 +6,9 @@
 #include "app/metaball_scene.h"
 #include "framework/Lumora.h"
 #include "platform/window.h"
+#include "testing_support/x_connection.h"
+#include "testing_support/xtest_input.h"
 #include "tests/support/allocation_counter.h"
-#include "tests/support/x_connection.h"
-#include "tests/support/xtest_input.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <utility>
 
+#include "testing_support/child_process.h"
+#include "testing_support/geometry.h"
+#include "testing_support/image.h"
+#include "testing_support/png_file.h"
+#include "testing_support/xtest_input.h"
 #include "tests/app/scene_pictures.h"
-#include "tests/support/child_process.h"
-#include "tests/support/geometry.h"
-#include "tests/support/image.h"
-#include "tests/support/png_file.h"
-#include "tests/support/xtest_input.h"
 
 namespace scene_test {
 

@@ -9,7 +9,7 @@
 
 #include "app/metaball_scene.h"
 #include "framework/Lumora.h"
-#include "tests/support/gl_test_window.h"
+#include "testing_support/gl_test_window.h"
 
 namespace {
 

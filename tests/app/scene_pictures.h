@@ -2,8 +2,8 @@
 // system showed them.
 #pragma once
 
-#include "tests/support/geometry.h"
-#include "tests/support/image.h"
+#include "testing_support/geometry.h"
+#include "testing_support/image.h"
 
 namespace scene_test {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/support/testing_support.h"
+#include "testing_support/testing_support.h"
 
 namespace scene_test {
 

@@ -7,13 +7,13 @@
 #include <iostream>
 #include <string>
 
+#include "testing_support/child_process.h"
+#include "testing_support/dialog_buttons.h"
+#include "testing_support/png_file.h"
 #include "tests/app/scene_fixture.h"
 #include "tests/app/scene_pictures.h"
 #include "tests/app/scene_session.h"
 #include "tests/app/wayland_scene_session.h"
-#include "tests/support/child_process.h"
-#include "tests/support/dialog_buttons.h"
-#include "tests/support/png_file.h"
 
 namespace {
 

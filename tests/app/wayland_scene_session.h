@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "tests/support/child_process.h"
-#include "tests/support/image.h"
+#include "testing_support/child_process.h"
+#include "testing_support/image.h"
 #include "tests/support/wayland/wayland_testing_support.h"
 
 namespace scene_test {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/support/child_process.h"
+#include "testing_support/child_process.h"
 
 namespace {
 

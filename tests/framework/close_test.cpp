@@ -5,11 +5,11 @@
 #include <optional>
 
 #include "framework/Lumora.h"
+#include "testing_support/close_request.h"
+#include "testing_support/wait.h"
+#include "testing_support/window_lookup.h"
+#include "testing_support/x_connection.h"
 #include "tests/framework/framework_test_support.h"
-#include "tests/support/close_request.h"
-#include "tests/support/wait.h"
-#include "tests/support/window_lookup.h"
-#include "tests/support/x_connection.h"
 
 namespace {
 

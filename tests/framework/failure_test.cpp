@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/child_process.h"
-#include "tests/support/wait.h"
-#include "tests/support/window_lookup.h"
-#include "tests/support/x_connection.h"
-#include "tests/support/xtest_input.h"
+#include "testing_support/child_process.h"
+#include "testing_support/wait.h"
+#include "testing_support/window_lookup.h"
+#include "testing_support/x_connection.h"
+#include "testing_support/xtest_input.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "framework/Lumora.h"
-#include "tests/support/wait.h"
+#include "testing_support/wait.h"
 
 namespace framework_test {
 

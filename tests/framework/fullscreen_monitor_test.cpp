@@ -9,10 +9,10 @@
 
 #include "framework/Lumora.h"
 #include "framework/LumoraView.h"
+#include "testing_support/window_lookup.h"
+#include "testing_support/x_connection.h"
 #include "tests/framework/framework_test_support.h"
 #include "tests/platform/x11/randr_monitors.h"
-#include "tests/support/window_lookup.h"
-#include "tests/support/x_connection.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "framework/Lumora.h"
+#include "testing_support/window_lookup.h"
+#include "testing_support/x_connection.h"
 #include "tests/framework/framework_test_support.h"
-#include "tests/support/window_lookup.h"
-#include "tests/support/x_connection.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 
 #include "framework/Lumora.h"
 #include "platform/gl_context.h"
+#include "testing_support/wait.h"
+#include "testing_support/window_lookup.h"
+#include "testing_support/window_manager_requests.h"
+#include "testing_support/x_connection.h"
 #include "tests/framework/framework_test_support.h"
-#include "tests/support/wait.h"
-#include "tests/support/window_lookup.h"
-#include "tests/support/window_manager_requests.h"
-#include "tests/support/x_connection.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "platform/gl_context.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "testing_support/wait.h"
+#include "testing_support/window_lookup.h"
+#include "testing_support/x_connection.h"
+#include "testing_support/xtest_input.h"
 #include "tests/framework/framework_test_support.h"
-#include "tests/support/wait.h"
-#include "tests/support/window_lookup.h"
-#include "tests/support/x_connection.h"
-#include "tests/support/xtest_input.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include "platform/gl_context.h"
 #include "platform/messages.h"
 #include "platform/paint.h"
+#include "testing_support/image.h"
+#include "testing_support/png_file.h"
 #include "tests/framework/framework_test_support.h"
-#include "tests/support/image.h"
-#include "tests/support/png_file.h"
 #ifdef LUMORA_TEST_ON_WAYLAND
 #include "tests/support/wayland/grim_screenshot.h"
 #else
-#include "tests/support/screenshot.h"
-#include "tests/support/x_connection.h"
+#include "testing_support/screenshot.h"
+#include "testing_support/x_connection.h"
 #endif
 
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/paint.h"
-#include "tests/support/wait.h"
+#include "testing_support/wait.h"
 
 namespace platform_test {
 namespace {
@@ -47,15 +47,16 @@ void setMessageHook(MessageHook hook)
 
 const char* loggingClass()
 {
-    static const char* const name = [] {
+    // Registered again after a test started the window system from nothing.
+    constexpr const char* kName = "PlatformTestLogging";
+    if (!platform::getClassInfo(kName, nullptr)) {
         platform::WindowClass cls;
         cls.windowProc = loggingProc;
-        cls.className = "PlatformTestLogging";
+        cls.className = kName;
         cls.background = static_cast<std::int64_t>(platform::rgb(20, 40, 200));
         platform::registerClass(cls);
-        return "PlatformTestLogging";
-    }();
-    return name;
+    }
+    return kName;
 }
 
 platform::WindowHandle createLoggingWindow(const char* title, int width, int height, std::uint32_t style)

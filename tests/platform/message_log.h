@@ -32,7 +32,7 @@ std::vector<LoggedMessage> logged(std::uint32_t message, platform::WindowHandle 
 using MessageHook = std::function<bool(const LoggedMessage&, std::intptr_t* result)>;
 void setMessageHook(MessageHook hook);
 
-// Registers (once) the logging class and returns its name.
+// Registers the logging class unless it is registered, and returns its name.
 const char* loggingClass();
 
 // A visible top-level window of the logging class with a client area of

@@ -12,6 +12,7 @@ inline void useRulesBackend()
 {
 #ifndef _WIN32
     platform::null::install();
+    platform::null::reset();
 #endif
 }
 

@@ -13,8 +13,8 @@
 #include "framework/LumoraRegion.h"
 #include "platform/display.h"
 #include "platform/window.h"
+#include "testing_support/wait.h"
 #include "tests/framework/bitmaps/image_button_fixture.h"
-#include "tests/support/wait.h"
 #include "tests/win32/system_input.h"
 #include "tests/win32/system_state.h"
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "tests/support/wait.h"
+#include "testing_support/wait.h"
 
 namespace win32_test {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "testing_support/gl_test_window.h"
 #include "tests/framework/text/list_probe.h"
-#include "tests/support/gl_test_window.h"
 
 // After the platform's headers, whose names it would otherwise turn into its macros.
 #include <windows.h>

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "platform/x11/error_trap.h"
-#include "tests/support/testing_support.h"
+#include "testing_support/testing_support.h"
 
 namespace {
 

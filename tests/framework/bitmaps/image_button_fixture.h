@@ -13,8 +13,8 @@
 #include "platform/message_queue.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "testing_support/image.h"
 #include "tests/support/bmp_builder.h"
-#include "tests/support/image.h"
 #include "tests/support/temp_dir.h"
 
 namespace bitmap_tests {

@@ -10,11 +10,11 @@
 #include "platform/message_queue.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "testing_support/screenshot.h"
+#include "testing_support/wait.h"
+#include "testing_support/x_connection.h"
+#include "testing_support/xtest_input.h"
 #include "tests/framework/bitmaps/image_button_fixture.h"
-#include "tests/support/screenshot.h"
-#include "tests/support/wait.h"
-#include "tests/support/x_connection.h"
-#include "tests/support/xtest_input.h"
 
 namespace bitmap_tests {
 namespace {

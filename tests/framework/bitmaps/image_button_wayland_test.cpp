@@ -7,8 +7,8 @@
 
 #include "framework/LumoraImageButton.h"
 #include "platform/window.h"
+#include "testing_support/wait.h"
 #include "tests/framework/bitmaps/image_button_fixture.h"
-#include "tests/support/wait.h"
 #include "tests/support/wayland/wayland_testing_support.h"
 
 namespace bitmap_tests {

@@ -3,9 +3,9 @@
 #include "framework/LumoraWindow.h"
 #include "platform/font/outline_font.h"
 
+#include "testing_support/gl_test_window.h"
 #include "tests/framework/text/list_probe.h"
 #include "tests/platform/font/fontconfig_file.h"
-#include "tests/support/gl_test_window.h"
 
 #include <gtest/gtest.h>
 

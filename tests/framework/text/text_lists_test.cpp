@@ -2,8 +2,8 @@
 #include "framework/LumoraText.h"
 #include "framework/LumoraWindow.h"
 
+#include "testing_support/gl_test_window.h"
 #include "tests/framework/text/list_probe.h"
-#include "tests/support/gl_test_window.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

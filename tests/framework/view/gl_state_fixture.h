@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "tests/support/gl_test_window.h"
+#include "testing_support/gl_test_window.h"
 
 namespace view_test {
 

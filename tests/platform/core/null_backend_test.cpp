@@ -25,6 +25,7 @@ protected:
     void SetUp() override
     {
         null::install();
+        null::reset();
         ASSERT_TRUE(initialize());
         window_ = platform_test::createLoggingWindow("null window", 200, 100);
         ASSERT_NE(window_, 0u);
@@ -152,3 +153,35 @@ TEST_F(NullBackendTest, SystemCursorsAndIconsExistWithoutADisplay)
 }
 
 }  // namespace
+
+// What one test leaves behind (windows, a class, queued messages, injected events, counters,
+// settings, the current GL context, a refusal's reason) is gone after reset, and the handles
+// start again from the beginning.
+TEST_F(NullBackendTest, ResetStartsFromNothing)
+{
+    const DeviceContextHandle dc = getDC(window_);
+    PixelFormatDescriptor request;
+    ASSERT_TRUE(setPixelFormat(dc, choosePixelFormat(dc, &request), &request));
+    const GLContextHandle context = createGLContext(dc);
+    ASSERT_TRUE(makeCurrent(dc, context));
+    postMessage(window_, WM_USER, 0, 0);
+    null::injectKey(VK_SPACE, true);
+    null::setScreenSize(320, 200);
+    EXPECT_EQ(createWindow(0, "Unregistered", "", WS_POPUP, 0, 0, 1, 1, 0, 0, nullptr), 0u);
+    const WindowHandle first = window_;
+
+    null::reset();
+    EXPECT_FALSE(isWindow(first));
+    EXPECT_EQ(null::windowRecord(first), nullptr);
+    EXPECT_FALSE(getClassInfo("PlatformTestLogging", nullptr));
+    EXPECT_EQ(getCurrentContext(), 0u);
+    EXPECT_EQ(null::pendingEvents(), 0u);
+    EXPECT_EQ(null::counters().windowsCreated, 0);
+    EXPECT_EQ(lastError(), "");
+    EXPECT_EQ(screenWidth(), 1024);
+    Message message;
+    EXPECT_FALSE(peekMessage(&message, 0, 0, 0, PM_REMOVE));
+
+    window_ = platform_test::createLoggingWindow("after reset", 50, 40);
+    EXPECT_EQ(window_, first) << "handles are counted from the start again";
+}

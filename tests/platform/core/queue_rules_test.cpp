@@ -1,6 +1,7 @@
-// The queue's rules on the display-free backend: retrieval order, peeking,
-// sending, WM_QUIT and WM_PAINT, pointer-move merging, capture routing and
-// the default window procedure, with input injected as native events.
+// The queue's rules on the display-free backend where they go beyond what every
+// implementation is held to (tests/platform/conformance): keys, exposures,
+// resizes and closes from the window system, window filters, update areas,
+// and exact counts that only injected input can promise.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/paint.h"
 #include "platform/window.h"
 #include "tests/platform/message_log.h"
+#include "tests/platform/queue_fixture.h"
 
 namespace {
 
@@ -22,11 +24,12 @@ using platform_test::messageLog;
 
 constexpr std::uint32_t kAppMessage = WM_USER + 100;
 
-class QueueRulesTest : public ::testing::Test {
+class QueueRulesTest : public platform_test::QueueFixture {
 protected:
     void SetUp() override
     {
         null::install();
+        null::reset();
         ASSERT_TRUE(initialize());
         platform_test::setMessageHook(nullptr);
         window_ = platform_test::createLoggingWindow("queue rules", 200, 160);
@@ -34,14 +37,6 @@ protected:
         ASSERT_TRUE(getWindowRect(window_, &rect_));
         platform_test::drainQueue();
         messageLog().clear();
-    }
-    void TearDown() override
-    {
-        platform_test::setMessageHook(nullptr);
-        releaseCapture();
-        if (isWindow(window_))
-            destroyWindow(window_);
-        platform_test::drainQueue();
     }
     // Every message number taken, paints validated on the way.
     static std::vector<std::uint32_t> takeAll(std::vector<Message>* taken = nullptr)
@@ -63,46 +58,16 @@ protected:
         Message m;
         peekMessage(&m, 0, 0, 0, PM_NOREMOVE);
     }
-    WindowHandle child(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                       std::uint32_t id)
-    {
-        return createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, x, y, width, height,
-                            window_, id, nullptr);
-    }
-    WindowHandle window_ = 0;
     Rect rect_;
 };
 
-TEST_F(QueueRulesTest, PeekWithoutRemoveLeavesTheMessageForTheNextGet)
+TEST_F(QueueRulesTest, AGetWithNothingLeftToComeFailsInsteadOfHanging)
 {
-    ASSERT_TRUE(postMessage(window_, kAppMessage, 11, 22));
-    Message peeked, again, got;
-    ASSERT_TRUE(peekMessage(&peeked, 0, 0, 0, PM_NOREMOVE));
-    ASSERT_TRUE(peekMessage(&again, 0, 0, 0, PM_NOREMOVE));
-    EXPECT_EQ(peeked.message, kAppMessage);
-    EXPECT_EQ(again.message, kAppMessage);
-    ASSERT_EQ(getMessage(&got, 0, 0, 0), 1);
-    EXPECT_EQ(got.window, window_);
-    EXPECT_EQ(got.message, kAppMessage);
-    EXPECT_EQ(got.wParam, 11);
-    EXPECT_EQ(got.lParam, 22);
-    EXPECT_FALSE(peekMessage(&got, 0, 0, 0, PM_NOREMOVE));
-    // Nothing can arrive any more: a blocking get says so instead of hanging.
-    EXPECT_EQ(getMessage(&got, 0, 0, 0), -1);
-}
-
-TEST_F(QueueRulesTest, PostedMessagesComeInOrderBeforeInputAndFiltersSkipOthers)
-{
-    null::injectKey('Q', true);
-    postMessage(window_, kAppMessage, 1, 0);
-    postMessage(window_, kAppMessage + 1, 2, 0);
-    postMessage(window_, kAppMessage, 3, 0);
+    ASSERT_TRUE(postMessage(window_, kAppMessage, 0, 0));
     Message m;
-    ASSERT_TRUE(peekMessage(&m, 0, kAppMessage + 1, kAppMessage + 1, PM_REMOVE));
-    EXPECT_EQ(m.wParam, 2);
-    // As on Windows, every posted message is taken before input, even input that came first.
-    EXPECT_EQ(takeAll(), (std::vector<std::uint32_t>{kAppMessage, kAppMessage, WM_KEYDOWN}));
-    EXPECT_FALSE(postMessage(9999, kAppMessage, 0, 0));
+    ASSERT_EQ(getMessage(&m, 0, 0, 0), 1);
+    // Nothing can arrive any more: a blocking get says so instead of hanging.
+    EXPECT_EQ(getMessage(&m, 0, 0, 0), -1);
 }
 
 TEST_F(QueueRulesTest, AWindowFilterTakesTheWindowsAndItsChildrensMessages)
@@ -124,57 +89,16 @@ TEST_F(QueueRulesTest, AWindowFilterTakesTheWindowsAndItsChildrensMessages)
     destroyWindow(other);
 }
 
-TEST_F(QueueRulesTest, SendCallsTheProcedureAtOnceAndReturnsItsAnswer)
+// The shared suite has quitting after posted messages and before paints; keys come before it too.
+TEST_F(QueueRulesTest, QuitComesAfterInput)
 {
-    platform_test::setMessageHook([](const platform_test::LoggedMessage& m, std::intptr_t* result) {
-        if (m.message != kAppMessage)
-            return false;
-        *result = m.wParam * 2;
-        return true;
-    });
-    EXPECT_EQ(sendMessage(window_, kAppMessage, 21, 0), 42);
-    EXPECT_EQ(logged(kAppMessage).size(), 1u);
-    Message m;
-    EXPECT_FALSE(peekMessage(&m, 0, 0, 0, PM_NOREMOVE));
-    EXPECT_EQ(sendMessage(9999, kAppMessage, 21, 0), 0);
-}
-
-TEST_F(QueueRulesTest, QuitComesAfterThePostedMessagesAndInputButBeforePaint)
-{
-    invalidateRect(window_, nullptr, false);
     postQuitMessage(5);
-    postMessage(window_, kAppMessage, 0, 0);
     null::injectKey('W', true);
     Message m;
-    ASSERT_EQ(getMessage(&m, 0, 0, 0), 1);
-    EXPECT_EQ(m.message, kAppMessage);
     ASSERT_EQ(getMessage(&m, 0, 0, 0), 1);
     EXPECT_EQ(m.message, WM_KEYDOWN);
     ASSERT_EQ(getMessage(&m, 0, 0, 0), 0);
     EXPECT_EQ(m.message, WM_QUIT);
-    EXPECT_EQ(m.wParam, 5);
-    // Dispatching it reaches no window and ends nothing.
-    EXPECT_EQ(dispatchMessage(&m), 0);
-    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
-    EXPECT_EQ(m.message, WM_PAINT);
-    validateRect(window_, nullptr);
-    EXPECT_FALSE(peekMessage(&m, 0, 0, 0, PM_NOREMOVE));
-}
-
-TEST_F(QueueRulesTest, PaintComesOnlyWhenNothingElseWaitsAndUntilValidated)
-{
-    ASSERT_TRUE(invalidateRect(window_, nullptr, false));
-    postMessage(window_, kAppMessage, 0, 0);
-    Message m;
-    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
-    EXPECT_EQ(m.message, kAppMessage);
-    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
-    EXPECT_EQ(m.message, WM_PAINT);
-    // Taking it does not validate: it comes again until somebody paints.
-    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
-    EXPECT_EQ(m.message, WM_PAINT);
-    dispatchMessage(&m);  // the default procedure paints
-    EXPECT_FALSE(peekMessage(&m, 0, 0, 0, PM_NOREMOVE));
 }
 
 TEST_F(QueueRulesTest, UpdateAreasGrowToTheirBoundingBoxWithinTheClientArea)
@@ -203,22 +127,6 @@ TEST_F(QueueRulesTest, UpdateAreasGrowToTheirBoundingBoxWithinTheClientArea)
     const Rect outside{300, 300, 310, 310};
     invalidateRect(window_, &outside, false);
     EXPECT_FALSE(getUpdateRect(window_, &update));
-}
-
-TEST_F(QueueRulesTest, UpdateWindowPaintsAtOnceOnlyWhenNeeded)
-{
-    EXPECT_TRUE(updateWindow(window_));
-    EXPECT_TRUE(logged(WM_PAINT).empty());
-    const Rect part{10, 10, 20, 20};
-    invalidateRect(window_, &part, false);
-    Rect update;
-    ASSERT_TRUE(getUpdateRect(window_, &update));
-    EXPECT_EQ(update.left, 10);
-    EXPECT_EQ(update.bottom, 20);
-    EXPECT_TRUE(updateWindow(window_));
-    EXPECT_EQ(logged(WM_PAINT).size(), 1u);
-    EXPECT_FALSE(getUpdateRect(window_, &update));
-    EXPECT_FALSE(updateWindow(0));
 }
 
 TEST_F(QueueRulesTest, AnExposedHiddenWindowIsPaintedOnlyOnceShown)
@@ -273,18 +181,6 @@ TEST_F(QueueRulesTest, AMoveIsNeverMergedPastAButtonMessage)
     EXPECT_EQ(lowWord(taken[3].lParam), 60u);
 }
 
-TEST_F(QueueRulesTest, ButtonsCarryTheirFlagsAndARightReleaseBringsAContextMenu)
-{
-    null::injectPointerMove(rect_.left + 50, rect_.top + 60);
-    null::injectButton(null::Button::Right, true);
-    null::injectButton(null::Button::Right, false);
-    null::injectButton(null::Button::Left, true);
-    null::injectButton(null::Button::Left, false);
-    platform_test::pumpPending();
-
-    platform_test::expectRightThenLeftClickLogged(window_, rect_);
-}
-
 TEST_F(QueueRulesTest, AChildsContextMenuGoesToItsParent)
 {
     const WindowHandle inner = child(100, 80, 50, 40, 9);
@@ -329,7 +225,8 @@ TEST_F(QueueRulesTest, AKeyDownTakenFromTheQueueTranslatesToItsCharacterOnce)
     EXPECT_NE(m.lParam & kKeyReleasedBit, 0);
 }
 
-TEST_F(QueueRulesTest, AltF4ClosesTheWindowThroughTheDefaultProcedure)
+// The shared suite closes a window with Alt+F4; here, the default procedure's way to it.
+TEST_F(QueueRulesTest, AltF4GoesThroughTheSystemCommandToTheClose)
 {
     null::injectKey(VK_F4, true, 0, true);
     platform_test::pumpPending();
@@ -340,7 +237,7 @@ TEST_F(QueueRulesTest, AltF4ClosesTheWindowThroughTheDefaultProcedure)
     EXPECT_EQ(logged(WM_DESTROY).size(), 1u);
 }
 
-TEST_F(QueueRulesTest, TheDefaultProcedureDestroysAWindowOnClose)
+TEST_F(QueueRulesTest, TheWindowManagersCloseDestroysTheWindowThroughTheDefaultProcedure)
 {
     null::injectClose(window_);
     platform_test::pumpPending();
@@ -408,14 +305,6 @@ TEST_F(QueueRulesTest, AFloodOfSizesAndCloseRequestsHoldsOneOfEachPerWindow)
     destroyWindow(other);
 }
 
-TEST_F(QueueRulesTest, MessagesForADestroyedWindowAreDropped)
-{
-    postMessage(window_, kAppMessage, 0, 0);
-    destroyWindow(window_);
-    Message m;
-    EXPECT_FALSE(peekMessage(&m, 0, kAppMessage, kAppMessage, PM_REMOVE));
-}
-
 TEST_F(QueueRulesTest, CaptureSendsThePointerToTheCapturingWindowAndNegativeCoordinatesWrap)
 {
     const WindowHandle inner = child(100, 80, 50, 40, 9);
@@ -448,43 +337,6 @@ TEST_F(QueueRulesTest, CaptureSendsThePointerToTheCapturingWindowAndNegativeCoor
     EXPECT_EQ(after[0].window, window_);
     EXPECT_EQ(lowWord(after[0].lParam), 88u);
     EXPECT_EQ(highWord(after[0].lParam), 75u);
-}
-
-TEST_F(QueueRulesTest, PointerInputIsRoutedByTheCaptureWhenItIsTaken)
-{
-    const WindowHandle left = child(10, 10, 60, 60, 1);
-    const WindowHandle right = child(120, 10, 60, 60, 2);
-    Rect rightRect;
-    ASSERT_TRUE(getWindowRect(right, &rightRect));
-
-    // A click on the right window arrives while the left one holds the capture...
-    setCapture(left);
-    null::injectPointerMove(rightRect.left + 30, rightRect.top + 20);
-    null::injectButton(null::Button::Left, true);
-    null::injectButton(null::Button::Left, false);
-    // ...and the left one gives the capture up before the click is taken.
-    releaseCapture();
-    platform_test::pumpPending();
-    EXPECT_TRUE(logged(WM_LBUTTONDOWN, left).empty());
-    EXPECT_TRUE(logged(WM_LBUTTONUP, left).empty());
-    const auto downs = logged(WM_LBUTTONDOWN, right);
-    ASSERT_EQ(downs.size(), 1u);
-    EXPECT_EQ(lowWord(downs[0].lParam), 30u);
-    EXPECT_EQ(highWord(downs[0].lParam), 20u);
-    EXPECT_EQ(logged(WM_LBUTTONUP, right).size(), 1u);
-
-    // The other way round: taken after a capture began, input goes to the capture.
-    null::injectPointerMove(rightRect.left + 5, rightRect.top + 6);
-    null::injectButton(null::Button::Left, true);
-    null::injectButton(null::Button::Left, false);
-    setCapture(left);
-    messageLog().clear();
-    platform_test::pumpPending();
-    const auto captured = logged(WM_LBUTTONDOWN, left);
-    ASSERT_EQ(captured.size(), 1u);
-    EXPECT_EQ(lowWord(captured[0].lParam), 115u);
-    EXPECT_EQ(highWord(captured[0].lParam), 6u);
-    EXPECT_TRUE(logged(WM_LBUTTONDOWN, right).empty());
 }
 
 TEST_F(QueueRulesTest, WithoutACaptureAHeldButtonDoesNotTieThePointerToAWindow)
@@ -526,14 +378,6 @@ TEST_F(QueueRulesTest, TheWheelGoesToTheTopLevelWindowInScreenCoordinates)
     EXPECT_EQ(taken[1].window, window_);
     EXPECT_EQ(static_cast<std::int16_t>(highWord(taken[1].wParam)), -WHEEL_DELTA);
     EXPECT_EQ(static_cast<std::int16_t>(lowWord(taken[1].lParam)), rect_.left + 20);
-}
-
-TEST_F(QueueRulesTest, DestroyingTheCapturingWindowReleasesTheCapture)
-{
-    const WindowHandle inner = child(0, 0, 20, 20, 1);
-    setCapture(inner);
-    destroyWindow(inner);
-    EXPECT_EQ(getCapture(), 0u);
 }
 
 TEST_F(QueueRulesTest, TheShownWindowIsTheForegroundWindow)

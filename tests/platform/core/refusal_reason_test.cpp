@@ -20,6 +20,7 @@ protected:
     void SetUp() override
     {
         null::install();
+        null::reset();
         ASSERT_TRUE(initialize());
     }
 
@@ -72,6 +73,29 @@ TEST_F(RefusalReasonTest, EachRefusalReplacesTheReasonBefore)
     EXPECT_TRUE(saysThat("the parent window 4242 does not exist")) << lastError();
     EXPECT_FALSE(saysThat("Absent")) << lastError();
     unregisterClass("ReasonParent");
+}
+
+TEST_F(RefusalReasonTest, ABadWindowHandleIsNamed)
+{
+    EXPECT_FALSE(showWindow(4343, SW_SHOW));
+    EXPECT_TRUE(saysThat("the window 4343 does not exist")) << lastError();
+    EXPECT_FALSE(destroyWindow(4344));
+    EXPECT_TRUE(saysThat("the window 4344 does not exist")) << lastError();
+    EXPECT_EQ(getDC(4345), 0u);
+    EXPECT_TRUE(saysThat("the window 4345 does not exist")) << lastError();
+
+    // A child whose native window another program destroyed stays a record until its parent goes.
+    const WindowHandle parent = platform_test::createLoggingWindow("parent", 40, 30);
+    const WindowHandle child = createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, 0, 0,
+                                            10, 10, parent, 1, nullptr);
+    ASSERT_NE(child, 0u);
+    null::injectDestroy(child);
+    platform_test::pumpPending();
+    ASSERT_TRUE(isWindow(child));
+    EXPECT_FALSE(moveWindow(child, 0, 0, 5, 5, false));
+    EXPECT_TRUE(saysThat("the window " + std::to_string(child) + " was destroyed by another program"))
+        << lastError();
+    destroyWindow(parent);
 }
 
 TEST_F(RefusalReasonTest, GlRefusalsSayWhatIsMissing)

@@ -29,6 +29,7 @@ protected:
     void SetUp() override
     {
         null::install();
+        null::reset();
         ASSERT_TRUE(initialize());
     }
 

@@ -8,9 +8,9 @@
 #include "platform/cursor.h"
 #include "platform/display.h"
 #include "platform/window.h"
+#include "testing_support/png_file.h"
+#include "testing_support/wait.h"
 #include "tests/platform/message_log.h"
-#include "tests/support/png_file.h"
-#include "tests/support/wait.h"
 #include "tests/support/wayland/wayland_testing_support.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "platform/message_box.h"
-#include "tests/support/child_process.h"
-#include "tests/support/dialog_buttons.h"
-#include "tests/support/png_file.h"
-#include "tests/support/settled_picture.h"
-#include "tests/support/wait.h"
+#include "testing_support/child_process.h"
+#include "testing_support/dialog_buttons.h"
+#include "testing_support/png_file.h"
+#include "testing_support/settled_picture.h"
+#include "testing_support/wait.h"
 #include "tests/support/wayland/wayland_testing_support.h"
 
 namespace ts = testing_support;

@@ -16,9 +16,9 @@
 #include "platform/messages.h"
 #include "platform/paint.h"
 #include "platform/window.h"
+#include "testing_support/child_process.h"
+#include "testing_support/wait.h"
 #include "tests/platform/message_log.h"
-#include "tests/support/child_process.h"
-#include "tests/support/wait.h"
 #include "tests/support/wayland/wayland_testing_support.h"
 
 namespace {

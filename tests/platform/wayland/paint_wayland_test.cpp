@@ -13,9 +13,9 @@
 #include "platform/messages.h"
 #include "platform/paint.h"
 #include "platform/window.h"
+#include "testing_support/gl_test_window.h"
+#include "testing_support/wait.h"
 #include "tests/platform/message_log.h"
-#include "tests/support/gl_test_window.h"
-#include "tests/support/wait.h"
 #include "tests/support/wayland/wayland_testing_support.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "platform/display.h"
 #include "platform/window.h"
 #include "platform/x11/x11_platform.h"
+#include "testing_support/testing_support.h"
 #include "tests/platform/message_log.h"
-#include "tests/support/testing_support.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "platform/messages.h"
 #include "platform/paint.h"
 #include "platform/window.h"
+#include "testing_support/gl_test_window.h"
+#include "testing_support/testing_support.h"
 #include "tests/platform/message_log.h"
-#include "tests/support/gl_test_window.h"
-#include "tests/support/testing_support.h"
 
 namespace {
 

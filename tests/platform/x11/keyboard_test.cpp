@@ -1,4 +1,5 @@
-// Key messages for keys typed on the server's keyboard.
+// The virtual keys of keys typed on the server's keyboard (its key table); the key messages'
+// rules are the conformance suite's (tests/platform/conformance).
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -6,8 +7,8 @@
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "testing_support/testing_support.h"
 #include "tests/platform/message_log.h"
-#include "tests/support/testing_support.h"
 
 namespace {
 
@@ -85,46 +86,6 @@ TEST_F(KeyboardTest, DigitsEscapeArrowsAndKeypadDigits)
     const auto ups = logged(WM_KEYUP, window_);
     ASSERT_FALSE(ups.empty());
     EXPECT_NE(ups.back().lParam & kKeyReleasedBit, 0);
-}
-
-TEST_F(KeyboardTest, AHeldKeyRepeatsKeyDownsWithoutKeyUps)
-{
-    ASSERT_TRUE(input_.keyPress(XK_s));
-    // The server repeats on its own; XTest presses of a held key look the same.
-    ASSERT_TRUE(input_.keyPress(XK_s));
-    ASSERT_TRUE(input_.keyPress(XK_s));
-    ASSERT_TRUE(platform_test::pumpUntil([&] { return logged(WM_KEYDOWN, window_).size() >= 3; }));
-    ASSERT_TRUE(input_.keyRelease(XK_s));
-    ASSERT_TRUE(waitForUp('S'));
-    const auto downs = logged(WM_KEYDOWN, window_);
-    ASSERT_EQ(downs.size(), 3u);
-    EXPECT_EQ(downs[0].lParam & kKeyWasDownBit, 0);
-    EXPECT_NE(downs[1].lParam & kKeyWasDownBit, 0);
-    EXPECT_NE(downs[2].lParam & kKeyWasDownBit, 0);
-    EXPECT_EQ(logged(WM_KEYUP, window_).size(), 1u);
-}
-
-TEST_F(KeyboardTest, AltCombinationsArriveAsSystemKeys)
-{
-    ASSERT_TRUE(input_.keyTap(XK_x, testing_support::kAlt));
-    ASSERT_TRUE(waitForUp(VK_MENU, WM_SYSKEYUP));
-    EXPECT_EQ(downCodes(WM_SYSKEYDOWN), (std::vector<std::intptr_t>{VK_MENU, 'X'}));
-    for (const auto& m : logged(WM_KEYDOWN, window_)) EXPECT_NE(m.wParam, 'X');
-    const auto sys = logged(WM_SYSKEYDOWN, window_);
-    ASSERT_EQ(sys.size(), 2u);
-    EXPECT_NE(sys[1].lParam & kKeyAltDownBit, 0);
-}
-
-TEST_F(KeyboardTest, TranslatedKeyDownsBringCharacters)
-{
-    input_.keyTap(XK_r);
-    input_.keyTap(XK_r, testing_support::kShift);
-    ASSERT_TRUE(waitForUp('R'));
-    ASSERT_TRUE(platform_test::pumpUntil([&] { return logged(WM_CHAR, window_).size() >= 2; }));
-    const auto chars = logged(WM_CHAR, window_);
-    ASSERT_EQ(chars.size(), 2u);
-    EXPECT_EQ(chars[0].wParam, 'r');
-    EXPECT_EQ(chars[1].wParam, 'R');
 }
 
 }  // namespace

@@ -21,8 +21,8 @@
 
 #include "platform/message_box.h"
 #include "platform/x11/window_properties.h"
+#include "testing_support/testing_support.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/testing_support.h"
 
 namespace ts = testing_support;
 using namespace std::chrono_literals;

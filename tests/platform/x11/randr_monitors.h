@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "tests/support/geometry.h"
-#include "tests/support/x_types.h"
+#include "testing_support/geometry.h"
+#include "testing_support/x_types.h"
 
 namespace randr_test {
 

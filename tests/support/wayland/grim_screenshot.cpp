@@ -6,8 +6,8 @@
 
 #include <unistd.h>
 
-#include "tests/support/child_process.h"
-#include "tests/support/png_file.h"
+#include "testing_support/child_process.h"
+#include "testing_support/png_file.h"
 
 namespace testing_support::wayland {
 

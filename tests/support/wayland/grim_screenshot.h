@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tests/support/geometry.h"
-#include "tests/support/image.h"
+#include "testing_support/geometry.h"
+#include "testing_support/image.h"
 
 namespace testing_support::wayland {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/image.h"
+#include "testing_support/image.h"
 
 struct wl_display;
 struct wl_registry;

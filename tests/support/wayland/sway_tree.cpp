@@ -5,8 +5,8 @@
 #include <memory>
 #include <sstream>
 
-#include "tests/support/child_process.h"
-#include "tests/support/wait.h"
+#include "testing_support/child_process.h"
+#include "testing_support/wait.h"
 
 namespace testing_support::wayland {
 

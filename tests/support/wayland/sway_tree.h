@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/geometry.h"
+#include "testing_support/geometry.h"
 
 namespace testing_support::wayland {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/geometry.h"
+#include "testing_support/geometry.h"
+#include "testing_support/xtest_input.h"
 #include "tests/support/wayland/keymap.h"
-#include "tests/support/xtest_input.h"
 
 struct wl_display;
 struct wl_registry;

@@ -1,6 +1,6 @@
 #include "tests/support/wayland/wayland_settled_picture.h"
 
-#include "tests/support/wait.h"
+#include "testing_support/wait.h"
 #include "tests/support/wayland/grim_screenshot.h"
 
 namespace testing_support::wayland {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tests/support/geometry.h"
-#include "tests/support/image.h"
-#include "tests/support/settled_picture.h"
+#include "testing_support/geometry.h"
+#include "testing_support/image.h"
+#include "testing_support/settled_picture.h"
 
 namespace testing_support::wayland {
 

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "tests/support/wait.h"
+#include "testing_support/wait.h"
 #include "tests/support/wayland/probe_window.h"
 #include "tests/support/wayland/wayland_testing_support.h"
 

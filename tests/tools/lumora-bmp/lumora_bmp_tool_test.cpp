@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "testing_support/child_process.h"
 #include "tests/support/bmp_builder.h"
-#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace bitmap_tests {

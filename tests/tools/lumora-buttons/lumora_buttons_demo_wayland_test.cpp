@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "tests/support/child_process.h"
-#include "tests/support/wait.h"
+#include "testing_support/child_process.h"
+#include "testing_support/wait.h"
 #include "tests/support/wayland/wayland_testing_support.h"
 
 namespace bitmap_tests {

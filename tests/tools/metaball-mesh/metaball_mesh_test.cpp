@@ -25,7 +25,7 @@
 #include "app/scene_sources.h"
 #include "metaballs/LUMO_MetaBalls.h"
 #include "metaballs/call_recorder.h"
-#include "tests/support/wait.h"
+#include "testing_support/wait.h"
 
 namespace {
 
