@@ -1,8 +1,8 @@
-// The message queue fed by a Wayland compositor (a private sway): input from the virtual
-// keyboard and pointer arrives in order, moves merge, the capture routes what the compositor
-// sent, a held button keeps the pointer (Wayland's implicit grab), and what Wayland does not
-// let a client do fails cleanly. The queue's own rules are tested without a display
-// (queue_rules_test.cpp), the same cases on X11 in message_queue_test.cpp.
+// The message queue fed by a Wayland compositor (a private sway), beyond the cases every
+// implementation runs (tests/platform/conformance/, here with the virtual keyboard and pointer):
+// where the compositor shows a window, a held button keeping the pointer (Wayland's implicit
+// grab), keys by their place on each layout, repeat done by the client, the focus going to
+// another client, and what Wayland does not let a client do failing cleanly.
 #include <gtest/gtest.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
 
@@ -82,86 +82,6 @@ TEST_F(QueueWaylandTest, TheWindowIsWhereTheCompositorShowsIt)
     EXPECT_EQ(rect.top, area_.y);
     EXPECT_EQ(rect.right - rect.left, area_.width);
     EXPECT_EQ(rect.bottom - rect.top, area_.height);
-}
-
-TEST_F(QueueWaylandTest, OnlyTheLatestPointerMoveWaits)
-{
-    for (int i = 0; i < 20; ++i) input_.moveTo(area_.x + 10 + i, area_.y + 20 + i);
-    ASSERT_TRUE(testing_support::waitUntil([&] {
-        Message last;
-        return peekMessage(&last, 0, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_NOREMOVE) &&
-               lowWord(last.lParam) == 29u && highWord(last.lParam) == 39u;
-    }));
-    int moves = 0;
-    Message m;
-    while (peekMessage(&m, 0, 0, 0, PM_REMOVE)) {
-        if (m.message == WM_MOUSEMOVE) {
-            ++moves;
-            EXPECT_EQ(m.window, window_);
-            EXPECT_EQ(m.point.x, area_.x + 29);
-        }
-        if (m.message == WM_PAINT)
-            validateRect(m.window, nullptr);
-    }
-    EXPECT_EQ(moves, 1);
-}
-
-TEST_F(QueueWaylandTest, AMoveIsNeverReorderedPastAButtonMessage)
-{
-    input_.moveTo(area_.x + 30, area_.y + 40);
-    input_.buttonPress(testing_support::kLeftButton);
-    input_.buttonRelease(testing_support::kLeftButton);
-    input_.moveTo(area_.x + 60, area_.y + 70);
-    std::vector<std::uint32_t> order;
-    std::vector<std::uint32_t> moveX;
-    ASSERT_TRUE(testing_support::waitUntil([&] {
-        Message m;
-        while (peekMessage(&m, 0, 0, 0, PM_REMOVE)) {
-            if (m.message == WM_PAINT)
-                validateRect(m.window, nullptr);
-            else if (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONDOWN || m.message == WM_LBUTTONUP)
-                order.push_back(m.message);
-            if (m.message == WM_MOUSEMOVE)
-                moveX.push_back(lowWord(m.lParam));
-        }
-        return !moveX.empty() && moveX.back() == 60u;
-    }));
-    EXPECT_EQ(order, (std::vector<std::uint32_t>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE}));
-    EXPECT_EQ(moveX, (std::vector<std::uint32_t>{30u, 60u}));
-}
-
-TEST_F(QueueWaylandTest, ButtonsCarryTheirFlagsAndARightReleaseBringsAContextMenu)
-{
-    Rect rect;
-    ASSERT_TRUE(getWindowRect(window_, &rect));
-    input_.moveTo(area_.x + 50, area_.y + 60);
-    input_.buttonPress(testing_support::kRightButton);
-    input_.buttonRelease(testing_support::kRightButton);
-    input_.buttonPress(testing_support::kLeftButton);
-    input_.buttonRelease(testing_support::kLeftButton);
-    ASSERT_TRUE(platform_test::pumpUntil([&] { return !logged(WM_LBUTTONUP).empty(); }));
-    platform_test::expectRightThenLeftClickLogged(window_, rect);
-}
-
-TEST_F(QueueWaylandTest, CaptureSendsThePointerToTheCapturingWindowInItsCoordinates)
-{
-    const WindowHandle captor = child(100, 80, 50, 40, 9);
-    ASSERT_NE(captor, 0u);
-    EXPECT_EQ(setCapture(captor), 0u);
-    EXPECT_EQ(getCapture(), captor);
-    auto lastMoveIs = [](WindowHandle window, std::uint32_t x, std::uint32_t y) {
-        const auto moves = logged(WM_MOUSEMOVE);
-        return !moves.empty() && moves.back().window == window && lowWord(moves.back().lParam) == x &&
-               highWord(moves.back().lParam) == y;
-    };
-    // Left of and above the child, inside its parent: negative coordinates wrap.
-    input_.moveTo(area_.x + 90, area_.y + 77);
-    EXPECT_TRUE(platform_test::pumpUntil([&] { return lastMoveIs(captor, 65526u, 65533u); }));
-
-    EXPECT_TRUE(releaseCapture());
-    EXPECT_EQ(getCapture(), 0u);
-    input_.moveTo(area_.x + 88, area_.y + 75);
-    EXPECT_TRUE(platform_test::pumpUntil([&] { return lastMoveIs(window_, 88u, 75u); }));
 }
 
 TEST_F(QueueWaylandTest, WithoutACaptureAHeldButtonDoesNotTieThePointerToAChildWindow)
@@ -277,12 +197,6 @@ TEST_F(QueueWaylandTest, AnotherClientsWindowTakesTheKeyboardAwayAndGivesItBack)
     EXPECT_TRUE(platform_test::pumpUntil([&] { return !logged(WM_SETFOCUS, window_).empty(); }))
         << "the keyboard comes back once the box is gone";
     EXPECT_TRUE(logged(WM_KEYDOWN, window_).empty()) << "the box's key went to the box";
-}
-
-TEST_F(QueueWaylandTest, TheWindowWithTheKeyboardIsTheForegroundWindow)
-{
-    input_.moveTo(area_.x + 20, area_.y + 20);
-    EXPECT_TRUE(platform_test::pumpUntil([&] { return getForegroundWindow() == window_; }));
 }
 
 TEST_F(QueueWaylandTest, TheCursorPositionIsTheLastOneSeenAndCannotBeSet)
