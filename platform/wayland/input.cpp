@@ -424,7 +424,7 @@ bool cursorPos(Point* point)
     return true;
 }
 
-bool setCursorPos(std::int32_t, std::int32_t)
+bool warpPointer(std::int32_t, std::int32_t)
 {
     noteFailure("Wayland lets no client move the pointer");
     return false;

@@ -56,7 +56,7 @@ void drawStatusBar(const WindowEntry& window, const std::vector<std::int32_t>& e
         if (part.separator)
             canvas.fill(Rect{part.right - 1, 3, part.right, height - 2}, shadow);
     }
-    putPixels(window, 0, 0, width, height, pixels.data(), width);
+    putSurfacePixels(window, 0, 0, width, height, pixels.data(), width);
 }
 
 }  // namespace platform::wayland

@@ -144,8 +144,8 @@ void presentPixels(DisplayState& s, Surface& surface)
     wl_surface_commit(surface.surface);
 }
 
-bool putPixels(const WindowEntry& window, std::int32_t x, std::int32_t y, std::int32_t width,
-               std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch)
+bool putSurfacePixels(const WindowEntry& window, std::int32_t x, std::int32_t y, std::int32_t width,
+                      std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr)

@@ -186,12 +186,12 @@ void setTitle(const WindowEntry& window);
 void setSizeHints(const WindowEntry& window);
 void showNativeWindow(const WindowEntry& window, int command, bool wasVisible);
 void moveNativeWindow(const WindowEntry& window);
-bool clientToScreen(const WindowEntry& window, Point* point);
-bool screenToClient(const WindowEntry& window, Point* point);
+bool translateToScreen(const WindowEntry& window, Point* point);
+bool translateFromScreen(const WindowEntry& window, Point* point);
 WindowHandle windowAt(Point screen);
 bool setShape(const WindowEntry& window, const Rect* rects, std::size_t count);
-bool putPixels(const WindowEntry& window, std::int32_t x, std::int32_t y, std::int32_t width,
-               std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch);
+bool putSurfacePixels(const WindowEntry& window, std::int32_t x, std::int32_t y, std::int32_t width,
+                      std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch);
 
 void pumpEvents();
 bool waitForEvents();
@@ -199,7 +199,7 @@ bool waitForEvents();
 void grabPointer(const WindowEntry& window);
 void ungrabPointer();
 bool cursorPos(Point* point);
-bool setCursorPos(std::int32_t x, std::int32_t y);
+bool warpPointer(std::int32_t x, std::int32_t y);
 WindowHandle foregroundWindow();
 
 core::NativeCursor systemCursor(int id);

@@ -259,7 +259,7 @@ Point screenOrigin(const WindowEntry& window)
     return origin;
 }
 
-bool clientToScreen(const WindowEntry& window, Point* point)
+bool translateToScreen(const WindowEntry& window, Point* point)
 {
     const Point origin = screenOrigin(window);
     point->x += origin.x;
@@ -267,7 +267,7 @@ bool clientToScreen(const WindowEntry& window, Point* point)
     return true;
 }
 
-bool screenToClient(const WindowEntry& window, Point* point)
+bool translateFromScreen(const WindowEntry& window, Point* point)
 {
     const Point origin = screenOrigin(window);
     point->x -= origin.x;
@@ -321,7 +321,7 @@ WindowHandle windowAt(Point screen)
     for (auto it = topLevels.rbegin(); it != topLevels.rend(); ++it) {
         const WindowEntry& entry = *findWindow(*it);
         Point client = screen;
-        screenToClient(entry, &client);
+        translateFromScreen(entry, &client);
         if (contains(entry, client))
             return deepestAt(entry, client);
     }
