@@ -1,5 +1,5 @@
 // The compositor's keymap through xkbcommon: the virtual keys by the rule of
-// platform/core/key_codes.h, one table per layout, the characters and the
+// platform/xkb/key_codes.h, one table per layout, the characters and the
 // modifier state.
 #include <sys/mman.h>
 #include <unistd.h>
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/key_codes.h"
 #include "platform/wayland/wayland_platform.h"
+#include "platform/xkb/key_codes.h"
 
 namespace platform::wayland {
 namespace {
@@ -19,7 +19,7 @@ namespace {
 xkb_context* gContext = nullptr;
 xkb_keymap* gKeymap = nullptr;
 xkb_state* gState = nullptr;
-std::vector<core::KeyTable> gLayoutTables;
+std::vector<xkb::KeyTable> gLayoutTables;
 
 // The XKB key names of the keymap's keys and their keysyms by level, layout by layout.
 void buildTables()
@@ -28,17 +28,17 @@ void buildTables()
     const xkb_layout_index_t layouts = std::max<xkb_layout_index_t>(xkb_keymap_num_layouts(gKeymap), 1);
     const xkb_keycode_t first = xkb_keymap_min_keycode(gKeymap);
     const xkb_keycode_t last = std::min<xkb_keycode_t>(xkb_keymap_max_keycode(gKeymap), 255);
-    std::vector<core::GroupKey> keys;
+    std::vector<xkb::GroupKey> keys;
     for (xkb_layout_index_t layout = 0; layout < layouts; ++layout) {
         keys.clear();
         for (xkb_keycode_t code = first; code <= last; ++code) {
             const char* name = xkb_keymap_key_get_name(gKeymap, code);
             if (name == nullptr)
                 continue;
-            core::GroupKey key;
+            xkb::GroupKey key;
             key.keycode = code;
             std::copy_n(name,
-                        std::min<std::size_t>(std::char_traits<char>::length(name), core::kKeyNameLength),
+                        std::min<std::size_t>(std::char_traits<char>::length(name), xkb::kKeyNameLength),
                         key.name);
             const xkb_layout_index_t count = xkb_keymap_num_layouts_for_key(gKeymap, code);
             if (count > 0) {
@@ -48,12 +48,12 @@ void buildTables()
                 for (xkb_level_index_t level = 0; level < levels; ++level) {
                     const xkb_keysym_t* syms = nullptr;
                     const int n = xkb_keymap_key_get_syms_by_level(gKeymap, code, used, level, &syms);
-                    key.levels.push_back(n > 0 ? syms[0] : core::kNoKeysym);
+                    key.levels.push_back(n > 0 ? syms[0] : xkb::kNoKeysym);
                 }
             }
             keys.push_back(std::move(key));
         }
-        gLayoutTables.push_back(core::keyTableForGroup(keys));
+        gLayoutTables.push_back(xkb::keyTableForGroup(keys));
     }
 }
 
@@ -119,7 +119,7 @@ KeyLookup lookUpKey(std::uint32_t key, bool pressed)
     const xkb_keycode_t code = key + 8;
     const xkb_layout_index_t layout = xkb_state_key_get_layout(gState, code);
     if (code < 256 && layout < gLayoutTables.size()) {
-        const core::KeyInfo info = gLayoutTables[layout][code];
+        const xkb::KeyInfo info = gLayoutTables[layout][code];
         lookup.virtualKey = info.virtualKey;
         lookup.extended = info.extended;
     } else if (code < 256 && !gLayoutTables.empty()) {

@@ -1,4 +1,4 @@
-// Keycodes to virtual-key codes by the rule of platform/core/key_codes.h. With
+// Keycodes to virtual-key codes by the rule of platform/xkb/key_codes.h. With
 // XKB the table comes from the keyboard description, one table per layout
 // group, and follows the server's keyboard. Without XKB it comes from the core
 // mapping's unshifted keysyms.

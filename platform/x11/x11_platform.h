@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "platform/core/core.h"
-#include "platform/core/key_codes.h"
 #include "platform/gl_context.h"
 #include "platform/types.h"
 #include "platform/window.h"
 #include "platform/x11/error_trap.h"
+#include "platform/xkb/key_codes.h"
 
 namespace platform::x11 {
 
@@ -114,14 +114,14 @@ void requestFullScreenMonitor(const WindowEntry& window);
 // The X cursor of a handle (0 for none or unknown).
 ::Cursor nativeCursor(CursorHandle cursor);
 
-// Keyboard: the keycode table (the rule is platform/core/key_codes.h), built
+// Keyboard: the keycode table (the rule is platform/xkb/key_codes.h), built
 // from the server's keyboard description and kept in step with it by
 // keyboardEvent.
-using core::GroupKey;
-using core::KeyInfo;
-using core::keyInfoForKeysyms;
-using core::KeyTable;
-using core::keyTableForGroup;
+using xkb::GroupKey;
+using xkb::KeyInfo;
+using xkb::keyInfoForKeysyms;
+using xkb::KeyTable;
+using xkb::keyTableForGroup;
 void buildKeyTable(DisplayState& state);
 // Follows keyboard mapping, layout and group changes (other events are ignored); a change of
 // mapping or layout only marks the table out of date.

@@ -63,6 +63,9 @@ TEST(HiddenWindowTest, AMinimisedWindowDrawsNoFramesUntilItIsBack)
         minimised =
             testing_support::waitUntil([&] { return !testing_support::isViewable(own.display(), *window); });
         const long hiddenFrom = frames;
+        // The one timed span in this test, and rightly so: it is the window over which frames
+        // must not come. No event marks frames that are not drawn; a slow machine can only
+        // make the count smaller, never fail the test wrongly.
         std::this_thread::sleep_for(1s);
         whileHidden = frames - hiddenFrom;
         restoring = true;

@@ -80,7 +80,7 @@ int main(int argc, char** argv)
             return 1;
     }
     for (std::uint16_t bpp : {1, 4, 8, 24, 32}) {
-        IconEntrySpec entry;
+        IconEntryContents entry;
         entry.picture.bitsPerPixel = bpp;
         entry.picture.width = 5;
         entry.picture.height = 3;
@@ -97,7 +97,7 @@ int main(int argc, char** argv)
             if (!writeFile(out + "/icon/" + std::to_string(type) + "_" + std::to_string(bpp) + ".ico",
                            buildIconFile(type, {entry, entry})))
                 return 1;
-        AniSpec ani;
+        AniContents ani;
         ani.frames = {buildIconFile(2, {entry}), buildIconFile(1, {entry, entry})};
         ani.steps = 3;
         ani.sequence = {1, 0, 1};
@@ -105,9 +105,9 @@ int main(int argc, char** argv)
         if (!writeFile(out + "/cursor/" + std::to_string(bpp) + ".ani", buildAni(ani)))
             return 1;
     }
-    std::vector<XcursorImageSpec> images;
+    std::vector<XcursorImageContents> images;
     for (std::uint32_t size : {3u, 5u, 3u}) {
-        XcursorImageSpec image;
+        XcursorImageContents image;
         image.nominalSize = image.width = image.height = size;
         image.hotX = 1;
         image.delay = 40;

@@ -23,15 +23,15 @@ namespace {
 
 using engine_test::PassResult;
 using engine_test::SourceSet;
-using engine_test::SphereSpec;
+using engine_test::SphereSource;
 using metaballs::BlockSide;
 using metaballs::CallRecorder;
 using metaballs::kBlockCells;
 
 struct Sources {
-    explicit Sources(const std::vector<SphereSpec>& specs)
+    explicit Sources(const std::vector<SphereSource>& sources)
     {
-        for (const SphereSpec& s : specs) {
+        for (const SphereSource& s : sources) {
             spheres.push_back(std::make_unique<TMetaSphere>(GLVector(s.x, s.y, s.z), s.radius));
             list.push_back(spheres.back().get());
         }
@@ -132,10 +132,10 @@ TEST(CulledPass, MatchesTheStraightforwardPassOverRandomSourceSets)
     std::uniform_real_distribution<float> radius(0.05f, 0.5f);
     SmoothColorOn();
     for (int set = 0; set < 120; ++set) {
-        std::vector<SphereSpec> specs(static_cast<std::size_t>(count(random)));
-        for (SphereSpec& s : specs)
+        std::vector<SphereSource> placed(static_cast<std::size_t>(count(random)));
+        for (SphereSource& s : placed)
             s = {position(random), position(random), position(random), radius(random)};
-        const Sources sources(specs);
+        const Sources sources(placed);
         const int quality = set % 4 == 0 ? 100 : set % 4 == 1 ? 64 : set % 4 == 2 ? 41 : 40;
         compareWithReference(sources.list, quality, "random set " + std::to_string(set));
     }
@@ -146,10 +146,10 @@ TEST(CulledPass, MatchesTheStraightforwardPassOverRandomSourceSets)
 struct PlacedSet {
     std::string name;
     // The spheres, from the grid's positions at the quality being tried.
-    std::function<std::vector<SphereSpec>(int quality)> place;
+    std::function<std::vector<SphereSource>(int quality)> place;
 };
 
-SphereSpec atPoint(int X, int Y, int Z, float radius)
+SphereSource atPoint(int X, int Y, int Z, float radius)
 {
     const TGLVector& p = MB_GRID[X][Y][Z].P;
     return {p.X, p.Y, p.Z, radius};
@@ -159,29 +159,30 @@ std::vector<PlacedSet> placedSets()
 {
     const auto step = [](int quality) { return static_cast<float>(2.0 / quality); };
     return {
-        {"centre on a block corner", [](int) { return std::vector<SphereSpec>{atPoint(8, 16, 8, 0.3f)}; }},
+        {"centre on a block corner", [](int) { return std::vector<SphereSource>{atPoint(8, 16, 8, 0.3f)}; }},
         {"surface tangent to a block face",
          // Centred four steps in front of the face x = 16: the sphere's nearest points touch it.
-         [step](int q) { return std::vector<SphereSpec>{atPoint(20, 12, 12, 4 * step(q))}; }},
+         [step](int q) { return std::vector<SphereSource>{atPoint(20, 12, 12, 4 * step(q))}; }},
         {"surface through block corners",
          [step](int q) {
-             return std::vector<SphereSpec>{atPoint(16, 16, 16, 8 * step(q)), atPoint(8, 24, 8, 8 * step(q))};
+             return std::vector<SphereSource>{atPoint(16, 16, 16, 8 * step(q)),
+                                              atPoint(8, 24, 8, 8 * step(q))};
          }},
         {"zero radius on a grid point inside",
          // 0/0 there: a NaN, outside, inside the other sphere's surface.
          [](int) {
-             return std::vector<SphereSpec>{atPoint(16, 16, 16, 0.6f), atPoint(16, 16, 16, 0.0f)};
+             return std::vector<SphereSource>{atPoint(16, 16, 16, 0.6f), atPoint(16, 16, 16, 0.0f)};
          }},
         {"zero radius on a block corner alone",
-         [](int) { return std::vector<SphereSpec>{atPoint(8, 8, 8, 0.0f)}; }},
+         [](int) { return std::vector<SphereSource>{atPoint(8, 8, 8, 0.0f)}; }},
         {"tiny radii",
          [](int) {
-             return std::vector<SphereSpec>{
+             return std::vector<SphereSource>{
                  atPoint(8, 8, 8, 1e-4f), {0.01, 0.02, 0.03, 1e-20f}, atPoint(3, 5, 7, 0.2f)};
          }},
         {"outside the grid",
          [](int) {
-             return std::vector<SphereSpec>{{1.4, 0, 0, 0.5f}, {0, -1.05, 0, 0.1f}, {2, 2, 2, 1.8f}};
+             return std::vector<SphereSource>{{1.4, 0, 0, 0.5f}, {0, -1.05, 0, 0.1f}, {2, 2, 2, 1.8f}};
          }},
     };
 }
@@ -224,7 +225,7 @@ TEST(CulledPass, TakesOtherSourceClassesAndErrorsAsTheStraightforwardPass)
 {
     TGLMetaBall ball{};
     ball.InitMetaBall(20);
-    std::vector<SphereSpec> many;
+    std::vector<SphereSource> many;
     for (int i = 0; i < 40; ++i) many.push_back({0.04 * i - 0.8, 0, 0, 0.05f});
     const Sources sources(many);
     CallRecorder out;
@@ -284,10 +285,10 @@ TEST(BlockBounds, HoldForEveryPointOfABlock)
     TGLMetaBall ball{};
     ball.InitMetaBall(quality);
     for (int set = 0; set < 40; ++set) {
-        std::vector<SphereSpec> specs(1 + set % 6);
-        for (SphereSpec& s : specs)
+        std::vector<SphereSource> placed(1 + set % 6);
+        for (SphereSource& s : placed)
             s = {position(random), position(random), position(random), radius(random)};
-        const Sources sources(specs);
+        const Sources sources(placed);
         classifyAfterFullPass(sources.list, quality);
         for (int bx = 0; bx < blocks; ++bx) {
             for (int by = 0; by < blocks; ++by) {
@@ -301,7 +302,7 @@ TEST(BlockBounds, HoldForEveryPointOfABlock)
                         EXPECT_LT(range.high, 1.0f) << "set " << set;
                     }
                     // One source's bounds are its nearest and farthest points' values.
-                    if (specs.size() == 1) {
+                    if (placed.size() == 1) {
                         EXPECT_EQ(side, range.low >= 1.0f   ? BlockSide::Inside
                                         : range.high < 1.0f ? BlockSide::Outside
                                                             : BlockSide::Crossable)
@@ -322,7 +323,7 @@ TEST(BlockBounds, HaveNoMarginToGiveAway)
     const int quality = 40;
     TGLMetaBall ball{};
     ball.InitMetaBall(quality);
-    const SphereSpec centre = atPoint(4, 4, 4, 0.0f);
+    const SphereSource centre = atPoint(4, 4, 4, 0.0f);
     auto classifyWith = [&](float radius) {
         TMetaSphere sphere(GLVector(centre.x, centre.y, centre.z), radius);
         classifyAfterFullPass({&sphere}, quality);

@@ -20,7 +20,7 @@ using engine_test::poisonValues;
 using engine_test::run;
 using engine_test::SourceSet;
 using engine_test::sourceSets;
-using engine_test::SphereSpec;
+using engine_test::SphereSource;
 using metaballs::CallRecorder;
 
 // A source class of its own: the pass must take the direct way for it and still agree.
@@ -39,7 +39,7 @@ TEST(ReferenceEquivalence, EnginePassMatchesTheDirectReading)
     for (const SourceSet& set : sourceSets()) {
         std::vector<std::unique_ptr<TMetaSphere>> spheres;
         std::vector<TMetaBall*> sources;
-        for (const SphereSpec& s : set.spheres) {
+        for (const SphereSource& s : set.spheres) {
             spheres.push_back(std::make_unique<TMetaSphere>(GLVector(s.x, s.y, s.z), s.radius));
             sources.push_back(spheres.back().get());
         }

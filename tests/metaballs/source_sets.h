@@ -6,14 +6,14 @@
 
 namespace engine_test {
 
-struct SphereSpec {
+struct SphereSource {
     double x, y, z;
     float radius;
 };
 
 struct SourceSet {
     std::string name;
-    std::vector<SphereSpec> spheres;
+    std::vector<SphereSource> spheres;
     std::vector<int> qualities = {1, 10, 32, 40, 64};
 };
 

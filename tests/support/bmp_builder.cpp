@@ -180,10 +180,10 @@ std::vector<std::uint8_t> buildRgb24(std::int32_t width, std::int32_t height,
     return buildBmp(recipe);
 }
 
-std::vector<std::uint8_t> buildIconFile(std::uint16_t type, const std::vector<IconEntrySpec>& entries)
+std::vector<std::uint8_t> buildIconFile(std::uint16_t type, const std::vector<IconEntryContents>& entries)
 {
     std::vector<std::vector<std::uint8_t>> pictures;
-    for (const IconEntrySpec& e : entries) {
+    for (const IconEntryContents& e : entries) {
         if (!e.rawData.empty()) {
             pictures.push_back(e.rawData);
             continue;
@@ -210,7 +210,7 @@ std::vector<std::uint8_t> buildIconFile(std::uint16_t type, const std::vector<Ic
     put16(out, std::uint32_t(entries.size()));
     std::uint32_t offset = std::uint32_t(6 + 16 * entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const IconEntrySpec& e = entries[i];
+        const IconEntryContents& e = entries[i];
         out.push_back(std::uint8_t(e.picture.width));
         out.push_back(std::uint8_t(e.picture.height));
         out.push_back(0);

@@ -47,7 +47,7 @@ bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> buildRgb24(std::int32_t width, std::int32_t height,
                                      const std::vector<std::uint32_t>& pixels, bool topDown = false);
 
-struct IconEntrySpec {
+struct IconEntryContents {
     BmpRecipe picture;  // width, height, depth and colours of the picture
     // Top row first; true marks a transparent pixel. Empty: no mask is written.
     std::vector<bool> mask;
@@ -58,6 +58,6 @@ struct IconEntrySpec {
 };
 
 // An .ico (type 1) or .cur (type 2) file with one picture per entry.
-std::vector<std::uint8_t> buildIconFile(std::uint16_t type, const std::vector<IconEntrySpec>& entries);
+std::vector<std::uint8_t> buildIconFile(std::uint16_t type, const std::vector<IconEntryContents>& entries);
 
 }  // namespace bitmap_tests

@@ -13,7 +13,7 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v)
     for (int shift = 0; shift < 32; shift += 8) out.push_back(std::uint8_t(v >> shift));
 }
 
-void putImageChunk(std::vector<std::uint8_t>& out, const XcursorImageSpec& image)
+void putImageChunk(std::vector<std::uint8_t>& out, const XcursorImageContents& image)
 {
     for (std::uint32_t v : {kImageHeaderBytes, kImageType, image.nominalSize, 1u, image.width, image.height,
                             image.hotX, image.hotY, image.delay})
@@ -22,7 +22,7 @@ void putImageChunk(std::vector<std::uint8_t>& out, const XcursorImageSpec& image
     for (std::size_t i = 0; i < count; ++i) put32(out, image.argb.empty() ? image.fill : image.argb[i]);
 }
 
-std::size_t chunkBytes(const XcursorImageSpec& image)
+std::size_t chunkBytes(const XcursorImageContents& image)
 {
     return kImageHeaderBytes + 4 * std::size_t(image.width) * image.height;
 }
@@ -50,20 +50,20 @@ std::vector<std::uint8_t> words(const std::vector<std::uint32_t>& values)
 
 }  // namespace
 
-std::vector<std::uint8_t> buildXcursor(const std::vector<XcursorImageSpec>& images)
+std::vector<std::uint8_t> buildXcursor(const std::vector<XcursorImageContents>& images)
 {
     std::vector<std::uint8_t> out;
     putHeader(out, images.size());
     std::size_t position = 16 + 12 * images.size();
-    for (const XcursorImageSpec& image : images) {
+    for (const XcursorImageContents& image : images) {
         for (std::uint32_t v : {kImageType, image.nominalSize, std::uint32_t(position)}) put32(out, v);
         position += chunkBytes(image);
     }
-    for (const XcursorImageSpec& image : images) putImageChunk(out, image);
+    for (const XcursorImageContents& image : images) putImageChunk(out, image);
     return out;
 }
 
-std::vector<std::uint8_t> buildXcursorSharingOneImage(const XcursorImageSpec& image, std::size_t entries)
+std::vector<std::uint8_t> buildXcursorSharingOneImage(const XcursorImageContents& image, std::size_t entries)
 {
     std::vector<std::uint8_t> out;
     putHeader(out, entries);
@@ -74,21 +74,22 @@ std::vector<std::uint8_t> buildXcursorSharingOneImage(const XcursorImageSpec& im
     return out;
 }
 
-std::vector<std::uint8_t> buildAni(const AniSpec& spec)
+std::vector<std::uint8_t> buildAni(const AniContents& contents)
 {
-    const std::uint32_t frames = spec.frameCount != 0 ? spec.frameCount : std::uint32_t(spec.frames.size());
-    const std::uint32_t steps = spec.steps != 0 ? spec.steps : frames;
+    const std::uint32_t frames =
+        contents.frameCount != 0 ? contents.frameCount : std::uint32_t(contents.frames.size());
+    const std::uint32_t steps = contents.steps != 0 ? contents.steps : frames;
     std::vector<std::uint8_t> body;
     body.insert(body.end(), {'A', 'C', 'O', 'N'});
     putChunk(body, "anih",
-             words({36, frames, steps, 0, 0, 0, 0, spec.defaultRate,
-                    (spec.iconFrames ? 1u : 0u) | (spec.sequence.empty() ? 0u : 2u)}));
-    if (!spec.rates.empty())
-        putChunk(body, "rate", words(spec.rates));
-    if (!spec.sequence.empty())
-        putChunk(body, "seq ", words(spec.sequence));
+             words({36, frames, steps, 0, 0, 0, 0, contents.defaultRate,
+                    (contents.iconFrames ? 1u : 0u) | (contents.sequence.empty() ? 0u : 2u)}));
+    if (!contents.rates.empty())
+        putChunk(body, "rate", words(contents.rates));
+    if (!contents.sequence.empty())
+        putChunk(body, "seq ", words(contents.sequence));
     std::vector<std::uint8_t> list{'f', 'r', 'a', 'm'};
-    for (const std::vector<std::uint8_t>& frame : spec.frames) putChunk(list, "icon", frame);
+    for (const std::vector<std::uint8_t>& frame : contents.frames) putChunk(list, "icon", frame);
     putChunk(body, "LIST", list);
     std::vector<std::uint8_t> out;
     putChunk(out, "RIFF", body);

@@ -7,7 +7,7 @@
 
 namespace bitmap_tests {
 
-struct XcursorImageSpec {
+struct XcursorImageContents {
     std::uint32_t nominalSize = 32;
     std::uint32_t width = 32;
     std::uint32_t height = 32;
@@ -20,12 +20,12 @@ struct XcursorImageSpec {
 };
 
 // An Xcursor file with one table entry and one image chunk per image, in order.
-std::vector<std::uint8_t> buildXcursor(const std::vector<XcursorImageSpec>& images);
+std::vector<std::uint8_t> buildXcursor(const std::vector<XcursorImageContents>& images);
 
 // An Xcursor file whose `entries` table entries all point at the one image chunk.
-std::vector<std::uint8_t> buildXcursorSharingOneImage(const XcursorImageSpec& image, std::size_t entries);
+std::vector<std::uint8_t> buildXcursorSharingOneImage(const XcursorImageContents& image, std::size_t entries);
 
-struct AniSpec {
+struct AniContents {
     // Each a whole .cur or .ico file.
     std::vector<std::vector<std::uint8_t>> frames;
     // The frame count the header states; 0: frames.size().
@@ -39,6 +39,6 @@ struct AniSpec {
 };
 
 // A RIFF "ACON" file: "anih", then "rate" and "seq " as given, then the "fram" list.
-std::vector<std::uint8_t> buildAni(const AniSpec& spec);
+std::vector<std::uint8_t> buildAni(const AniContents& contents);
 
 }  // namespace bitmap_tests

@@ -20,11 +20,11 @@
 
 namespace {
 
-using bitmap_tests::IconEntrySpec;
+using bitmap_tests::IconEntryContents;
 
-IconEntrySpec squareEntry(std::int32_t side)
+IconEntryContents squareEntry(std::int32_t side)
 {
-    IconEntrySpec e;
+    IconEntryContents e;
     e.picture.width = side;
     e.picture.height = side;
     e.picture.pixels.assign(std::size_t(side) * std::size_t(side), 0x204080);
@@ -100,9 +100,9 @@ TEST_F(CursorFilesTest, AnIconOfSeveralPicturesHasTheFirstOnesSize)
 }
 
 // An 8-bit 3 x 2 picture with its mask, as small as a valid file gets.
-IconEntrySpec maskedEntry()
+IconEntryContents maskedEntry()
 {
-    IconEntrySpec e;
+    IconEntryContents e;
     e.picture.bitsPerPixel = 8;
     e.picture.width = 3;
     e.picture.height = 2;

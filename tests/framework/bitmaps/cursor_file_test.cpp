@@ -22,9 +22,9 @@
 namespace bitmap_tests {
 namespace {
 
-IconEntrySpec squareEntry(std::int32_t side, std::uint32_t colour = 0x204080)
+IconEntryContents squareEntry(std::int32_t side, std::uint32_t colour = 0x204080)
 {
-    IconEntrySpec e;
+    IconEntryContents e;
     e.picture.width = side;
     e.picture.height = side;
     e.picture.pixels.assign(std::size_t(side) * std::size_t(side), colour);
@@ -79,7 +79,7 @@ TEST_F(CursorFileTest, CursorFileGivesTheDesktopSizeElseTheNearest)
         {{32, 1100}, 32},
     };
     for (const SizeCase& c : cases) {
-        std::vector<IconEntrySpec> entries;
+        std::vector<IconEntryContents> entries;
         for (std::int32_t side : c.sides) entries.push_back(squareEntry(side));
         const platform::CursorHandle cursor =
             lumora::loadCursorFile(write("sizes.cur", buildIconFile(2, entries)).c_str());
@@ -143,7 +143,7 @@ TEST_F(CursorFileTest, UnreadableFilesGiveNothing)
 // animation of one picture taking as many pixels as a file could hold is still a cursor.
 TEST_F(CursorFileTest, HostileXcursorFilesAreRefusedAndBoundedOnesRead)
 {
-    XcursorImageSpec picture;
+    XcursorImageContents picture;
     picture.nominalSize = picture.width = picture.height = 64;
     const std::string hostile = write("shared.xcur", buildXcursorSharingOneImage(picture, 65536));
     EXPECT_EQ(lumora::loadCursorFile(hostile.c_str()), 0u);
@@ -159,11 +159,11 @@ TEST_F(CursorFileTest, HostileXcursorFilesAreRefusedAndBoundedOnesRead)
 // the sizes of its first frame.
 TEST_F(CursorFileTest, AnimatedCursorFilesLoadAsCursorsAndIcons)
 {
-    AniSpec spec;
-    spec.frames = {buildIconFile(2, {squareEntry(32, 0xFF0000), squareEntry(48, 0xFF0000)}),
-                   buildIconFile(2, {squareEntry(32, 0x0000FF), squareEntry(48, 0x0000FF)})};
-    spec.rates = {10, 20};
-    const std::string path = write("busy.ani", buildAni(spec));
+    AniContents contents;
+    contents.frames = {buildIconFile(2, {squareEntry(32, 0xFF0000), squareEntry(48, 0xFF0000)}),
+                       buildIconFile(2, {squareEntry(32, 0x0000FF), squareEntry(48, 0x0000FF)})};
+    contents.rates = {10, 20};
+    const std::string path = write("busy.ani", buildAni(contents));
     const platform::CursorHandle cursor = lumora::loadCursorFile(path.c_str());
     ASSERT_NE(cursor, 0u) << "an animated cursor gives a cursor";
     int w = 0;
@@ -179,8 +179,8 @@ TEST_F(CursorFileTest, AnimatedCursorFilesLoadAsCursorsAndIcons)
     EXPECT_EQ(w, 48);
     EXPECT_TRUE(platform::destroyIcon(icon));
 
-    spec.frames[1] = {0, 0, 2, 0};
-    EXPECT_EQ(lumora::loadCursorFile(write("broken.ani", buildAni(spec)).c_str()), 0u)
+    contents.frames[1] = {0, 0, 2, 0};
+    EXPECT_EQ(lumora::loadCursorFile(write("broken.ani", buildAni(contents)).c_str()), 0u)
         << "a frame that is no cursor file";
 }
 

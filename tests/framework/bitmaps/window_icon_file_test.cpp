@@ -18,9 +18,9 @@
 namespace bitmap_tests {
 namespace {
 
-IconEntrySpec squareEntry(std::int32_t side, std::uint16_t bpp, std::uint32_t colour)
+IconEntryContents squareEntry(std::int32_t side, std::uint16_t bpp, std::uint32_t colour)
 {
-    IconEntrySpec e;
+    IconEntryContents e;
     e.picture.bitsPerPixel = bpp;
     e.picture.width = side;
     e.picture.height = side;

@@ -21,9 +21,9 @@ bool readFrames(const std::vector<std::uint8_t>& file, std::vector<platform::Cur
     return platform::readAniFrames(exactCopy(file, length).get(), length, 32, out);
 }
 
-IconEntrySpec square(std::int32_t side, std::uint32_t colour)
+IconEntryContents square(std::int32_t side, std::uint32_t colour)
 {
-    IconEntrySpec e;
+    IconEntryContents e;
     e.picture.width = side;
     e.picture.height = side;
     e.picture.pixels.assign(std::size_t(side) * std::size_t(side), colour);
@@ -40,13 +40,13 @@ std::vector<std::uint8_t> cursorFile(std::uint32_t colour, std::int32_t side = 3
 
 TEST(AniReader, EachStepShowsItsFrameForItsRate)
 {
-    AniSpec spec;
-    spec.frames = {cursorFile(0xFF0000), cursorFile(0x0000FF)};
-    spec.steps = 3;
-    spec.sequence = {1, 0, 1};
-    spec.rates = {6, 12, 30};
+    AniContents contents;
+    contents.frames = {cursorFile(0xFF0000), cursorFile(0x0000FF)};
+    contents.steps = 3;
+    contents.sequence = {1, 0, 1};
+    contents.rates = {6, 12, 30};
     std::vector<platform::CursorFrame> frames;
-    ASSERT_TRUE(readFrames(buildAni(spec), frames));
+    ASSERT_TRUE(readFrames(buildAni(contents), frames));
     ASSERT_EQ(frames.size(), 3u);
     const std::uint32_t blue = 0xFF0000FF, red = 0xFFFF0000;
     const std::uint32_t colours[] = {blue, red, blue};
@@ -59,26 +59,26 @@ TEST(AniReader, EachStepShowsItsFrameForItsRate)
     }
 
     // Without "rate" and "seq ": the frames in order at the header's rate; one step stands still.
-    spec.sequence.clear();
-    spec.rates.clear();
-    spec.steps = 0;
-    spec.defaultRate = 3;
-    ASSERT_TRUE(readFrames(buildAni(spec), frames));
+    contents.sequence.clear();
+    contents.rates.clear();
+    contents.steps = 0;
+    contents.defaultRate = 3;
+    ASSERT_TRUE(readFrames(buildAni(contents), frames));
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].picture.argb[0], red);
     EXPECT_EQ(frames[1].delayMilliseconds, 50u);
-    spec.frames.resize(1);
-    ASSERT_TRUE(readFrames(buildAni(spec), frames));
+    contents.frames.resize(1);
+    ASSERT_TRUE(readFrames(buildAni(contents), frames));
     EXPECT_EQ(frames[0].delayMilliseconds, 0u);
 }
 
 TEST(AniReader, TheIconHasTheSizesOfTheFirstStepsFrame)
 {
-    AniSpec spec;
-    spec.frames = {cursorFile(0xFF0000), buildIconFile(1, {square(16, 0x00FF00), square(48, 0x00FF00)})};
-    spec.steps = 2;
-    spec.sequence = {1, 0};
-    const std::vector<std::uint8_t> file = buildAni(spec);
+    AniContents contents;
+    contents.frames = {cursorFile(0xFF0000), buildIconFile(1, {square(16, 0x00FF00), square(48, 0x00FF00)})};
+    contents.steps = 2;
+    contents.sequence = {1, 0};
+    const std::vector<std::uint8_t> file = buildAni(contents);
     std::vector<platform::IconPicture> sizes;
     ASSERT_TRUE(platform::readAniIconPictures(exactCopy(file, file.size()).get(), file.size(), sizes));
     ASSERT_EQ(sizes.size(), 2u);
@@ -88,49 +88,49 @@ TEST(AniReader, TheIconHasTheSizesOfTheFirstStepsFrame)
 
 struct HostileCase {
     const char* name;
-    AniSpec spec;
+    AniContents contents;
 };
 
-AniSpec twoFrames()
+AniContents twoFrames()
 {
-    AniSpec spec;
-    spec.frames = {cursorFile(0xFF0000), cursorFile(0x00FF00)};
-    return spec;
+    AniContents contents;
+    contents.frames = {cursorFile(0xFF0000), cursorFile(0x00FF00)};
+    return contents;
 }
 
 TEST(AniReader, HostileFilesAreRefused)
 {
     std::vector<HostileCase> cases;
     auto add = [&](const char* name, auto change) {
-        AniSpec spec = twoFrames();
-        change(spec);
-        cases.push_back({name, spec});
+        AniContents contents = twoFrames();
+        change(contents);
+        cases.push_back({name, contents});
     };
-    add("frames not stored as cursor files", [](AniSpec& s) { s.iconFrames = false; });
-    add("more frames stated than stored", [](AniSpec& s) { s.frameCount = 3; });
-    add("more steps than the bound", [](AniSpec& s) {
+    add("frames not stored as cursor files", [](AniContents& s) { s.iconFrames = false; });
+    add("more frames stated than stored", [](AniContents& s) { s.frameCount = 3; });
+    add("more steps than the bound", [](AniContents& s) {
         s.steps = std::uint32_t(platform::kMaxCursorFrames) + 1;
         s.sequence.assign(s.steps, 0);
     });
-    add("a step showing a frame that is not there", [](AniSpec& s) {
+    add("a step showing a frame that is not there", [](AniContents& s) {
         s.steps = 2;
         s.sequence = {0, 2};
     });
-    add("fewer rates than steps", [](AniSpec& s) {
+    add("fewer rates than steps", [](AniContents& s) {
         s.steps = 2;
         s.rates = {6};
     });
-    add("a frame that is no cursor file", [](AniSpec& s) { s.frames[1] = {1, 2, 3, 4}; });
+    add("a frame that is no cursor file", [](AniContents& s) { s.frames[1] = {1, 2, 3, 4}; });
     // 256 steps of one 256x256 frame: the frame is decoded once, and the steps together pass
     // the bound on an animation's pixels.
-    add("steps beyond the pixel bound", [](AniSpec& s) {
+    add("steps beyond the pixel bound", [](AniContents& s) {
         s.frames = {cursorFile(0xFF0000, 256)};
         s.steps = std::uint32_t(platform::kMaxCursorFrames);
         s.sequence.assign(s.steps, 0);
     });
     for (const HostileCase& c : cases) {
         std::vector<platform::CursorFrame> frames;
-        EXPECT_FALSE(readFrames(buildAni(c.spec), frames)) << c.name;
+        EXPECT_FALSE(readFrames(buildAni(c.contents), frames)) << c.name;
     }
 
     std::vector<platform::CursorFrame> frames;

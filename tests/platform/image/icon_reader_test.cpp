@@ -41,9 +41,9 @@ bool readExact(const std::vector<std::uint8_t>& file, std::size_t length, platfo
     return true;
 }
 
-IconEntrySpec squareEntry(std::int32_t side, std::uint16_t bpp = 24, std::uint32_t colour = 0x00FF00)
+IconEntryContents squareEntry(std::int32_t side, std::uint16_t bpp = 24, std::uint32_t colour = 0x00FF00)
 {
-    IconEntrySpec e;
+    IconEntryContents e;
     e.picture.bitsPerPixel = bpp;
     e.picture.width = side;
     e.picture.height = side;
@@ -59,9 +59,9 @@ IconEntrySpec squareEntry(std::int32_t side, std::uint16_t bpp = 24, std::uint32
     return e;
 }
 
-IconEntrySpec pngEntry(std::int32_t side)
+IconEntryContents pngEntry(std::int32_t side)
 {
-    IconEntrySpec png;
+    IconEntryContents png;
     png.picture.width = side;
     png.picture.height = side;
     png.rawData = {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13};
@@ -69,9 +69,9 @@ IconEntrySpec pngEntry(std::int32_t side)
 }
 
 // A 3 × 2 picture: the top-left pixel transparent by the mask.
-IconEntrySpec maskedEntry(std::uint16_t bpp)
+IconEntryContents maskedEntry(std::uint16_t bpp)
 {
-    IconEntrySpec e;
+    IconEntryContents e;
     e.picture.bitsPerPixel = bpp;
     e.picture.width = 3;
     e.picture.height = 2;
@@ -104,7 +104,7 @@ TEST(IconReader, MaskedPicturesOfEveryDepth)
 
 TEST(IconReader, ThirtyTwoBitAlphaWinsOverTheMask)
 {
-    IconEntrySpec e;
+    IconEntryContents e;
     e.picture.bitsPerPixel = 32;
     e.picture.width = 2;
     e.picture.height = 1;
@@ -123,7 +123,7 @@ TEST(IconReader, ThirtyTwoBitAlphaWinsOverTheMask)
 
 TEST(IconReader, CursorKeepsItsHotSpotInsideThePicture)
 {
-    IconEntrySpec e = maskedEntry(24);
+    IconEntryContents e = maskedEntry(24);
     e.hotX = 2;
     e.hotY = 1;
     platform::IconPicture picture;
@@ -142,7 +142,7 @@ TEST(IconReader, CursorKeepsItsHotSpotInsideThePicture)
 
 struct CursorChoice {
     const char* what;
-    std::vector<IconEntrySpec> entries;
+    std::vector<IconEntryContents> entries;
     std::int32_t desktopSide;
     std::int32_t chosenSide;  // 0: no cursor
     std::uint32_t colour;

@@ -29,9 +29,9 @@ bool readSizes(const std::vector<std::uint8_t>& file, std::vector<platform::Icon
     return platform::readXcursorSizes(exactCopy(file, length).get(), length, out);
 }
 
-XcursorImageSpec image(std::uint32_t size, std::uint32_t delay = 0, std::uint32_t fill = 0xFF204080)
+XcursorImageContents image(std::uint32_t size, std::uint32_t delay = 0, std::uint32_t fill = 0xFF204080)
 {
-    XcursorImageSpec i;
+    XcursorImageContents i;
     i.nominalSize = i.width = i.height = size;
     i.delay = delay;
     i.fill = fill;
@@ -66,12 +66,12 @@ TEST(XcursorReader, TheNearestSizeWithAllItsFramesAndDelays)
 
 TEST(XcursorReader, AlphaIsMadeStraightAndTheHotSpotKeptInside)
 {
-    XcursorImageSpec spec = image(2);
-    spec.argb = {0x80402010, 0x00000000, 0xFFFFFFFF, 0x10FF0000};
-    spec.hotX = 2;  // Xcursor allows the hot spot on the edge past the last pixel
-    spec.hotY = 1;
+    XcursorImageContents picture = image(2);
+    picture.argb = {0x80402010, 0x00000000, 0xFFFFFFFF, 0x10FF0000};
+    picture.hotX = 2;  // Xcursor allows the hot spot on the edge past the last pixel
+    picture.hotY = 1;
     std::vector<platform::CursorFrame> frames;
-    ASSERT_TRUE(readFrames(buildXcursor({spec}), 2, frames));
+    ASSERT_TRUE(readFrames(buildXcursor({picture}), 2, frames));
     const platform::IconPicture& p = frames[0].picture;
     EXPECT_EQ(p.argb, (std::vector<std::uint32_t>{0x807F3F1F, 0, 0xFFFFFFFF, 0x10FF0000}));
     EXPECT_EQ(p.hotX, 1);

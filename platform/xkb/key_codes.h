@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform::core {
+namespace platform::xkb {
 
 using Keysym = unsigned long;
 constexpr Keysym kNoKeysym = 0;
@@ -37,4 +37,4 @@ using KeyTable = std::array<KeyInfo, 256>;
 // none, every other key by its keysyms. Keycodes past the table are left out.
 KeyTable keyTableForGroup(const std::vector<GroupKey>& keys);
 
-}  // namespace platform::core
+}  // namespace platform::xkb

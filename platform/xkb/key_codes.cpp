@@ -1,6 +1,6 @@
-// The key-code rule of platform/core/key_codes.h.
+// The key-code rule of platform/xkb/key_codes.h.
 // Only the keysym numbering comes from X11's headers: plain constants.
-#include "platform/core/key_codes.h"
+#include "platform/xkb/key_codes.h"
 
 #include <X11/keysym.h>
 
@@ -9,7 +9,7 @@
 
 #include "platform/messages.h"
 
-namespace platform::core {
+namespace platform::xkb {
 namespace {
 
 KeyInfo key(int virtualKey, bool extended = false)
@@ -260,4 +260,4 @@ KeyTable keyTableForGroup(const std::vector<GroupKey>& keys)
     return table;
 }
 
-}  // namespace platform::core
+}  // namespace platform::xkb
