@@ -42,8 +42,6 @@ void checkFilled(const Backend& table)
         {"loadIconFile", table.loadIconFile != nullptr},
         {"cursorFromPicture", table.cursorFromPicture != nullptr},
         {"freeCursor", table.freeCursor != nullptr},
-        {"statusBarHeight", table.statusBarHeight != nullptr},
-        {"drawStatusBar", table.drawStatusBar != nullptr},
         {"choosePixelFormat", table.choosePixelFormat != nullptr},
         {"describePixelFormat", table.describePixelFormat != nullptr},
         {"pixelFormatDrawsOnWindows", table.pixelFormatDrawsOnWindows != nullptr},
@@ -51,6 +49,7 @@ void checkFilled(const Backend& table)
         {"makeCurrent", table.makeCurrent != nullptr},
         {"deleteContext", table.deleteContext != nullptr},
         {"swapBuffers", table.swapBuffers != nullptr},
+        {"messageBox", table.messageBox != nullptr},
     };
     for (const auto& [slot, filled] : required) {
         if (!filled) {

@@ -60,8 +60,7 @@ const Backend& nullBackend()
         .loadIconFile = null::loadIconFile,
         .cursorFromPicture = null::cursorFromPicture,
         .freeCursor = null::freeCursor,
-        .statusBarHeight = null::statusBarHeight,
-        .drawStatusBar = null::drawStatusBar,
+        .showStatusBar = null::keepStatusBar,
         .choosePixelFormat = null::chooseTheFormat,
         .describePixelFormat = null::describeTheFormat,
         .pixelFormatDrawsOnWindows = null::pixelFormatDrawsOnWindows,
@@ -69,6 +68,7 @@ const Backend& nullBackend()
         .makeCurrent = null::bindContext,
         .deleteContext = null::deleteTheContext,
         .swapBuffers = null::countSwap,
+        .messageBox = null::showMessageBox,
     };
     return table;
 }

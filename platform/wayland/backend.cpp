@@ -37,8 +37,6 @@ const Backend& waylandBackend()
         .loadIconFile = wayland::loadIconFile,
         .cursorFromPicture = wayland::cursorFromPicture,
         .freeCursor = wayland::freeCursor,
-        .statusBarHeight = wayland::statusBarHeight,
-        .drawStatusBar = wayland::drawStatusBar,
         .choosePixelFormat = wayland::chooseEglConfig,
         .describePixelFormat = wayland::describeEglConfig,
         .pixelFormatDrawsOnWindows = wayland::eglConfigDrawsOnWindows,

@@ -208,10 +208,6 @@ bool loadIconFile(const char* path, std::vector<CursorImage::Picture>* sizes);
 core::NativeCursor cursorFromPicture(const CursorImage& picture);
 void freeCursor(core::NativeCursor cursor);
 
-int statusBarHeight();
-void drawStatusBar(const WindowEntry& window, const std::vector<std::int32_t>& edges,
-                   const std::vector<std::string>& texts);
-
 int chooseEglConfig(const PixelFormatDescriptor& request);
 int describeEglConfig(int format, PixelFormatDescriptor* out);
 bool eglConfigDrawsOnWindows(int format);

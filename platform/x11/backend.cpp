@@ -37,8 +37,6 @@ const Backend& x11Backend()
         .loadIconFile = x11::loadIconFile,
         .cursorFromPicture = x11::cursorFromPicture,
         .freeCursor = x11::freeCursor,
-        .statusBarHeight = x11::statusBarHeight,
-        .drawStatusBar = x11::drawStatusBar,
         .choosePixelFormat = x11::chooseFbConfig,
         .describePixelFormat = x11::describeFbConfig,
         .pixelFormatDrawsOnWindows = x11::fbConfigDrawsOnWindows,

@@ -9,27 +9,22 @@
 
 namespace platform::x11 {
 
-bool putWindowImage(const WindowEntry& window, std::int32_t x, std::int32_t y, std::int32_t width,
-                    std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch)
+bool putImage(Display* display, Visual* visual, int depth, Drawable target, std::int32_t x, std::int32_t y,
+              std::int32_t width, std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch)
 {
-    DisplayState* s = openedDisplayState();
-    const ::Window xwindow = xwindowOf(window);
-    if (s == nullptr)
-        return false;
-
-    XImage* image = XCreateImage(s->display, s->visual, static_cast<unsigned>(s->depth), ZPixmap, 0, nullptr,
+    XImage* image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
                                  static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
     if (image == nullptr)
         return false;
     std::vector<char> data(static_cast<std::size_t>(image->bytes_per_line) *
                            static_cast<std::size_t>(height));
     image->data = data.data();
-    const ChannelPlacement red(s->visual->red_mask);
-    const ChannelPlacement green(s->visual->green_mask);
-    const ChannelPlacement blue(s->visual->blue_mask);
+    const ChannelPlacement red(visual->red_mask);
+    const ChannelPlacement green(visual->green_mask);
+    const ChannelPlacement blue(visual->blue_mask);
     const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
-                        s->visual->red_mask == 0xFF0000 && s->visual->green_mask == 0xFF00 &&
-                        s->visual->blue_mask == 0xFF;
+                        visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
+                        visual->blue_mask == 0xFF;
     for (std::int32_t row = 0; row < height; ++row) {
         const std::uint32_t* source =
             pixels + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitch);
@@ -46,14 +41,24 @@ bool putWindowImage(const WindowEntry& window, std::int32_t x, std::int32_t y, s
                           blue.place(static_cast<std::uint8_t>(p)));
         }
     }
-    ErrorTrap trap;
-    GC gc = XCreateGC(s->display, xwindow, 0, nullptr);
-    XPutImage(s->display, xwindow, gc, image, 0, 0, x, y, static_cast<unsigned>(width),
+    GC gc = XCreateGC(display, target, 0, nullptr);
+    XPutImage(display, target, gc, image, 0, 0, x, y, static_cast<unsigned>(width),
               static_cast<unsigned>(height));
-    XFreeGC(s->display, gc);
+    XFreeGC(display, gc);
     image->data = nullptr;
     XDestroyImage(image);
-    return !trap.failed();
+    return true;
+}
+
+bool putWindowImage(const WindowEntry& window, std::int32_t x, std::int32_t y, std::int32_t width,
+                    std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch)
+{
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr)
+        return false;
+    ErrorTrap trap;
+    return putImage(s->display, s->visual, s->depth, xwindowOf(window), x, y, width, height, pixels, pitch) &&
+           !trap.failed();
 }
 
 }  // namespace platform::x11

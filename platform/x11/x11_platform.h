@@ -168,6 +168,9 @@ bool translateFromRoot(const WindowEntry& window, Point* point);
 bool setShape(const WindowEntry& window, const Rect* rects, std::size_t count);
 bool putWindowImage(const WindowEntry& window, std::int32_t x, std::int32_t y, std::int32_t width,
                     std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch);
+// The same onto any drawable of a TrueColor visual, on any connection (the message box's own).
+bool putImage(Display* display, Visual* visual, int depth, Drawable target, std::int32_t x, std::int32_t y,
+              std::int32_t width, std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch);
 
 core::NativeCursor systemCursor(int id);
 int cursorSize();
@@ -175,10 +178,6 @@ bool loadCursorFile(const char* path, CursorImage* out);
 bool loadIconFile(const char* path, std::vector<CursorImage::Picture>* sizes);
 core::NativeCursor cursorFromPicture(const CursorImage& picture);
 void freeCursor(core::NativeCursor cursor);
-
-int statusBarHeight();
-void drawStatusBar(const WindowEntry& window, const std::vector<std::int32_t>& edges,
-                   const std::vector<std::string>& texts);
 
 int chooseFbConfig(const PixelFormatDescriptor& request);
 int describeFbConfig(int format, PixelFormatDescriptor* out);

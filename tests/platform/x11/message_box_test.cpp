@@ -781,8 +781,9 @@ std::string damagedFontConfiguration(const bitmap_tests::TempDir& dir, const Fon
 }
 
 // A damaged font that still opens (random glyph data, impossible contour counts, a broken index
-// of glyphs, 16 units to the em) writes the box as the core X font does, where fontconfig has no
-// font at all: readable, and no wider than that. An undamaged copy of the font is used.
+// of glyphs, 16 units to the em, no or absurd horizontal metrics) writes the box as the core X font does,
+// where fontconfig has no font at all: readable, and no wider than that. An undamaged copy of the font is
+// used.
 TEST_F(MessageBoxTest, ADamagedFontGivesWayToTheCoreFont)
 {
     const auto reference = [&](const std::map<std::string, std::string>& environment) {
@@ -823,6 +824,12 @@ TEST_F(MessageBoxTest, ADamagedFontGivesWayToTheCoreFont)
              std::fill_n(f.bytes().begin() + std::ptrdiff_t(loca), length, 0);
          }},
         {"units-per-em-16", [](TrueTypeFile& f) { f.put16(f.table("head").first + 18, 16); }},
+        {"no-horizontal-metrics", [](TrueTypeFile& f) { f.put16(f.table("hhea").first + 34, 0); }},
+        {"horizontal-metrics-all-ff",
+         [](TrueTypeFile& f) {
+             const auto [hmtx, length] = f.table("hmtx");
+             std::fill_n(f.bytes().begin() + std::ptrdiff_t(hmtx), length, 0xFF);
+         }},
     };
     bitmap_tests::TempDir dir;
     for (const FontDamage& damage : damages) {
