@@ -111,10 +111,6 @@ bool MessageBoxDialog::init()
     monitor_ = x11::primaryMonitor(display_, screen_, x11::hasRandrMonitors(display_)).area;
     visual_ = DefaultVisual(display_, screen_);
     depth_ = DefaultDepth(display_, screen_);
-    if (visual_->c_class != TrueColor) {
-        failure_ = "the screen has no TrueColor visual";
-        return false;
-    }
     // Whatever font is chosen must write the box's texts within the screen.
     faces_ = core::openBoxFaces(model_, monitor_.right - monitor_.left, 1);
     if (faces_.text == nullptr)
@@ -291,8 +287,8 @@ void MessageBoxDialog::show()
 {
     if (window_ == 0)
         return;
-    x11::putImage(display_, visual_, depth_, window_, 0, 0, picture_.width(), picture_.height(),
-                  picture_.pixels(), picture_.width());
+    x11::putImage(display_, visual_, DefaultColormap(display_, screen_), depth_, window_, 0, 0,
+                  picture_.width(), picture_.height(), picture_.pixels(), picture_.width());
     XFlush(display_);
 }
 
