@@ -4,6 +4,9 @@
 # The programs install themselves into bin/ and their data into share/lumora/ (their own
 # CMakeLists.txt); the documentation and the examples go into share/doc/lumora/.
 
+# The headers' folder: include/lumora/framework/..., include/lumora/platform/...
+set(LUMORA_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/lumora)
+
 # lumora_install_package() writes the package files; call it once, after every target exists.
 function(lumora_install_package)
   include(CMakePackageConfigHelpers)
@@ -19,8 +22,27 @@ function(lumora_install_package)
   install(FILES ${PROJECT_BINARY_DIR}/LumoraConfig.cmake ${PROJECT_BINARY_DIR}/LumoraConfigVersion.cmake
           DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Lumora)
 
+  if(NOT WIN32)
+    lumora_install_pkg_config()
+  endif()
+
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CONTRIBUTING.md
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lumora)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs ${PROJECT_SOURCE_DIR}/examples
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lumora)
+endfunction()
+
+# lumora.pc, for builds that use pkg-config: the same libraries as the CMake package, and the
+# system libraries they need as its requirements (the libraries are static, so a program links
+# those too).
+function(lumora_install_pkg_config)
+  set(requires gl glu glx x11 xext xcursor xrandr xrender xft pixman-1 fontconfig freetype2)
+  if(LUMORA_WAYLAND)
+    list(APPEND requires wayland-client wayland-egl wayland-cursor egl xkbcommon)
+  endif()
+  list(JOIN requires " " LUMORA_PC_REQUIRES)
+  file(RELATIVE_PATH LUMORA_PC_TO_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+  string(REGEX REPLACE "/$" "" LUMORA_PC_TO_PREFIX "${LUMORA_PC_TO_PREFIX}")
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/lumora.pc.in ${PROJECT_BINARY_DIR}/lumora.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/lumora.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endfunction()

@@ -13,7 +13,8 @@
 #include "framework/LumoraRegion.h"
 #include "platform/image/bmp_reader.h"
 #include "platform/image/palette.h"
-#include "tools/number-parsing/number_parsing.h"
+#include "command_line/number_parsing.h"
+#include "command_line/version.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ constexpr const char* kHelp =
     "  --rectangles    with --key: also list each rectangle (left,top,right,bottom), one a\n"
     "                  line, in the region's banded order\n"
     "  --help          show this text\n"
+    "  --version       print the version\n"
     "Exit codes: 0 when the file was loaded; 1 when it could not be loaded (or its shape made);\n"
     "2 for wrong options.\n";
 
@@ -80,6 +82,8 @@ bool parseKey(const std::string& text, std::uint32_t& colorRef)
 
 int main(int argc, char** argv)
 {
+    if (command_line::answerVersion(argc, argv, "lumora-bmp"))
+        return 0;
     std::string file;
     bool haveKey = false;
     std::uint32_t key = 0;

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "metaballs/LUMO_MetaBalls.h"
-#include "tools/number-parsing/number_parsing.h"
+#include "command_line/number_parsing.h"
 
 namespace metaball_mesh {
 
