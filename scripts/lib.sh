@@ -16,6 +16,8 @@ run_packages=(cmake g++ make pkg-config
 # And what the test suite needs on top: clang with its libFuzzer runtime, and clang-format
 # for the formatting check.
 test_packages=("${run_packages[@]}" clang libclang-rt-14-dev clang-format)
+# The install tests: the desktop entry's and AppStream checkers, and the Debian package's tools.
+test_packages+=(desktop-file-utils appstream lintian dpkg-dev)
 # The Wayland stage: a headless compositor with the input protocols its tests drive, grim for
 # screenshots, and what the test support parses swaymsg's answers with.
 wayland_test_packages=(sway grim wayland-utils libjsoncpp-dev libxkbcommon-dev libwayland-dev wayland-protocols)

@@ -1,7 +1,8 @@
 // Every program answers --help with what it does, its keys or options and its exit codes, and
 // --version with the project's version, on standard output and with exit code 0, without
-// opening a window (so without needing a display); an unknown option, even beside --help, is an error on standard error with exit code 2. Run with
-// no display at all, so a program that tried to open a window would fail instead.
+// opening a window (so without needing a display); an unknown option, even beside --help, is an error on
+// standard error with exit code 2. Run with no display at all, so a program that tried to open a window would
+// fail instead.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "command_line/number_parsing.h"
+#include "command_line/version.h"
 #include "framework/LumoraBitmap.h"
 #include "framework/LumoraRegion.h"
 #include "platform/image/bmp_reader.h"
 #include "platform/image/palette.h"
-#include "command_line/number_parsing.h"
-#include "command_line/version.h"
 
 namespace {
 

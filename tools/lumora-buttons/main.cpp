@@ -9,13 +9,13 @@
 #include <system_error>
 #include <thread>
 
+#include "command_line/program_start.h"
 #include "framework/Lumora.h"
 #include "framework/LumoraImageButton.h"
 #include "platform/gl_context.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "program_folder.h"
-#include "command_line/program_start.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // Esc or the window's close box ends it.
 #include <GL/gl.h>
 
+#include "command_line/program_start.h"
 #include "framework/Lumora.h"
 #include "platform/gl_context.h"
-#include "command_line/program_start.h"
 
 int main(int argc, char** argv)
 {

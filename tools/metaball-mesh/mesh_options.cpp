@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "metaballs/LUMO_MetaBalls.h"
 #include "command_line/number_parsing.h"
+#include "metaballs/LUMO_MetaBalls.h"
 
 namespace metaball_mesh {
 

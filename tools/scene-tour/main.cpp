@@ -177,8 +177,7 @@ bool Tour::run()
         return fail("the X server has no Damage extension");
     const testing_support::Point c = area->center();
     input_.moveTo(c.x, c.y);
-    if (!stillRunning("while starting") ||
-        !save(settled(*scene, frames), "02-scene.png", "the scene"))
+    if (!stillRunning("while starting") || !save(settled(*scene, frames), "02-scene.png", "the scene"))
         return false;
 
     // A key acts in every frame while it is down; a press and release sent together are
