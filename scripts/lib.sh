@@ -1,4 +1,4 @@
-# Shared by scripts/run and scripts/test: package check, configure and build.
+# Shared by the scripts: package check, configure and build, the --help text.
 # Sourced, not run.
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -26,6 +26,11 @@ wayland_test_packages=(sway grim wayland-utils libjsoncpp-dev libxkbcommon-dev l
 windows_packages=(cmake make mingw-w64 g++-mingw-w64-x86-64-posix libgtest-dev)
 windows_test_packages=("${windows_packages[@]}" wine wine64 fonts-liberation
   xvfb xauth xdotool x11-utils x11-apps python3 openbox)
+
+# script_help SCRIPT prints what --help shows: the comment at the top of SCRIPT, after its #! line.
+script_help() {
+  sed -n '2,/^[^#]/{/^[^#]/d;s/^# \{0,1\}//;p}' "$1"
+}
 
 # ensure_packages [--with-recommends] pkg... installs whichever of the packages is missing,
 # saying which.
