@@ -24,8 +24,9 @@ constexpr int kExitUsage = 2;
 constexpr const char* kUsage = "usage: lumora-bmp FILE [--key R,G,B] [--tolerance N] [--rectangles]\n";
 constexpr const char* kHelp =
     "usage: lumora-bmp FILE [--key R,G,B] [--tolerance N] [--rectangles]\n"
-    "Loads a BMP file as the Lumora framework does and prints its size, colour depth and\n"
-    "palette, or why the file was refused. Needs no display.\n"
+    "Loads a BMP file as the Lumora framework does and prints its size, colour depth and the\n"
+    "number of colours in its palette (\"no palette\" for a picture of more than 8 bits), or\n"
+    "why the file was refused. Needs no display.\n"
     "  --key R,G,B     also cut the picture by that key colour (each channel 0 to 255) and\n"
     "                  print the rectangles and bounding box of the shape that is left\n"
     "  --tolerance N   how far (0 to 255 per channel) a pixel may be from the key colour and\n"
@@ -142,8 +143,12 @@ int main(int argc, char** argv)
     lumora::BitmapDescription description;
     lumora::describeBitmap(bitmap, description);
     const std::uint32_t depth = std::uint32_t(description.bitsPixel) * description.planes;
-    const int entries = lumora::findPalette(palette) != nullptr ? platform::kPaletteEntries : 0;
-    std::printf("%dx%d %u-bit palette %d\n", description.width, description.height, depth, entries);
+    // The file's own colour table, not the drawing palette the framework makes for every picture.
+    const std::size_t entries = lumora::findBitmap(bitmap)->colorTable.size();
+    if (entries == 0)
+        std::printf("%dx%d %u-bit no palette\n", description.width, description.height, depth);
+    else
+        std::printf("%dx%d %u-bit palette %zu\n", description.width, description.height, depth, entries);
 
     if (haveKey) {
         const HRGN region = lumora::regionFromBitmap(bitmap, key, std::uint8_t(tolerance));
