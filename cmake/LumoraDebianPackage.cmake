@@ -25,23 +25,22 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 
-# The licence, as Debian's machine-readable copyright file (paragraph lines indented, blank lines ".").
+# The licence, as Debian's machine-readable copyright file: its text after the copyright line,
+# each line indented, blank lines written ".".
 file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE license_lines)
 list(SUBLIST license_lines 4 -1 license_lines)
-set(LUMORA_LICENSE_PARAGRAPHS)
+set(paragraph_lines)
 foreach(line IN LISTS license_lines)
   if(line STREQUAL "")
     set(line ".")
   endif()
-  string(APPEND LUMORA_LICENSE_PARAGRAPHS " ${line}\n")
+  list(APPEND paragraph_lines " ${line}")
 endforeach()
-string(STRIP "${LUMORA_LICENSE_PARAGRAPHS}" LUMORA_LICENSE_PARAGRAPHS)
-set(LUMORA_LICENSE_PARAGRAPHS " ${LUMORA_LICENSE_PARAGRAPHS}")
+list(JOIN paragraph_lines "\n" LUMORA_LICENSE_PARAGRAPHS)
 set(debian ${PROJECT_BINARY_DIR}/debian)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/copyright.in ${debian}/copyright @ONLY)
 
 # A package of its own version (no Debian revision) carries its changelog as changelog.gz.
-
 execute_process(COMMAND date -u -d "${LUMORA_RELEASE_DATE}" "+%a, %d %b %Y 00:00:00 +0000"
                 OUTPUT_VARIABLE LUMORA_RELEASE_DAY OUTPUT_STRIP_TRAILING_WHITESPACE)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in ${debian}/changelog @ONLY)
