@@ -39,6 +39,9 @@ done
 for program in "$work"/prefix/bin/*; do
   ! readelf -S --wide "$program" | grep -qE '\.symtab|\.debug_' || fail "$(basename "$program") is not stripped"
 done
+for archive in "$work"/prefix/lib/*.a; do
+  ! readelf -S --wide "$archive" | grep -q '\.debug_' || fail "$(basename "$archive") keeps its debugging sections"
+done
 
 # How desktops find the scene: its entry, named as the program (its Wayland app id and X11
 # WM_CLASS), its icon at each size, and its AppStream metadata naming the entry and this release.
