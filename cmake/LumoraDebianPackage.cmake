@@ -1,6 +1,9 @@
-# The Debian package: `cpack -G DEB` in a configured and built tree makes
-# lumora_<version>_<arch>.deb with everything `cmake --install` puts under /usr, stripped,
-# its dependencies found by dpkg-shlibdeps, and the licence as a Debian copyright file.
+# The Debian packages: `cpack -G DEB` in a configured and built tree makes, from the two
+# install components (LumoraInstall.cmake), lumora_<version>_<arch>.deb (the programs, their
+# data, the documentation, the desktop entry and icons; dependencies found by dpkg-shlibdeps)
+# and lumora-dev_<version>_<arch>.deb (libraries, headers, CMake package, lumora.pc; it needs
+# the -dev packages of the libraries those name), everything under /usr and stripped, each with
+# the licence as its Debian copyright file.
 if(WIN32)
   return()
 endif()
@@ -9,18 +12,38 @@ set(CPACK_PACKAGE_NAME lumora)
 set(CPACK_PACKAGE_VENDOR "the Lumora metaballs authors")
 set(CPACK_PACKAGE_CONTACT "Lumora maintainers <maintainers@lumora.invalid>" CACHE STRING
     "Maintainer of the Debian package, \"Name <address>\"")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "real-time metaball surface and its OpenGL framework")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Four metaballs, spherical field sources whose summed field forms one blobby
-surface rebuilt every frame with marching cubes, in an OpenGL window on X11 or
-Wayland (metaball-scene); the tools metaball-mesh (the surface as OBJ, PLY or
-STL), lumora-bmp, lumora-buttons and lumora-demo; and the Lumora framework the
-programs are written with, as static libraries with their headers, a CMake
-package and a pkg-config file.")
-set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+# Each package's description: its first line is the synopsis.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL lumora dev)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+set(CPACK_DEBIAN_LUMORA_PACKAGE_NAME lumora)
+set(CPACK_DEBIAN_LUMORA_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_LUMORA_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_LUMORA_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_LUMORA_DESCRIPTION
+    "real-time metaball surface in an OpenGL window
+Four metaballs, spherical field sources whose summed field forms one blobby
+surface rebuilt every frame with marching cubes, in an OpenGL window on X11 or
+Wayland (metaball-scene), and the tools metaball-mesh (the surface as OBJ, PLY
+or STL), lumora-bmp, lumora-buttons and lumora-demo.")
+
+set(CPACK_DEBIAN_DEV_PACKAGE_NAME lumora-dev)
+set(CPACK_DEBIAN_DEV_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+set(dev_depends libgl-dev libglu1-mesa-dev libx11-dev libxext-dev libxcursor-dev libxrandr-dev
+    libxrender-dev libxft-dev libpixman-1-dev libfontconfig-dev libfreetype-dev)
+if(LUMORA_WAYLAND)
+  list(APPEND dev_depends libwayland-dev libegl-dev libxkbcommon-dev)
+endif()
+list(JOIN dev_depends ", " CPACK_DEBIAN_DEV_PACKAGE_DEPENDS)
+set(CPACK_DEBIAN_DEV_DESCRIPTION
+    "OpenGL window framework and metaball surface engine (development files)
+The Lumora framework the metaball scene is written with: the OpenGL window and
+context, input, view, lights, text lists, bitmaps and image buttons, and the
+metaball surface engine, as static libraries with their headers, a CMake
+package (find_package(Lumora)) and a pkg-config file (lumora).")
+
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
@@ -47,5 +70,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in ${debian}/changelog
 execute_process(COMMAND gzip -9nkf ${debian}/changelog)
 
 install(FILES ${debian}/copyright ${debian}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lumora)
+install(FILES ${debian}/copyright ${debian}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lumora-dev
+        COMPONENT dev)
 
 include(CPack)

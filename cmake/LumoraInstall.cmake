@@ -7,12 +7,18 @@
 # The headers' folder: include/lumora/framework/..., include/lumora/platform/...
 set(LUMORA_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/lumora)
 
+# Two install components, one Debian package each: "lumora" (what a user runs: the programs,
+# their data, the documentation, the desktop entry), the default, and "dev" (what a developer
+# builds against: the libraries, headers, CMake package and lumora.pc).
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME lumora)
+
 # lumora_install_package() writes the package files; call it once, after every target exists.
 function(lumora_install_package)
   include(CMakePackageConfigHelpers)
   install(EXPORT LumoraTargets
           NAMESPACE Lumora::
-          DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Lumora)
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Lumora
+          COMPONENT dev)
 
   configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/LumoraConfig.cmake.in
                                 ${PROJECT_BINARY_DIR}/LumoraConfig.cmake
@@ -20,7 +26,8 @@ function(lumora_install_package)
   write_basic_package_version_file(${PROJECT_BINARY_DIR}/LumoraConfigVersion.cmake
                                    COMPATIBILITY SameMajorVersion)
   install(FILES ${PROJECT_BINARY_DIR}/LumoraConfig.cmake ${PROJECT_BINARY_DIR}/LumoraConfigVersion.cmake
-          DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Lumora)
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Lumora
+          COMPONENT dev)
 
   if(NOT WIN32)
     lumora_install_pkg_config()
@@ -44,5 +51,5 @@ function(lumora_install_pkg_config)
   file(RELATIVE_PATH LUMORA_PC_TO_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
   string(REGEX REPLACE "/$" "" LUMORA_PC_TO_PREFIX "${LUMORA_PC_TO_PREFIX}")
   configure_file(${PROJECT_SOURCE_DIR}/cmake/lumora.pc.in ${PROJECT_BINARY_DIR}/lumora.pc @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/lumora.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  install(FILES ${PROJECT_BINARY_DIR}/lumora.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
 endfunction()

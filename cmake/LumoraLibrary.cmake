@@ -31,16 +31,16 @@ function(lumora_add_library target)
   add_library(Lumora::${L_EXPORT} ALIAS ${target})
   string(REPLACE "_" "-" output_name "lumora-${L_EXPORT}")
   set_target_properties(${target} PROPERTIES EXPORT_NAME ${L_EXPORT} OUTPUT_NAME ${output_name})
-  install(TARGETS ${target} EXPORT LumoraTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(TARGETS ${target} EXPORT LumoraTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
   # An install with --strip (and the packages) strips the programs; the archives keep their
   # symbols, which programs link against, and lose only their debugging sections.
   install(CODE "if(CMAKE_INSTALL_DO_STRIP)
     execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug
       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:${target}>\")
-  endif()")
+  endif()" COMPONENT dev)
   if(L_HEADERS)
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-    install(FILES ${L_HEADERS} DESTINATION ${LUMORA_INSTALL_INCLUDEDIR}/${folder})
+    install(FILES ${L_HEADERS} DESTINATION ${LUMORA_INSTALL_INCLUDEDIR}/${folder} COMPONENT dev)
   endif()
 endfunction()
 
