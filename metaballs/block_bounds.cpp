@@ -1,4 +1,5 @@
-// Bounds of the summed field over blocks of cells, for the culled pass.
+// Bounds of the summed field over blocks of cells, and over the sub-blocks of the blocks the
+// surface may cross, for the culled pass.
 //
 // Why the bounds need no safety margin: a point's value is computed (see
 // metaballs/separated_field.h) as s_n, with s_0 = +0 and
@@ -23,22 +24,30 @@
 namespace metaballs {
 
 BlockSide blockSides[kMaxBlocks][kMaxBlocks][kMaxBlocks];
+BlockSide subBlockSides[kMaxSubBlocks][kMaxSubBlocks][kMaxSubBlocks];
+SubBlockRow subBlockRows[kMaxSubBlocks][kMaxSubBlocks];
 
 namespace {
 
-// Per source and block along one axis, the lowest and highest term of the block's points.
-struct AxisBounds {
-    double low[kMaxSeparatedSources][kMaxBlocks];
-    double high[kMaxSeparatedSources][kMaxBlocks];
-};
-AxisBounds xBounds, yBounds, zBounds;
+constexpr int kSubBlocksPerBlock = kBlockCells / kSubBlockCells;
+static_assert(kSubBlocksPerBlock * kSubBlockCells == kBlockCells, "sub-blocks tile their block");
 
+// Per source and block along one axis, the lowest and highest term of the block's points.
+template <int Blocks>
+struct AxisBounds {
+    double low[kMaxSeparatedSources][Blocks];
+    double high[kMaxSeparatedSources][Blocks];
+};
+AxisBounds<kMaxBlocks> xBounds, yBounds, zBounds;
+AxisBounds<kMaxSubBlocks> xSubBounds, ySubBounds, zSubBounds;
+
+template <int Blocks>
 void boundAxis(const double (&terms)[kMaxSeparatedSources][kRowCapacity], int sources, int Quality,
-               AxisBounds& bounds)
+               int blockCells, AxisBounds<Blocks>& bounds)
 {
     for (int s = 0; s < sources; ++s) {
-        for (int first = 0, b = 0; first < Quality; first += kBlockCells, ++b) {
-            const int last = std::min(first + kBlockCells, Quality);
+        for (int first = 0, b = 0; first < Quality; first += blockCells, ++b) {
+            const int last = std::min(first + blockCells, Quality);
             double low = terms[s][first], high = low;
             for (int i = first + 1; i <= last; ++i) {
                 low = std::min(low, terms[s][i]);
@@ -50,15 +59,83 @@ void boundAxis(const double (&terms)[kMaxSeparatedSources][kRowCapacity], int so
     }
 }
 
+// Adds points first..last to the mask.
+void addPoints(RowMask& mask, int first, int last)
+{
+    for (int w = 0; w < 2; ++w) {
+        const int low = std::max(first - 64 * w, 0);
+        const int high = std::min(last - 64 * w, 63);
+        if (low <= high)
+            mask.word[w] |= (~std::uint64_t{0} >> (63 - high)) & (~std::uint64_t{0} << low);
+    }
+}
+
+BlockSide sideOf(float upper, float lower)
+{
+    if (upper < 1.0f)
+        return BlockSide::Outside;
+    if (lower >= 1.0f && !std::isnan(upper))
+        return BlockSide::Inside;
+    return BlockSide::Crossable;
+}
+
+// The sub-blocks of block (bx, by, bz) into subBlockRows: each bounded on its own where the
+// block is crossable, else taking the block's side.
+void classifySubBlocks(int bx, int by, int bz, BlockSide side, int Quality, int sources)
+{
+    const int subBlocks = (Quality + kSubBlockCells - 1) / kSubBlockCells;
+    const auto range = [subBlocks](int b) {
+        return std::min(kSubBlocksPerBlock * b + kSubBlocksPerBlock, subBlocks);
+    };
+    const auto lastPoint = [Quality](int sz) {
+        return std::min(sz * kSubBlockCells + kSubBlockCells, Quality);
+    };
+    const int sz0 = kSubBlocksPerBlock * bz, sz1 = range(bz);
+    for (int sx = kSubBlocksPerBlock * bx; sx < range(bx); ++sx) {
+        for (int sy = kSubBlocksPerBlock * by; sy < range(by); ++sy) {
+            SubBlockRow& row = subBlockRows[sx][sy];
+            if (side == BlockSide::Inside)
+                addPoints(row.inside, sz0 * kSubBlockCells, lastPoint(sz1 - 1));
+            if (side != BlockSide::Crossable)
+                continue;
+            float upper[kSubBlocksPerBlock] = {}, lower[kSubBlocksPerBlock] = {};
+            for (int s = 0; s < sources; ++s) {
+                const double r2 = radiusSquared[s];
+                const double nearXY = xSubBounds.low[s][sx] + ySubBounds.low[s][sy];
+                const double farXY = xSubBounds.high[s][sx] + ySubBounds.high[s][sy];
+                for (int sz = sz0; sz < sz1; ++sz) {
+                    upper[sz - sz0] =
+                        upper[sz - sz0] + static_cast<float>(r2 / (nearXY + zSubBounds.low[s][sz]));
+                    lower[sz - sz0] =
+                        lower[sz - sz0] + static_cast<float>(r2 / (farXY + zSubBounds.high[s][sz]));
+                }
+            }
+            for (int sz = sz0; sz < sz1; ++sz) {
+                const BlockSide subSide = sideOf(upper[sz - sz0], lower[sz - sz0]);
+                subBlockSides[sx][sy][sz] = subSide;
+                if (subSide == BlockSide::Crossable)
+                    addPoints(row.crossable, sz * kSubBlockCells, lastPoint(sz));
+                else if (subSide == BlockSide::Inside)
+                    addPoints(row.inside, sz * kSubBlockCells, lastPoint(sz));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int classifyBlocks(int Quality, int sources)
 {
     int crossable = 0;
     const int blocks = (Quality + kBlockCells - 1) / kBlockCells;
-    boundAxis(xTerms, sources, Quality, xBounds);
-    boundAxis(yTerms, sources, Quality, yBounds);
-    boundAxis(zTerms, sources, Quality, zBounds);
+    const int subBlocks = (Quality + kSubBlockCells - 1) / kSubBlockCells;
+    boundAxis(xTerms, sources, Quality, kBlockCells, xBounds);
+    boundAxis(yTerms, sources, Quality, kBlockCells, yBounds);
+    boundAxis(zTerms, sources, Quality, kBlockCells, zBounds);
+    boundAxis(xTerms, sources, Quality, kSubBlockCells, xSubBounds);
+    boundAxis(yTerms, sources, Quality, kSubBlockCells, ySubBounds);
+    boundAxis(zTerms, sources, Quality, kSubBlockCells, zSubBounds);
+    for (int sx = 0; sx < subBlocks; ++sx) std::fill_n(subBlockRows[sx], subBlocks, SubBlockRow{});
     for (int bx = 0; bx < blocks; ++bx) {
         for (int by = 0; by < blocks; ++by) {
             float upper[kMaxBlocks] = {}, lower[kMaxBlocks] = {};
@@ -72,12 +149,9 @@ int classifyBlocks(int Quality, int sources)
                 }
             }
             for (int bz = 0; bz < blocks; ++bz) {
-                BlockSide side = BlockSide::Crossable;
-                if (upper[bz] < 1.0f)
-                    side = BlockSide::Outside;
-                else if (lower[bz] >= 1.0f && !std::isnan(upper[bz]))
-                    side = BlockSide::Inside;
+                const BlockSide side = sideOf(upper[bz], lower[bz]);
                 blockSides[bx][by][bz] = side;
+                classifySubBlocks(bx, by, bz, side, Quality, sources);
                 crossable += side == BlockSide::Crossable ? 1 : 0;
             }
         }

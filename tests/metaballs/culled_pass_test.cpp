@@ -1,7 +1,7 @@
 // The culled pass against the straightforward one: the same NumTriangles and GL calls bit for
 // bit, exact Values wherever it writes one and at every corner of every crossed cell, over the
 // shared source sets, many random ones and sets built to sit on the blocks' boundaries; and
-// the block bounds themselves, which must hold and must be tight.
+// the block and sub-block bounds themselves, which must hold and must be tight.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,6 +27,7 @@ using engine_test::SphereSource;
 using metaballs::BlockSide;
 using metaballs::CallRecorder;
 using metaballs::kBlockCells;
+using metaballs::kSubBlockCells;
 
 struct Sources {
     explicit Sources(const std::vector<SphereSource>& sources)
@@ -246,18 +247,19 @@ TEST(CulledPass, TakesOtherSourceClassesAndErrorsAsTheStraightforwardPass)
                 "PointInSphere");
 }
 
-// The lowest and highest Value over the points of block (bx, by, bz) of the last pass.
+// The lowest and highest Value over the points of block (bx, by, bz) of `cells` cells a side
+// of the last pass.
 struct BlockRange {
     float low, high;
 };
 
-BlockRange valueRange(int quality, int bx, int by, int bz)
+BlockRange valueRange(int quality, int bx, int by, int bz, int cells = kBlockCells)
 {
     BlockRange range{INFINITY, -INFINITY};
-    const auto last = [quality](int b) { return std::min(b * kBlockCells + kBlockCells, quality); };
-    for (int X = bx * kBlockCells; X <= last(bx); ++X) {
-        for (int Y = by * kBlockCells; Y <= last(by); ++Y) {
-            for (int Z = bz * kBlockCells; Z <= last(bz); ++Z) {
+    const auto last = [quality, cells](int b) { return std::min(b * cells + cells, quality); };
+    for (int X = bx * cells; X <= last(bx); ++X) {
+        for (int Y = by * cells; Y <= last(by); ++Y) {
+            for (int Z = bz * cells; Z <= last(bz); ++Z) {
                 range.low = std::min(range.low, MB_GRID[X][Y][Z].Value);
                 range.high = std::max(range.high, MB_GRID[X][Y][Z].Value);
             }
@@ -275,6 +277,42 @@ void classifyAfterFullPass(const std::vector<TMetaBall*>& sources, int quality)
     metaballs::classifyBlocks(quality, static_cast<int>(sources.size()));
 }
 
+// What a block's bounds must prove of it given the Values of its points: an inside block has
+// none below 1.0, an outside one none at or above; with one source they are tight.
+void expectSideHolds(BlockSide side, const BlockRange& range, bool oneSource, const std::string& what)
+{
+    if (side == BlockSide::Inside) {
+        EXPECT_GE(range.low, 1.0f) << what;
+    }
+    if (side == BlockSide::Outside) {
+        EXPECT_LT(range.high, 1.0f) << what;
+    }
+    // One source's bounds are its nearest and farthest points' values.
+    if (oneSource) {
+        EXPECT_EQ(side, range.low >= 1.0f   ? BlockSide::Inside
+                        : range.high < 1.0f ? BlockSide::Outside
+                                            : BlockSide::Crossable)
+            << what;
+    }
+}
+
+// The points of one row of sub-blocks along z that subBlockRows marks as crossable or inside.
+bool marked(const metaballs::RowMask& mask, int Z)
+{
+    return (mask.word[Z / 64] >> (Z % 64) & 1) != 0;
+}
+
+// The lowest Value at Z over the points of sub-block plane sx and row sy.
+float lowestAt(int quality, int sx, int sy, int Z)
+{
+    float low = INFINITY;
+    for (int X = sx * kSubBlockCells; X <= std::min(sx * kSubBlockCells + kSubBlockCells, quality); ++X) {
+        for (int Y = sy * kSubBlockCells; Y <= std::min(sy * kSubBlockCells + kSubBlockCells, quality); ++Y)
+            low = std::min(low, MB_GRID[X][Y][Z].Value);
+    }
+    return low;
+}
+
 TEST(BlockBounds, HoldForEveryPointOfABlock)
 {
     std::mt19937 random(77);
@@ -282,6 +320,7 @@ TEST(BlockBounds, HoldForEveryPointOfABlock)
     std::uniform_real_distribution<float> radius(0.02f, 0.6f);
     const int quality = 40;
     const int blocks = quality / kBlockCells;
+    constexpr int kPerBlock = kBlockCells / kSubBlockCells;
     TGLMetaBall ball{};
     ball.InitMetaBall(quality);
     for (int set = 0; set < 40; ++set) {
@@ -293,20 +332,37 @@ TEST(BlockBounds, HoldForEveryPointOfABlock)
         for (int bx = 0; bx < blocks; ++bx) {
             for (int by = 0; by < blocks; ++by) {
                 for (int bz = 0; bz < blocks; ++bz) {
-                    const BlockRange range = valueRange(quality, bx, by, bz);
+                    const std::string what = "set " + std::to_string(set) + " block " + std::to_string(bx) +
+                                             "," + std::to_string(by) + "," + std::to_string(bz);
                     const BlockSide side = metaballs::blockSides[bx][by][bz];
-                    if (side == BlockSide::Inside) {
-                        EXPECT_GE(range.low, 1.0f) << "set " << set;
-                    }
-                    if (side == BlockSide::Outside) {
-                        EXPECT_LT(range.high, 1.0f) << "set " << set;
-                    }
-                    // One source's bounds are its nearest and farthest points' values.
-                    if (placed.size() == 1) {
-                        EXPECT_EQ(side, range.low >= 1.0f   ? BlockSide::Inside
-                                        : range.high < 1.0f ? BlockSide::Outside
-                                                            : BlockSide::Crossable)
-                            << "set " << set;
+                    expectSideHolds(side, valueRange(quality, bx, by, bz), placed.size() == 1, what);
+                    if (side != BlockSide::Crossable)
+                        continue;
+                    for (int sx = kPerBlock * bx; sx < kPerBlock * bx + kPerBlock; ++sx) {
+                        for (int sy = kPerBlock * by; sy < kPerBlock * by + kPerBlock; ++sy) {
+                            for (int sz = kPerBlock * bz; sz < kPerBlock * bz + kPerBlock; ++sz) {
+                                const BlockSide subSide = metaballs::subBlockSides[sx][sy][sz];
+                                expectSideHolds(subSide, valueRange(quality, sx, sy, sz, kSubBlockCells),
+                                                placed.size() == 1,
+                                                what + " sub-block " + std::to_string(sx) + "," +
+                                                    std::to_string(sy) + "," + std::to_string(sz));
+                                // The rows the evaluation reads say the same of every point.
+                                const metaballs::SubBlockRow& row = metaballs::subBlockRows[sx][sy];
+                                for (int Z = sz * kSubBlockCells; Z <= sz * kSubBlockCells + kSubBlockCells;
+                                     ++Z) {
+                                    if (subSide == BlockSide::Crossable) {
+                                        EXPECT_TRUE(marked(row.crossable, Z)) << what << " point " << Z;
+                                    }
+                                    if (subSide == BlockSide::Inside) {
+                                        EXPECT_TRUE(marked(row.inside, Z)) << what << " point " << Z;
+                                    }
+                                    if (marked(row.inside, Z)) {
+                                        EXPECT_GE(lowestAt(quality, sx, sy, Z), 1.0f)
+                                            << what << " point " << Z;
+                                    }
+                                }
+                            }
+                        }
                     }
                 }
             }
