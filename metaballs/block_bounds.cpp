@@ -17,8 +17,10 @@
 // all 0), and such a block is left crossable: it is evaluated point by point.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "metaballs/culled_pass.h"
+#include "metaballs/function_clones.h"
 #include "metaballs/separated_field.h"
 
 namespace metaballs {
@@ -33,13 +35,16 @@ constexpr int kSubBlocksPerBlock = kBlockCells / kSubBlockCells;
 static_assert(kSubBlocksPerBlock * kSubBlockCells == kBlockCells, "sub-blocks tile their block");
 
 // Per source and block along one axis, the lowest and highest term of the block's points.
+// Sub-blocks are bounded a block's row of them at a time, so their arrays hold a whole row
+// past the last block (lanes whose results are not used).
 template <int Blocks>
 struct AxisBounds {
-    double low[kMaxSeparatedSources][Blocks];
-    double high[kMaxSeparatedSources][Blocks];
+    alignas(32) double low[kMaxSeparatedSources][Blocks];
+    alignas(32) double high[kMaxSeparatedSources][Blocks];
 };
 AxisBounds<kMaxBlocks> xBounds, yBounds, zBounds;
-AxisBounds<kMaxSubBlocks> xSubBounds, ySubBounds, zSubBounds;
+AxisBounds<kMaxSubBlocks + kSubBlocksPerBlock> xSubBounds, ySubBounds, zSubBounds;
+static_assert(kSubBlocksPerBlock == kGroup, "a block's row of sub-blocks is bounded as one vector");
 
 template <int Blocks>
 void boundAxis(const double (&terms)[kMaxSeparatedSources][kRowCapacity], int sources, int Quality,
@@ -81,6 +86,7 @@ BlockSide sideOf(float upper, float lower)
 
 // The sub-blocks of block (bx, by, bz) into subBlockRows: each bounded on its own where the
 // block is crossable, else taking the block's side.
+LUMORA_FUNCTION_CLONES("avx2", "default")
 void classifySubBlocks(int bx, int by, int bz, BlockSide side, int Quality, int sources)
 {
     const int subBlocks = (Quality + kSubBlockCells - 1) / kSubBlockCells;
@@ -98,17 +104,19 @@ void classifySubBlocks(int bx, int by, int bz, BlockSide side, int Quality, int 
                 addPoints(row.inside, sz0 * kSubBlockCells, lastPoint(sz1 - 1));
             if (side != BlockSide::Crossable)
                 continue;
-            float upper[kSubBlocksPerBlock] = {}, lower[kSubBlocksPerBlock] = {};
+            Floats4 upper = {}, lower = {};
             for (int s = 0; s < sources; ++s) {
                 const double r2 = radiusSquared[s];
                 const double nearXY = xSubBounds.low[s][sx] + ySubBounds.low[s][sy];
                 const double farXY = xSubBounds.high[s][sx] + ySubBounds.high[s][sy];
-                for (int sz = sz0; sz < sz1; ++sz) {
-                    upper[sz - sz0] =
-                        upper[sz - sz0] + static_cast<float>(r2 / (nearXY + zSubBounds.low[s][sz]));
-                    lower[sz - sz0] =
-                        lower[sz - sz0] + static_cast<float>(r2 / (farXY + zSubBounds.high[s][sz]));
-                }
+                const Doubles4 r2s = {r2, r2, r2, r2};
+                const Doubles4 nears = {nearXY, nearXY, nearXY, nearXY};
+                const Doubles4 fars = {farXY, farXY, farXY, farXY};
+                Doubles4 nearZ, farZ;
+                std::memcpy(&nearZ, zSubBounds.low[s] + sz0, sizeof nearZ);
+                std::memcpy(&farZ, zSubBounds.high[s] + sz0, sizeof farZ);
+                upper = upper + __builtin_convertvector(r2s / (nears + nearZ), Floats4);
+                lower = lower + __builtin_convertvector(r2s / (fars + farZ), Floats4);
             }
             for (int sz = sz0; sz < sz1; ++sz) {
                 const BlockSide subSide = sideOf(upper[sz - sz0], lower[sz - sz0]);
