@@ -5,9 +5,10 @@
 // needs only its side of the surface. The grid's cells are taken in blocks of kBlockCells^3,
 // and the field over each block is bounded from the sources' terms: a block whose lower
 // bound is >= 1.0 lies wholly inside, one whose upper bound is < 1.0 wholly outside. The
-// blocks that remain are bounded again in sub-blocks of kSubBlockCells^3, and only the points
-// of the sub-blocks that remain are evaluated. The exact work then grows with the surface's
-// area rather than with the grid's volume.
+// blocks that remain are bounded again by halves, the halves that remain by halves again
+// (sub-blocks of kSubBlockCells^3), and only the points of the sub-blocks that remain are
+// evaluated. The exact work then grows with the surface's area rather than with the grid's
+// volume.
 //
 // Which Values it writes: those of the points it evaluates, among them every point of a block
 // the surface may cross, so every corner of every crossed cell, each exactly as DrawBalls
@@ -28,7 +29,9 @@ constexpr int kMaxBlocks = (MB_MAXQUALITY + kBlockCells - 1) / kBlockCells;
 
 enum class BlockSide : unsigned char { Outside, Inside, Crossable };
 
-// Cells per sub-block edge.
+// Cells per edge of the halves of a block, and of their halves, the sub-blocks.
+constexpr int kMidBlockCells = 4;
+constexpr int kMaxMidBlocks = (MB_MAXQUALITY + kMidBlockCells - 1) / kMidBlockCells;
 constexpr int kSubBlockCells = 2;
 constexpr int kMaxSubBlocks = (MB_MAXQUALITY + kSubBlockCells - 1) / kSubBlockCells;
 
@@ -36,9 +39,9 @@ constexpr int kMaxSubBlocks = (MB_MAXQUALITY + kSubBlockCells - 1) / kSubBlockCe
 // axis, with their corner points), what the last classifyBlocks proved of it.
 extern BlockSide blockSides[kMaxBlocks][kMaxBlocks][kMaxBlocks];
 
-// The same per sub-block (cells kSubBlockCells * s .. kSubBlockCells * s + kSubBlockCells - 1)
-// of a crossable block, each bounded on its own; entries of sub-blocks of other blocks hold
-// nothing meaningful.
+// The same per half block of a crossable block, and per sub-block of a crossable half block,
+// each bounded on its own; the other entries hold nothing meaningful.
+extern BlockSide midBlockSides[kMaxMidBlocks][kMaxMidBlocks][kMaxMidBlocks];
 extern BlockSide subBlockSides[kMaxSubBlocks][kMaxSubBlocks][kMaxSubBlocks];
 
 // Points 0..127 of a row along z, bit Z of word Z / 64.
@@ -54,8 +57,8 @@ struct SubBlockRow {
 extern SubBlockRow subBlockRows[kMaxSubBlocks][kMaxSubBlocks];
 
 // Bounds the summed field of the sources prepareSeparatedField captured over every block of
-// cells 0..Quality-1 and over the sub-blocks of the crossable ones, and writes blockSides,
-// subBlockSides and subBlockRows; returns the number of crossable blocks.
+// cells 0..Quality-1 and over the halves of the crossable ones (twice), and writes blockSides,
+// midBlockSides, subBlockSides and subBlockRows; returns the number of crossable blocks.
 int classifyBlocks(int Quality, int sources);
 
 // Writes the side bits of points [X][0..Quality][0..Quality] into outsideBits and rowSides

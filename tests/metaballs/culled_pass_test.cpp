@@ -313,56 +313,69 @@ float lowestAt(int quality, int sx, int sy, int Z)
     return low;
 }
 
+// The side a level of blocks holds for block (x, y, z): level 0 the blocks, 1 their halves,
+// 2 the sub-blocks.
+BlockSide sideAt(int level, int x, int y, int z)
+{
+    return level == 0   ? metaballs::blockSides[x][y][z]
+           : level == 1 ? metaballs::midBlockSides[x][y][z]
+                        : metaballs::subBlockSides[x][y][z];
+}
+
+// Checks block (x, y, z) of the level and, where it is crossable, its children at the next.
+void expectBlockHolds(int quality, int level, int x, int y, int z, bool oneSource, const std::string& what)
+{
+    const int cells = kBlockCells >> level;
+    if (x * cells >= quality || y * cells >= quality || z * cells >= quality)
+        return;
+    const std::string here = what + " level " + std::to_string(level) + " block " + std::to_string(x) + "," +
+                             std::to_string(y) + "," + std::to_string(z);
+    const BlockSide side = sideAt(level, x, y, z);
+    expectSideHolds(side, valueRange(quality, x, y, z, cells), oneSource, here);
+    if (side != BlockSide::Crossable)
+        return;
+    if (level == 2) {
+        // The rows the evaluation reads hold every point of a crossable sub-block.
+        for (int Z = z * cells; Z <= std::min(z * cells + cells, quality); ++Z)
+            EXPECT_TRUE(marked(metaballs::subBlockRows[x][y].crossable, Z)) << here << " point " << Z;
+        return;
+    }
+    for (int k = 0; k < 8; ++k)
+        expectBlockHolds(quality, level + 1, 2 * x + (k >> 2), 2 * y + (k >> 1 & 1), 2 * z + (k & 1),
+                         oneSource, what);
+}
+
 TEST(BlockBounds, HoldForEveryPointOfABlock)
 {
     std::mt19937 random(77);
     std::uniform_real_distribution<double> position(-1.2, 1.2);
     std::uniform_real_distribution<float> radius(0.02f, 0.6f);
-    const int quality = 40;
-    const int blocks = quality / kBlockCells;
-    constexpr int kPerBlock = kBlockCells / kSubBlockCells;
     TGLMetaBall ball{};
-    ball.InitMetaBall(quality);
     for (int set = 0; set < 40; ++set) {
+        // Quality 38 ends in a block of six cells, a half of two and no sub-block past it.
+        const int quality = set % 2 == 0 ? 40 : 38;
+        ball.InitMetaBall(quality);
         std::vector<SphereSource> placed(1 + set % 6);
         for (SphereSource& s : placed)
             s = {position(random), position(random), position(random), radius(random)};
         const Sources sources(placed);
         classifyAfterFullPass(sources.list, quality);
+        const std::string what = "set " + std::to_string(set);
+        const int blocks = (quality + kBlockCells - 1) / kBlockCells;
         for (int bx = 0; bx < blocks; ++bx) {
             for (int by = 0; by < blocks; ++by) {
-                for (int bz = 0; bz < blocks; ++bz) {
-                    const std::string what = "set " + std::to_string(set) + " block " + std::to_string(bx) +
-                                             "," + std::to_string(by) + "," + std::to_string(bz);
-                    const BlockSide side = metaballs::blockSides[bx][by][bz];
-                    expectSideHolds(side, valueRange(quality, bx, by, bz), placed.size() == 1, what);
-                    if (side != BlockSide::Crossable)
-                        continue;
-                    for (int sx = kPerBlock * bx; sx < kPerBlock * bx + kPerBlock; ++sx) {
-                        for (int sy = kPerBlock * by; sy < kPerBlock * by + kPerBlock; ++sy) {
-                            for (int sz = kPerBlock * bz; sz < kPerBlock * bz + kPerBlock; ++sz) {
-                                const BlockSide subSide = metaballs::subBlockSides[sx][sy][sz];
-                                expectSideHolds(subSide, valueRange(quality, sx, sy, sz, kSubBlockCells),
-                                                placed.size() == 1,
-                                                what + " sub-block " + std::to_string(sx) + "," +
-                                                    std::to_string(sy) + "," + std::to_string(sz));
-                                // The rows the evaluation reads say the same of every point.
-                                const metaballs::SubBlockRow& row = metaballs::subBlockRows[sx][sy];
-                                for (int Z = sz * kSubBlockCells; Z <= sz * kSubBlockCells + kSubBlockCells;
-                                     ++Z) {
-                                    if (subSide == BlockSide::Crossable) {
-                                        EXPECT_TRUE(marked(row.crossable, Z)) << what << " point " << Z;
-                                    }
-                                    if (subSide == BlockSide::Inside) {
-                                        EXPECT_TRUE(marked(row.inside, Z)) << what << " point " << Z;
-                                    }
-                                    if (marked(row.inside, Z)) {
-                                        EXPECT_GE(lowestAt(quality, sx, sy, Z), 1.0f)
-                                            << what << " point " << Z;
-                                    }
-                                }
-                            }
-                        }
+                for (int bz = 0; bz < blocks; ++bz)
+                    expectBlockHolds(quality, 0, bx, by, bz, placed.size() == 1, what);
+            }
+        }
+        // Every point the rows call inside is.
+        const int subBlocks = (quality + kSubBlockCells - 1) / kSubBlockCells;
+        for (int sx = 0; sx < subBlocks; ++sx) {
+            for (int sy = 0; sy < subBlocks; ++sy) {
+                for (int Z = 0; Z <= quality; ++Z) {
+                    if (marked(metaballs::subBlockRows[sx][sy].inside, Z)) {
+                        EXPECT_GE(lowestAt(quality, sx, sy, Z), 1.0f)
+                            << what << " row " << sx << "," << sy << " point " << Z;
                     }
                 }
             }
