@@ -150,6 +150,11 @@ struct QueuedMessage {
     bool pointer = false;
     bool routedByGrab = false;
     WindowHandle routedCapture = 0;
+    // WM_SETFOCUS or WM_KILLFOCUS: sent to the window procedure when it reaches the front of the
+    // input, never returned by peekMessage. focusLostBefore marks a WM_SETFOCUS that stands for
+    // a loss and a regain merged into one: WM_KILLFOCUS is sent first.
+    bool focusChange = false;
+    bool focusLostBefore = false;
 };
 // A message stamped with the time and the last pointer position.
 Message stampedMessage(WindowHandle window, std::uint32_t number, std::intptr_t wParam, std::intptr_t lParam);
@@ -157,6 +162,9 @@ void postInput(const QueuedMessage& message);
 // Input that tells a window's new state (its size, a request to close): at most one of each
 // number waits per window, the latest.
 void postWindowStateInput(const QueuedMessage& message);
+// A change of a top-level window's focus: at most one waits per window, the latest, never ahead
+// of the keys and buttons queued before it.
+void postFocusChange(WindowHandle window, bool gained);
 void dropMessagesFor(WindowHandle window);
 
 // A key event as the window system delivered it: the key (its virtual key, its
@@ -200,8 +208,9 @@ bool routePointerMessage(QueuedMessage& message);
 void nativeExposed(WindowHandle window, const Rect& area);
 void nativeResized(WindowHandle window, std::int32_t width, std::int32_t height);
 void nativeCloseRequested(WindowHandle window);
-// A top-level window gained or lost the keyboard focus: WM_SETFOCUS or WM_KILLFOCUS, queued with
-// the input so that it comes after the keys the window still heard.
+// A top-level window gained or lost the keyboard focus: WM_SETFOCUS or WM_KILLFOCUS, sent to the
+// window when the queue reaches it in input order, so that it comes after the keys the window
+// still heard.
 void nativeFocusChanged(WindowHandle window, bool gained);
 // The window system put a top-level window on the screen or took it off (minimised, on another
 // workspace, withdrawn by the window manager); see isIconic.
