@@ -2,11 +2,13 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "app/scene_sources.h"
 #include "framework/Lumora.h"
+#include "mesh/numbered_save.h"
 #include "metaballs/LUMO_Collision.h"
 #include "metaballs/culled_pass.h"
 #include "platform/gl_context.h"
@@ -49,6 +51,28 @@ void drawSurface(metaballs::SourceSpan sources)
         Ball.Draw(sources);
     else
         metaballs::drawCulledSurface(sources, Ball.Quality);
+}
+
+// Ctrl+S, once per press: the surface on screen, welded and closed, as the next free
+// metaball-NNNN.stl in the working folder, its name and shape on standard output.
+bool saveKeyWasDown = false;
+
+void saveSurfaceOnCtrlS(bool controlDown)
+{
+    const bool down = controlDown && SetGLKey('S');
+    if (down && !saveKeyWasDown) {
+        metaball_mesh::SurfaceRequest request;
+        for (int i = 0; i < 4; ++i)
+            request.sources.push_back({Ball.GetPos(Balls[i]), kStartSources[i].radius});
+        request.quality = Ball.Quality;
+        const metaball_mesh::SaveResult saved = metaball_mesh::saveNumberedStl(request, ".");
+        if (saved.saved)
+            std::printf("%s: %s\n", saved.path.c_str(), saved.shape.c_str());
+        else
+            std::fprintf(stderr, "metaball-scene: %s\n", saved.problem.c_str());
+        std::fflush(stdout);
+    }
+    saveKeyWasDown = down;
 }
 
 void moveSource(TGLVector (*op)(const TGLVector&, const TGLVector&), TGLVector offset)
@@ -107,14 +131,16 @@ void OpenGL_Draw()
     SmoothColorOn();
     drawSurface({Balls[0], Balls[1], Balls[2], Balls[3]});
 
-    // What the keys change shows from the next frame on.
+    // What the keys change shows from the next frame on. With Ctrl, S saves instead of moving.
+    const bool controlDown = SetGLKey(static_cast<char>(platform::VK_CONTROL));
+    saveSurfaceOnCtrlS(controlDown);
     if (SetGLKey('A'))
         moveSource(VecSub, GLVector(kStep, 0, 0));
     if (SetGLKey('D'))
         moveSource(VecAdd, GLVector(kStep, 0, 0));
     if (SetGLKey('W'))
         moveSource(VecAdd, GLVector(0, kStep, 0));
-    if (SetGLKey('S'))
+    if (SetGLKey('S') && !controlDown)
         moveSource(VecSub, GLVector(0, kStep, 0));
     if (SetGLKey('R')) {
         for (int i = 0; i < 4; ++i) Ball.SetPos(Balls[i], kStartSources[i].position());

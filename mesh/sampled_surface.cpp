@@ -452,41 +452,10 @@ SampledSurface sampleSurface(const SurfaceRequest& request)
     const int chunks = field.blocks();
     const LatticeKeys keys{static_cast<std::uint64_t>(Q) + 1};
 
-    std::vector<ChunkResult> results(static_cast<std::size_t>(chunks));
-    std::vector<char> ready(static_cast<std::size_t>(chunks), 0);
-    std::mutex mutex;
-    std::condition_variable done;
-    std::atomic<int> nextChunk{0};
-    const auto work = [&] {
-        ChunkWorker worker(field, request);
-        for (int c; (c = nextChunk.fetch_add(1)) < chunks;) {
-            worker.run(c, results[static_cast<std::size_t>(c)]);
-            const std::lock_guard<std::mutex> lock(mutex);
-            ready[static_cast<std::size_t>(c)] = 1;
-            done.notify_all();
-        }
-    };
-    std::vector<std::thread> threads;
-    const int jobs = std::max(1, std::min(request.jobs, chunks));
-    for (int j = 0; j < jobs; ++j) threads.emplace_back(work);
-
     SampledSurface surface;
     bool boundaryInside = false, boundaryOutside = false;
-    // The chunks are merged in order as they come, each freed once merged.
     std::unordered_map<std::uint64_t, std::uint32_t> shared;
-    for (int c = 0; c < chunks; ++c) {
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            while (!ready[static_cast<std::size_t>(c)]) {
-                if (done.wait_for(lock, std::chrono::milliseconds(100)) == std::cv_status::timeout &&
-                    request.progress) {
-                    lock.unlock();
-                    request.progress(c * kBlockCells, Q);
-                    lock.lock();
-                }
-            }
-        }
-        ChunkResult& chunk = results[static_cast<std::size_t>(c)];
+    const auto merge = [&](int c, ChunkResult& chunk) {
         surface.triangles += chunk.kept;
         surface.nonFinite += chunk.nonFinite;
         boundaryInside = boundaryInside || chunk.boundaryInside;
@@ -501,8 +470,51 @@ SampledSurface sampleSurface(const SurfaceRequest& request)
         chunk = ChunkResult{};
         if (request.progress)
             request.progress(std::min((c + 1) * kBlockCells, Q), Q);
+    };
+
+    const int jobs = std::min(request.jobs, chunks);
+    if (jobs <= 1) {
+        // On the calling thread alone.
+        ChunkWorker worker(field, request);
+        ChunkResult chunk;
+        for (int c = 0; c < chunks; ++c) {
+            worker.run(c, chunk);
+            merge(c, chunk);
+        }
+    } else {
+        std::vector<ChunkResult> results(static_cast<std::size_t>(chunks));
+        std::vector<char> ready(static_cast<std::size_t>(chunks), 0);
+        std::mutex mutex;
+        std::condition_variable done;
+        std::atomic<int> nextChunk{0};
+        const auto work = [&] {
+            ChunkWorker worker(field, request);
+            for (int c; (c = nextChunk.fetch_add(1)) < chunks;) {
+                worker.run(c, results[static_cast<std::size_t>(c)]);
+                const std::lock_guard<std::mutex> lock(mutex);
+                ready[static_cast<std::size_t>(c)] = 1;
+                done.notify_all();
+            }
+        };
+        std::vector<std::thread> threads;
+        for (int j = 0; j < jobs; ++j) threads.emplace_back(work);
+        // The chunks are merged in order as they come, each freed once merged.
+        for (int c = 0; c < chunks; ++c) {
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                while (!ready[static_cast<std::size_t>(c)]) {
+                    if (done.wait_for(lock, std::chrono::milliseconds(100)) == std::cv_status::timeout &&
+                        request.progress) {
+                        lock.unlock();
+                        request.progress(c * kBlockCells, Q);
+                        lock.lock();
+                    }
+                }
+            }
+            merge(c, results[static_cast<std::size_t>(c)]);
+        }
+        for (std::thread& thread : threads) thread.join();
     }
-    for (std::thread& thread : threads) thread.join();
     // The box's surface is connected, so points of it on both sides mean a lattice edge on it
     // that the surface crosses.
     surface.meetsBoundary = boundaryInside && boundaryOutside;

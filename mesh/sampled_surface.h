@@ -40,7 +40,7 @@ struct SurfaceRequest {
     int quality = 40;  // 1..kMaxMeshQuality
     SurfaceForm form = SurfaceForm::Welded;
     bool countOnly = false;  // count the triangles the form keeps, store none
-    int jobs = 1;            // threads computing slabs; the result does not depend on it
+    int jobs = 1;  // threads computing slabs (1: the calling thread alone); the result does not depend on it
     // Called on the calling thread now and then with the slabs done out of `total`.
     std::function<void(int done, int total)> progress;
 };
