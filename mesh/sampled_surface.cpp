@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "framework/LumoraNormals.h"
 #include "metaballs/LUMO_MetaBalls.h"
@@ -179,8 +180,12 @@ public:
             cornerOffset_[k] = metaballs::kCornerOffsets[k][1] * stride_ + metaballs::kCornerOffsets[k][2];
     }
 
-    void run(int chunk, ChunkResult& result)
+    // Fills `out`; the work goes into the worker's own result first, so threads never write
+    // next to each other while they work.
+    void run(int chunk, ChunkResult& out)
     {
+        ChunkResult& result = local_;
+        result = ChunkResult{};
         result_ = &result;
         localIds_.clear();
         const int Q = field_.quality();
@@ -202,12 +207,28 @@ public:
                 }
             }
         }
+        // Each row of blocks as runs of crossable blocks, so the walks over the planes and cells
+        // pass over the rest of the grid without looking at it.
+        runs_.resize(static_cast<std::size_t>(blocks));
+        for (int by = 0; by < blocks; ++by) {
+            auto& runs = runs_[static_cast<std::size_t>(by)];
+            runs.clear();
+            for (int bz = 0; bz < blocks; ++bz) {
+                if (!crossable(by, bz))
+                    continue;
+                if (!runs.empty() && runs.back().second == bz)
+                    ++runs.back().second;
+                else
+                    runs.push_back({bz, bz + 1});
+            }
+        }
         evaluatePlane(firstSlab, lower_);
         for (int X = firstSlab; X < endSlab; ++X) {
             evaluatePlane(X + 1, upper_);
             polygonizeSlab(X);
             lower_.swap(upper_);
         }
+        out = std::move(result);
     }
 
 private:
@@ -218,37 +239,47 @@ private:
     }
     bool crossable(int by, int bz) { return sideOf(by, bz) == Field::Side::Crossable; }
 
-    // The points of plane X that corners of the chunk's crossable blocks, row by row in runs
+    // The points of plane X that are corners of the chunk's crossable blocks, row by row in runs
     // of whole blocks; a row on a block boundary serves the blocks on both sides.
     void evaluatePlane(int X, std::vector<float>& plane)
     {
         const int Q = field_.quality();
         const int blocks = field_.blocks();
         for (int Y = 0; Y <= Q; ++Y) {
-            const int below = Y > 0 && Y % kBlockCells == 0 ? Y / kBlockCells - 1 : -1;
-            const int at = Y / kBlockCells < blocks ? Y / kBlockCells : -1;
             float* row = plane.data() + static_cast<std::size_t>(Y) * static_cast<std::size_t>(stride_);
+            if (Y % kBlockCells != 0 || Y == 0) {
+                for (const auto& [start, end] : runs_[static_cast<std::size_t>(Y / kBlockCells)])
+                    evaluateRun(X, Y, start, end, row);
+                continue;
+            }
+            const int below = Y / kBlockCells - 1;
+            const int at = Y / kBlockCells < blocks ? Y / kBlockCells : -1;
+            const auto wanted = [&](int b) { return crossable(below, b) || (at >= 0 && crossable(at, b)); };
             for (int bz = 0; bz < blocks;) {
-                const auto wanted = [&](int b) {
-                    return (below >= 0 && crossable(below, b)) || (at >= 0 && crossable(at, b));
-                };
                 if (!wanted(bz)) {
                     ++bz;
                     continue;
                 }
                 const int start = bz;
                 while (bz < blocks && wanted(bz)) ++bz;
-                const int first = start * kBlockCells, last = std::min(bz * kBlockCells, Q);
-                field_.evaluateRow(X, Y, first, last, row);
-                if (X == 0 || X == Q || Y == 0 || Y == Q) {
-                    for (int Z = first; Z <= last; ++Z) seeBoundaryPoint(row[Z]);
-                } else {
-                    if (first == 0)
-                        seeBoundaryPoint(row[0]);
-                    if (last == Q)
-                        seeBoundaryPoint(row[Q]);
-                }
+                evaluateRun(X, Y, start, bz, row);
             }
+        }
+    }
+
+    // The points of blocks start..end-1 of row Y.
+    void evaluateRun(int X, int Y, int start, int end, float* row)
+    {
+        const int Q = field_.quality();
+        const int first = start * kBlockCells, last = std::min(end * kBlockCells, Q);
+        field_.evaluateRow(X, Y, first, last, row);
+        if (X == 0 || X == Q || Y == 0 || Y == Q) {
+            for (int Z = first; Z <= last; ++Z) seeBoundaryPoint(row[Z]);
+        } else {
+            if (first == 0)
+                seeBoundaryPoint(row[0]);
+            if (last == Q)
+                seeBoundaryPoint(row[Q]);
         }
     }
 
@@ -261,13 +292,16 @@ private:
     void polygonizeSlab(int X)
     {
         const int Q = field_.quality();
-        for (int Y = 0; Y < Q; ++Y) {
-            const int by = Y / kBlockCells;
-            for (int bz = 0; bz < field_.blocks(); ++bz) {
-                if (!crossable(by, bz))
-                    continue;
-                const int end = std::min((bz + 1) * kBlockCells, Q);
-                for (int Z = bz * kBlockCells; Z < end; ++Z) polygonizeCell(X, Y, Z);
+        for (int by = 0; by < field_.blocks(); ++by) {
+            const auto& runs = runs_[static_cast<std::size_t>(by)];
+            if (runs.empty())
+                continue;
+            const int endY = std::min((by + 1) * kBlockCells, Q);
+            for (int Y = by * kBlockCells; Y < endY; ++Y) {
+                for (const auto& [start, end] : runs) {
+                    const int endZ = std::min(end * kBlockCells, Q);
+                    for (int Z = start * kBlockCells; Z < endZ; ++Z) polygonizeCell(X, Y, Z);
+                }
             }
         }
     }
@@ -405,8 +439,10 @@ private:
     int stride_;
     std::vector<float> lower_, upper_;  // the values of the slab's two planes, [Y * stride + Z]
     std::vector<Field::Side> sides_;    // the chunk's blocks, [by * blocks + bz]
+    std::vector<std::vector<std::pair<int, int>>> runs_;  // per row of blocks: crossable bz..end-1
     int cornerOffset_[8];
     std::unordered_map<std::uint64_t, std::uint32_t> localIds_;
+    ChunkResult local_;
     ChunkResult* result_ = nullptr;
 };
 
