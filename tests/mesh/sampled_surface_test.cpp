@@ -299,8 +299,9 @@ TEST(SampledSurface, VertexNormalsPointOutOfTheBlob)
     }
     // A sphere of radius 0.5: the mesh's volume and area come near the sphere's.
     const metaball_mesh::MeshShape shape = metaball_mesh::measureShape(mesh);
-    EXPECT_NEAR(shape.volume, 4.0 / 3.0 * M_PI * 0.125, 0.01);
-    EXPECT_NEAR(shape.area, 4.0 * M_PI * 0.25, 0.03);
+    const double pi = std::acos(-1.0);
+    EXPECT_NEAR(shape.volume, 4.0 / 3.0 * pi * 0.125, 0.01);
+    EXPECT_NEAR(shape.area, 4.0 * pi * 0.25, 0.03);
     EXPECT_EQ(shape.parts, 1u);
 }
 
