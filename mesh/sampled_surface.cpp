@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -172,8 +173,10 @@ public:
           countOnly_(request.countOnly),
           keys_{static_cast<std::uint64_t>(field.quality()) + 1},
           stride_(field.quality() + 1),
-          lower_(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(stride_)),
-          upper_(lower_.size()),
+          // Left uninitialised: only the points of crossable blocks are written and read, so the
+          // pages of the rest of the plane are never touched.
+          lower_(new float[static_cast<std::size_t>(stride_) * static_cast<std::size_t>(stride_)]),
+          upper_(new float[static_cast<std::size_t>(stride_) * static_cast<std::size_t>(stride_)]),
           sides_(static_cast<std::size_t>(field.blocks()) * static_cast<std::size_t>(field.blocks()))
     {
         for (int k = 0; k < 8; ++k)
@@ -241,12 +244,12 @@ private:
 
     // The points of plane X that are corners of the chunk's crossable blocks, row by row in runs
     // of whole blocks; a row on a block boundary serves the blocks on both sides.
-    void evaluatePlane(int X, std::vector<float>& plane)
+    void evaluatePlane(int X, const std::unique_ptr<float[]>& plane)
     {
         const int Q = field_.quality();
         const int blocks = field_.blocks();
         for (int Y = 0; Y <= Q; ++Y) {
-            float* row = plane.data() + static_cast<std::size_t>(Y) * static_cast<std::size_t>(stride_);
+            float* row = plane.get() + static_cast<std::size_t>(Y) * static_cast<std::size_t>(stride_);
             if (Y % kBlockCells != 0 || Y == 0) {
                 for (const auto& [start, end] : runs_[static_cast<std::size_t>(Y / kBlockCells)])
                     evaluateRun(X, Y, start, end, row);
@@ -313,7 +316,7 @@ private:
         float value[8];
         int cubeIndex = 0;
         for (int k = 0; k < 8; ++k) {
-            const std::vector<float>& plane = metaballs::kCornerOffsets[k][0] ? upper_ : lower_;
+            const float* plane = (metaballs::kCornerOffsets[k][0] ? upper_ : lower_).get();
             value[k] = plane[base + static_cast<std::size_t>(cornerOffset_[k])];
             // As the pass decides: a NaN counts as outside, exactly 1.0 as inside.
             if (!(value[k] >= 1.0f))
@@ -437,8 +440,8 @@ private:
     bool countOnly_;
     LatticeKeys keys_;
     int stride_;
-    std::vector<float> lower_, upper_;  // the values of the slab's two planes, [Y * stride + Z]
-    std::vector<Field::Side> sides_;    // the chunk's blocks, [by * blocks + bz]
+    std::unique_ptr<float[]> lower_, upper_;  // the values of the slab's two planes, [Y * stride + Z]
+    std::vector<Field::Side> sides_;          // the chunk's blocks, [by * blocks + bz]
     std::vector<std::vector<std::pair<int, int>>> runs_;  // per row of blocks: crossable bz..end-1
     int cornerOffset_[8];
     std::unordered_map<std::uint64_t, std::uint32_t> localIds_;
