@@ -54,13 +54,16 @@ void drawSurface(metaballs::SourceSpan sources)
 }
 
 // Ctrl+S, once per press: the surface on screen, welded and closed, as the next free
-// metaball-NNNN.stl in the working folder, its name and shape on standard output.
-bool saveKeyWasDown = false;
+// metaball-NNNN.stl in the working folder, its name and shape on standard output. Until S is
+// released it stays the save's, also after an early release of Ctrl, so it moves nothing.
+bool saveKeyHeld = false;
 
-void saveSurfaceOnCtrlS(bool controlDown)
+// Returns whether S is held for a save.
+bool saveSurfaceOnCtrlS()
 {
-    const bool down = controlDown && SetGLKey('S');
-    if (down && !saveKeyWasDown) {
+    const bool sDown = SetGLKey('S');
+    if (sDown && !saveKeyHeld && SetGLKey(static_cast<char>(platform::VK_CONTROL))) {
+        saveKeyHeld = true;
         metaball_mesh::SurfaceRequest request;
         for (int i = 0; i < 4; ++i)
             request.sources.push_back({Ball.GetPos(Balls[i]), kStartSources[i].radius});
@@ -72,7 +75,9 @@ void saveSurfaceOnCtrlS(bool controlDown)
             std::fprintf(stderr, "metaball-scene: %s\n", saved.problem.c_str());
         std::fflush(stdout);
     }
-    saveKeyWasDown = down;
+    if (!sDown)
+        saveKeyHeld = false;
+    return saveKeyHeld;
 }
 
 void moveSource(TGLVector (*op)(const TGLVector&, const TGLVector&), TGLVector offset)
@@ -132,15 +137,14 @@ void OpenGL_Draw()
     drawSurface({Balls[0], Balls[1], Balls[2], Balls[3]});
 
     // What the keys change shows from the next frame on. With Ctrl, S saves instead of moving.
-    const bool controlDown = SetGLKey(static_cast<char>(platform::VK_CONTROL));
-    saveSurfaceOnCtrlS(controlDown);
+    const bool savePress = saveSurfaceOnCtrlS();
     if (SetGLKey('A'))
         moveSource(VecSub, GLVector(kStep, 0, 0));
     if (SetGLKey('D'))
         moveSource(VecAdd, GLVector(kStep, 0, 0));
     if (SetGLKey('W'))
         moveSource(VecAdd, GLVector(0, kStep, 0));
-    if (SetGLKey('S') && !controlDown)
+    if (SetGLKey('S') && !savePress)
         moveSource(VecSub, GLVector(0, kStep, 0));
     if (SetGLKey('R')) {
         for (int i = 0; i < 4; ++i) Ball.SetPos(Balls[i], kStartSources[i].position());

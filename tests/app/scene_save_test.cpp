@@ -71,11 +71,19 @@ private:
 class SceneSaveTest : public TemporaryWorkingFolder,
                       public scene_test::SceneFixture<scene_test::SceneSession> {
 protected:
-    // Ctrl+S, then the line the program prints once the file is written.
-    std::string saveAndWaitForLine(const std::string& name)
+    // Ctrl+S (Ctrl let go first when `controlFirst`), then the line the program prints once the
+    // file is written.
+    std::string saveAndWaitForLine(const std::string& name, bool controlFirst = false)
     {
         const std::size_t before = session_.process().outputSoFar().size();
-        session_.input().keyTap(XK_s, testing_support::kControl);
+        if (controlFirst) {
+            session_.input().keyPress(XK_Control_L);
+            session_.input().keyPress(XK_s);
+            session_.input().keyRelease(XK_Control_L);
+            session_.input().keyRelease(XK_s);
+        } else {
+            session_.input().keyTap(XK_s, testing_support::kControl);
+        }
         std::string line;
         testing_support::waitUntil(
             [&] {
@@ -138,10 +146,13 @@ TEST_F(SceneSaveTest, CtrlSWritesTheClosedSurfaceOnScreenAndChangesNothingElse)
     const testing_support::Image after = session_.settledPicture();
     EXPECT_EQ(testing_support::differenceCount(coarse, after, 0), 0) << "Ctrl+S changed the picture";
 
-    // Each press saves once more, under the next free name.
-    EXPECT_FALSE(saveAndWaitForLine("metaball-0003.stl").empty());
+    // Each press saves once more, under the next free name; S let go after Ctrl still moves
+    // nothing.
+    EXPECT_FALSE(saveAndWaitForLine("metaball-0003.stl", true).empty());
     EXPECT_TRUE(readFile("metaball-0003.stl") == saved);
     EXPECT_FALSE(exists("metaball-0004.stl"));
+    EXPECT_EQ(testing_support::differenceCount(coarse, session_.settledPicture(), 0), 0)
+        << "S held past Ctrl moved the source";
     expectCleanExit();
 }
 
