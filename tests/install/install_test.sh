@@ -67,7 +67,7 @@ grep -q "<release version=\"$version\"" "$metainfo" || fail "the AppStream metad
 
 mv "$work/prefix" "$work/moved"
 prefix=$work/moved
-[ "$("$prefix/bin/metaball-mesh" --count)" = 3704 ] || fail "the installed metaball-mesh counts another surface"
+[ "$("$prefix/bin/metaball-mesh" --count --as-drawn)" = 3704 ] || fail "the installed metaball-mesh counts another surface"
 
 run_logged "$work/consumer-configure.log" cmake -S "$source/tests/install/consumer" -B "$work/consumer" \
   -DCMAKE_PREFIX_PATH="$prefix"

@@ -1,8 +1,9 @@
-#include "mesh_writers.h"
+#include "mesh/mesh_writers.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "metaballs/LUMO_MetaBalls.h"
 
@@ -56,13 +57,32 @@ bool writeStlFacet(std::FILE* out, const float* normal, const float* const verte
     return std::fwrite(facet, 1, sizeof facet, out) == sizeof facet;
 }
 
-constexpr const char* kUnits = "coordinates in the sampling grid's -1..+1 box, no physical unit";
+// The comment line on left-out triangles, empty when there were none.
+std::string nonFiniteNote(const MeshNotes& notes)
+{
+    if (notes.nonFinite == 0)
+        return {};
+    return std::to_string(notes.nonFinite) + " triangles left out: a coordinate or normal was not finite";
+}
+
+std::string stlNonFiniteNote(const MeshNotes& notes)
+{
+    return notes.nonFinite == 0 ? std::string()
+                                : ", " + std::to_string(notes.nonFinite) + " non-finite left out";
+}
+
+bool writeNonFiniteComment(std::FILE* out, const char* tag, const MeshNotes& notes)
+{
+    const std::string note = nonFiniteNote(notes);
+    return note.empty() || std::fprintf(out, "%s %s\n", tag, note.c_str()) >= 0;
+}
 
 }  // namespace
 
-bool writeObj(std::FILE* out, const std::vector<MeshTriangle>& triangles)
+bool writeObj(std::FILE* out, const std::vector<MeshTriangle>& triangles, const MeshNotes& notes)
 {
-    if (std::fprintf(out, "# metaball surface: %zu triangles\n", triangles.size()) < 0)
+    if (std::fprintf(out, "# metaball surface: %zu triangles\n", triangles.size()) < 0 ||
+        !writeNonFiniteComment(out, "#", notes))
         return false;
     std::size_t index = 0;
     for (const MeshTriangle& t : triangles) {
@@ -81,10 +101,13 @@ bool writeObj(std::FILE* out, const std::vector<MeshTriangle>& triangles)
     return true;
 }
 
-bool writePly(std::FILE* out, const std::vector<MeshTriangle>& triangles)
+bool writePly(std::FILE* out, const std::vector<MeshTriangle>& triangles, const MeshNotes& notes)
 {
+    if (std::fputs("ply\nformat ascii 1.0\ncomment metaball surface\n", out) < 0 ||
+        !writeNonFiniteComment(out, "comment", notes))
+        return false;
     if (std::fprintf(out,
-                     "ply\nformat ascii 1.0\ncomment metaball surface\nelement vertex %zu\n"
+                     "element vertex %zu\n"
                      "property float x\nproperty float y\nproperty float z\n"
                      "property uchar red\nproperty uchar green\nproperty uchar blue\n"
                      "element face %zu\nproperty list uchar int vertex_indices\nend_header\n",
@@ -108,9 +131,10 @@ bool writePly(std::FILE* out, const std::vector<MeshTriangle>& triangles)
     return true;
 }
 
-bool writeStl(std::FILE* out, const std::vector<MeshTriangle>& triangles)
+bool writeStl(std::FILE* out, const std::vector<MeshTriangle>& triangles, const MeshNotes& notes)
 {
-    if (!writeStlHeader(out, "binary STL: metaball surface", triangles.size()))
+    const std::string header = "binary STL: metaball surface" + stlNonFiniteNote(notes);
+    if (!writeStlHeader(out, header.c_str(), triangles.size()))
         return false;
     for (const MeshTriangle& t : triangles) {
         const float* const vertex[3] = {t.vertex[0], t.vertex[1], t.vertex[2]};
@@ -120,12 +144,15 @@ bool writeStl(std::FILE* out, const std::vector<MeshTriangle>& triangles)
     return true;
 }
 
-bool writeWeldedObj(std::FILE* out, const WeldedMesh& mesh, const std::vector<std::array<float, 3>>* normals)
+bool writeWeldedObj(std::FILE* out, const WeldedMesh& mesh, const std::vector<std::array<float, 3>>* normals,
+                    const MeshNotes& notes)
 {
     if (std::fprintf(out,
-                     "# metaball surface: %zu triangles, %zu shared vertices, %zu degenerate triangles "
+                     "# metaball surface: %zu triangles, %zu shared vertices, %llu degenerate triangles "
                      "dropped\n# %s\n",
-                     mesh.triangles.size(), mesh.positions.size(), mesh.degenerate, kUnits) < 0)
+                     mesh.triangles.size(), mesh.positions.size(),
+                     static_cast<unsigned long long>(mesh.degenerate), notes.units.c_str()) < 0 ||
+        !writeNonFiniteComment(out, "#", notes))
         return false;
     for (const auto& p : mesh.positions) {
         if (!printVector(out, "v", p.data()))
@@ -147,15 +174,21 @@ bool writeWeldedObj(std::FILE* out, const WeldedMesh& mesh, const std::vector<st
     return true;
 }
 
-bool writeWeldedPly(std::FILE* out, const WeldedMesh& mesh, const std::vector<std::array<float, 3>>* normals)
+bool writeWeldedPly(std::FILE* out, const WeldedMesh& mesh, const std::vector<std::array<float, 3>>* normals,
+                    const MeshNotes& notes)
 {
     if (std::fprintf(out,
-                     "ply\nformat ascii 1.0\ncomment metaball surface, %zu degenerate triangles dropped\n"
-                     "comment %s\nelement vertex %zu\n"
+                     "ply\nformat ascii 1.0\ncomment metaball surface, %llu degenerate triangles dropped\n"
+                     "comment %s\n",
+                     static_cast<unsigned long long>(mesh.degenerate), notes.units.c_str()) < 0 ||
+        !writeNonFiniteComment(out, "comment", notes))
+        return false;
+    if (std::fprintf(out,
+                     "element vertex %zu\n"
                      "property float x\nproperty float y\nproperty float z\n%s"
                      "property uchar red\nproperty uchar green\nproperty uchar blue\n"
                      "element face %zu\nproperty list uchar int vertex_indices\nend_header\n",
-                     mesh.degenerate, kUnits, mesh.positions.size(),
+                     mesh.positions.size(),
                      normals ? "property float nx\nproperty float ny\nproperty float nz\n" : "",
                      mesh.triangles.size()) < 0)
         return false;
@@ -184,9 +217,11 @@ bool writeWeldedPly(std::FILE* out, const WeldedMesh& mesh, const std::vector<st
     return true;
 }
 
-bool writeWeldedStl(std::FILE* out, const WeldedMesh& mesh)
+bool writeWeldedStl(std::FILE* out, const WeldedMesh& mesh, const MeshNotes& notes)
 {
-    if (!writeStlHeader(out, "binary STL: metaball surface, welded", mesh.triangles.size()))
+    const std::string header =
+        "binary STL: metaball surface, welded, " + notes.shortUnits + stlNonFiniteNote(notes);
+    if (!writeStlHeader(out, header.c_str(), mesh.triangles.size()))
         return false;
     for (std::size_t i = 0; i < mesh.triangles.size(); ++i) {
         const auto& t = mesh.triangles[i];
