@@ -1,0 +1,69 @@
+#include "testing_support/wayland/wayland_driver.h"
+
+#include "testing_support/wait.h"
+#include "testing_support/wayland/grim_screenshot.h"
+#include "testing_support/wayland/sway_tree.h"
+#include "testing_support/wayland/wayland_input.h"
+
+namespace testing_support::wayland {
+namespace {
+
+class WaylandDriver : public InputDriver {
+public:
+    const char* name() const override { return "wayland"; }
+    std::string problem() override { return input_.available() ? std::string() : input_.problem(); }
+    std::optional<std::string> lacks(Capability capability) const override
+    {
+        switch (capability) {
+            case Capability::WarpPointer:
+                return "Wayland lets no client move the pointer (setCursorPos fails cleanly there, "
+                       "tests/platform/wayland/message_queue_wayland_test.cpp)";
+            case Capability::ScreenPicture:
+                return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Rect> findShownWindow(const std::string& title, std::chrono::milliseconds timeout) override
+    {
+        const std::optional<SwayWindow> window = findWindowByTitle(title, timeout);
+        if (!window)
+            return std::nullopt;
+        return window->area;
+    }
+    bool hasKeyboardFocus(const std::string& title) override
+    {
+        const std::optional<SwayWindow> window = findWindowByTitle(title, std::chrono::milliseconds(0));
+        return window && window->focused;
+    }
+    Image grab(const Rect& area) override { return grabArea(area); }
+    Point offEveryWindow() override
+    {
+        const Rect box = input_.layoutBox();
+        return {box.right() - 1, box.bottom() - 1};
+    }
+
+    bool keyPress(unsigned long keysym, unsigned modifiers) override
+    {
+        return input_.keyPress(static_cast<std::uint32_t>(keysym), modifiers);
+    }
+    bool keyRelease(unsigned long keysym, unsigned modifiers) override
+    {
+        return input_.keyRelease(static_cast<std::uint32_t>(keysym), modifiers);
+    }
+    bool moveTo(int x, int y) override { return input_.moveTo(x, y); }
+    bool buttonPress(unsigned button) override { return input_.buttonPress(button); }
+    bool buttonRelease(unsigned button) override { return input_.buttonRelease(button); }
+
+private:
+    WaylandInput input_;
+};
+
+}  // namespace
+
+std::unique_ptr<InputDriver> makeWaylandDriver()
+{
+    return std::make_unique<WaylandDriver>();
+}
+
+}  // namespace testing_support::wayland
