@@ -335,8 +335,10 @@ TEST_F(QueueRulesTest, PointerInputIsRoutedByTheCaptureWhenItIsTaken)
 TEST_F(QueueRulesTest, WithoutACaptureAHeldButtonDoesNotTieThePointerToAWindow)
 {
     const WindowHandle inner = child(100, 50, 60, 60, 1);
+    ASSERT_NE(inner, 0u);
     Rect parentRect;
     ASSERT_TRUE(getWindowRect(window_, &parentRect));
+    // Pressed on the parent, dragged onto the child, released there.
     input_->moveTo(parentRect.left + 20, parentRect.top + 20);
     input_->buttonPress(kRightButton);
     input_->moveTo(parentRect.left + 110, parentRect.top + 70);
@@ -344,11 +346,18 @@ TEST_F(QueueRulesTest, WithoutACaptureAHeldButtonDoesNotTieThePointerToAWindow)
     messageLog().clear();
     ASSERT_TRUE(platform_test::pumpUntil([&] { return !logged(WM_RBUTTONUP).empty(); }));
     EXPECT_EQ(logged(WM_RBUTTONDOWN, window_).size(), 1u);
+    // The move with the button held reaches the child first. A Wayland compositor adds one after
+    // the release, as the pointer enters the child's own surface: at the same place, without the
+    // button; nothing else may follow.
     const auto moves = logged(WM_MOUSEMOVE, inner);
     ASSERT_FALSE(moves.empty());
-    EXPECT_EQ(lowWord(moves.back().lParam), 10u);
-    EXPECT_EQ(highWord(moves.back().lParam), 20u);
-    EXPECT_NE(moves.back().wParam & MK_RBUTTON, 0);
+    ASSERT_LE(moves.size(), 2u);
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lowWord(moves[i].lParam), 10u);
+        EXPECT_EQ(highWord(moves[i].lParam), 20u);
+        EXPECT_EQ((moves[i].wParam & MK_RBUTTON) != 0, i == 0);
+    }
     EXPECT_EQ(logged(WM_RBUTTONUP, inner).size(), 1u);
     EXPECT_TRUE(logged(WM_RBUTTONUP, window_).empty());
 }
