@@ -1,12 +1,14 @@
 // One window system driven from outside as a person would: keys and the pointer injected, and
-// what the screen shows read back. GUI cases are written once against this interface and run
-// with each driver: XTest on an X server (xtest_driver.h), the virtual keyboard and pointer with
-// grim on a wlroots compositor (wayland/wayland_driver.h), injection on the display-free backend
-// (tests/platform/conformance). What a window system cannot do is a capability the driver lacks,
-// with its reason, and the cases that need it skip under that name.
+// what the screen shows read back. GUI cases are written once against this interface and built
+// once per driver (lumora_add_driver_gtests): injection on the display-free backend
+// (null_driver.cpp), XTest on an X server (xtest_driver.cpp), the virtual keyboard and pointer
+// with grim on a wlroots compositor (wayland/wayland_driver.cpp), SendInput on Windows
+// (tests/win32). What a window system cannot do is a capability the driver lacks, with its
+// reason, and the cases that need it skip with that reason.
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -68,5 +70,10 @@ public:
         return moveTo(away.x, away.y);
     }
 };
+
+// The driver of the library this binary links (one of null_input_driver, xtest_input_driver,
+// wayland_input_driver). The null driver installs its backend before the first platform call;
+// make the Wayland one before the program under test starts, as clients see its devices appear.
+std::unique_ptr<InputDriver> makeInputDriver();
 
 }  // namespace testing_support

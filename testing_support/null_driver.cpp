@@ -1,4 +1,6 @@
-#include "testing_support/null_driver.h"
+// The input driver of the display-free backend: injected events, which wait as native ones do
+// until the queue next looks. It installs the backend and starts it from nothing.
+#include "testing_support/input_driver.h"
 
 #include <cstdint>
 
@@ -121,7 +123,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<InputDriver> makeNullDriver()
+std::unique_ptr<InputDriver> makeInputDriver()
 {
     return std::make_unique<NullDriver>();
 }

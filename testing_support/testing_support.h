@@ -16,5 +16,4 @@
 #include "testing_support/window_manager_requests.h"
 #include "testing_support/x_connection.h"
 #include "testing_support/x_events.h"
-#include "testing_support/xtest_driver.h"
 #include "testing_support/xtest_input.h"

@@ -1,4 +1,6 @@
-#include "testing_support/xtest_driver.h"
+// The input driver of an X server: XTest input through the server's own routing, grabs and
+// window manager, and the root window's picture.
+#include "testing_support/input_driver.h"
 
 #include <X11/Xlib.h>
 
@@ -73,7 +75,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<InputDriver> makeXTestDriver()
+std::unique_ptr<InputDriver> makeInputDriver()
 {
     return std::make_unique<XTestDriver>();
 }

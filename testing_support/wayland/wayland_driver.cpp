@@ -1,4 +1,7 @@
-#include "testing_support/wayland/wayland_driver.h"
+// The input driver of a wlroots compositor (a private sway): the virtual keyboard and pointer
+// through the compositor's own routing, focus and implicit grabs, and grim's picture of the
+// output layout.
+#include "testing_support/input_driver.h"
 
 #include "testing_support/wait.h"
 #include "testing_support/wayland/grim_screenshot.h"
@@ -60,10 +63,9 @@ private:
 };
 
 }  // namespace
-
-std::unique_ptr<InputDriver> makeWaylandDriver()
-{
-    return std::make_unique<WaylandDriver>();
-}
-
 }  // namespace testing_support::wayland
+
+std::unique_ptr<testing_support::InputDriver> testing_support::makeInputDriver()
+{
+    return std::make_unique<wayland::WaylandDriver>();
+}

@@ -4,6 +4,5 @@
 #include "testing_support/wayland/grim_screenshot.h"
 #include "testing_support/wayland/keymap.h"
 #include "testing_support/wayland/sway_tree.h"
-#include "testing_support/wayland/wayland_driver.h"
 #include "testing_support/wayland/wayland_input.h"
 #include "testing_support/wayland/wayland_settled_picture.h"

@@ -1,14 +1,13 @@
 // Conformance input on Windows: SendInput, through the system's own input queue.
-#include <windows.h>
-
+#include "testing_support/input_driver.h"
 #include "testing_support/wait.h"
-#include "tests/platform/conformance/input_driver.h"
 #include "tests/win32/system_input.h"
 
-namespace platform_test {
-namespace {
+// After the platform's headers, whose names windows.h would take for its macros.
+#include <windows.h>
 
-using namespace testing_support;
+namespace testing_support {
+namespace {
 
 win32_test::Button systemButton(unsigned button)
 {
@@ -93,4 +92,4 @@ std::unique_ptr<InputDriver> makeInputDriver()
     return std::make_unique<SendInputDriver>();
 }
 
-}  // namespace platform_test
+}  // namespace testing_support

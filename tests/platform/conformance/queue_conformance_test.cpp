@@ -1,9 +1,9 @@
 // The message queue's rules, written once for every implementation: order, peeking, sending,
 // quitting, painting only when idle, pointer-move coalescing, capture and the default window
-// procedure. Each build runs them with its own input driver (input_driver.h): injection on the
-// display-free backend, XTest on an X server, the virtual devices on a Wayland compositor,
-// SendInput under Windows. A case that needs what a window system cannot do skips with the
-// reason its driver gives.
+// procedure. Each binary runs them with its own input driver (testing_support/input_driver.h):
+// injection on the display-free backend, XTest on an X server, the virtual devices on a Wayland
+// compositor, SendInput under Windows. A case that needs what a window system cannot do skips
+// with the reason its driver gives.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,9 +16,9 @@
 #include "platform/messages.h"
 #include "platform/paint.h"
 #include "platform/window.h"
+#include "testing_support/input_driver.h"
 #include "testing_support/keys_and_buttons.h"
 #include "testing_support/wait.h"
-#include "tests/platform/conformance/input_driver.h"
 #include "tests/platform/message_log.h"
 #include "tests/platform/queue_fixture.h"
 
@@ -45,7 +45,7 @@ class QueueRulesTest : public platform_test::QueueFixture {
 protected:
     void SetUp() override
     {
-        input_ = platform_test::makeInputDriver();
+        input_ = testing_support::makeInputDriver();
         ASSERT_TRUE(initialize()) << lastError();
         const std::string problem = input_->problem();
         ASSERT_TRUE(problem.empty()) << input_->name() << ": " << problem;
