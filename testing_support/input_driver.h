@@ -53,6 +53,9 @@ public:
     virtual bool moveTo(int x, int y) = 0;
     virtual bool buttonPress(unsigned button) = 0;
     virtual bool buttonRelease(unsigned button) = 0;
+    // Returns once all the input so far has caused is queued for this process's own windows, so
+    // that what did not happen can be checked.
+    virtual void settle() = 0;
 
     bool keyTap(unsigned long keysym, unsigned modifiers = kNoModifier)
     {

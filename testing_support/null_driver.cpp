@@ -89,6 +89,9 @@ public:
         return true;
     }
 
+    // Injected input waits in the backend's queue at once.
+    void settle() override {}
+
 private:
     void holdModifiers(unsigned modifiers, bool down)
     {

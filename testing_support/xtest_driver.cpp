@@ -68,6 +68,8 @@ public:
     bool buttonPress(unsigned button) override { return input_.buttonPress(button); }
     bool buttonRelease(unsigned button) override { return input_.buttonRelease(button); }
 
+    void settle() override { x_.syncWithPlatform(); }
+
 private:
     XConnection x_;
     XTestInput input_;

@@ -3,6 +3,9 @@
 // output layout.
 #include "testing_support/input_driver.h"
 
+#include <wayland-client.h>
+
+#include "platform/wayland/wayland_platform.h"
 #include "testing_support/wait.h"
 #include "testing_support/wayland/grim_screenshot.h"
 #include "testing_support/wayland/sway_tree.h"
@@ -57,6 +60,14 @@ public:
     bool moveTo(int x, int y) override { return input_.moveTo(x, y); }
     bool buttonPress(unsigned button) override { return input_.buttonPress(button); }
     bool buttonRelease(unsigned button) override { return input_.buttonRelease(button); }
+
+    // The devices' own round trip has the compositor send what the input caused; the platform's
+    // reads it.
+    void settle() override
+    {
+        if (platform::wayland::DisplayState* state = platform::wayland::openedDisplayState())
+            wl_display_roundtrip(state->display);
+    }
 
 private:
     WaylandInput input_;

@@ -83,6 +83,8 @@ public:
         win32_test::buttonRelease(systemButton(button));
         return true;
     }
+    // SendInput puts the input into the system's queue before it returns.
+    void settle() override {}
 };
 
 }  // namespace
