@@ -23,6 +23,8 @@ enum class Capability {
     WarpPointer,
     // Reading the screen's picture.
     ScreenPicture,
+    // A picture of the screen without the pointer drawn into it.
+    PictureWithoutPointer,
 };
 
 class InputDriver {
@@ -41,6 +43,8 @@ public:
         const std::string& title, std::chrono::milliseconds timeout = std::chrono::seconds(30)) = 0;
     // Whether the window shown with this title holds the keyboard focus.
     virtual bool hasKeyboardFocus(const std::string& title) = 0;
+    // Asks for the window with this title to close, as the window manager's close button does.
+    virtual bool closeWindow(const std::string& title) = 0;
     // What the screen shows of this area.
     virtual Image grab(const Rect& area) = 0;
     // A point of the screen off every window, where the pointer hovers nothing.

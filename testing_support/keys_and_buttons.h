@@ -26,6 +26,7 @@ constexpr unsigned long kSpace = 0x0020;
 constexpr unsigned long kTab = 0xff09;
 constexpr unsigned long kReturn = 0xff0d;
 constexpr unsigned long kEscape = 0xff1b;
+constexpr unsigned long kKeypadEnter = 0xff8d;
 constexpr unsigned long kLeft = 0xff51;
 constexpr unsigned long kRight = 0xff53;
 constexpr unsigned long kF4 = 0xffc1;
@@ -52,6 +53,7 @@ constexpr int virtualKeyOf(unsigned long sym)
         case keysym::kTab:
             return platform::VK_TAB;
         case keysym::kReturn:
+        case keysym::kKeypadEnter:
             return platform::VK_RETURN;
         case keysym::kEscape:
             return platform::VK_ESCAPE;

@@ -35,7 +35,7 @@ public:
     std::string problem() override { return {}; }
     std::optional<std::string> lacks(Capability capability) const override
     {
-        if (capability == Capability::ScreenPicture)
+        if (capability == Capability::ScreenPicture || capability == Capability::PictureWithoutPointer)
             return "the display-free backend shows nothing on a screen; its pictures are read from the "
                    "backend (null::shownBoxes, a window's status bar)";
         return std::nullopt;
@@ -55,6 +55,13 @@ public:
     {
         const platform::WindowHandle window = platform::getForegroundWindow();
         return window != 0 && platform::getWindowText(window) == title;
+    }
+    bool closeWindow(const std::string& title) override
+    {
+        if (!hasKeyboardFocus(title))
+            return false;
+        platform::null::injectClose(platform::getForegroundWindow());
+        return true;
     }
     Image grab(const Rect&) override { return {}; }
     Point offEveryWindow() override { return {platform::screenWidth() - 1, platform::screenHeight() - 1}; }

@@ -4,6 +4,7 @@
 
 #include <X11/Xlib.h>
 
+#include "testing_support/close_request.h"
 #include "testing_support/screenshot.h"
 #include "testing_support/wait.h"
 #include "testing_support/window_lookup.h"
@@ -47,6 +48,19 @@ public:
         const std::optional<Window> window =
             findWindowByTitle(x_.display(), title, std::chrono::milliseconds(0));
         return window && focusedWindow(x_.display()) == *window;
+    }
+    // Through the window manager where one runs, else straight to the window as a manager would.
+    bool closeWindow(const std::string& title) override
+    {
+        const std::optional<Window> window =
+            findWindowByTitle(x_.display(), title, std::chrono::milliseconds(0));
+        if (!window)
+            return false;
+        if (x_.windowManagerRunning())
+            requestCloseThroughWindowManager(x_.display(), *window);
+        else
+            sendDeleteWindow(x_.display(), *window);
+        return true;
     }
     Image grab(const Rect& area) override { return grabRect(x_.display(), area); }
     // The bottom-right corner, where no window opens.

@@ -5,6 +5,9 @@
 
 #include <wayland-client.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/wayland/wayland_platform.h"
 #include "testing_support/wait.h"
 #include "testing_support/wayland/grim_screenshot.h"
@@ -24,6 +27,8 @@ public:
             case Capability::WarpPointer:
                 return "Wayland lets no client move the pointer (setCursorPos fails cleanly there, "
                        "tests/platform/wayland/message_queue_wayland_test.cpp)";
+            case Capability::PictureWithoutPointer:
+                return "grim's picture of the output shows the pointer";
             case Capability::ScreenPicture:
                 return std::nullopt;
         }
@@ -41,6 +46,14 @@ public:
     {
         const std::optional<SwayWindow> window = findWindowByTitle(title, std::chrono::milliseconds(0));
         return window && window->focused;
+    }
+    bool closeWindow(const std::string& title) override
+    {
+        const std::optional<SwayWindow> window = findWindowByTitle(title, std::chrono::milliseconds(0));
+        if (!window)
+            return false;
+        const std::string kill = "swaymsg -q '[con_id=" + std::to_string(window->id) + "] kill'";
+        return std::system(kill.c_str()) == 0;
     }
     Image grab(const Rect& area) override { return grabArea(area); }
     Point offEveryWindow() override

@@ -20,7 +20,7 @@ public:
     std::string problem() override { return {}; }
     std::optional<std::string> lacks(Capability capability) const override
     {
-        if (capability == Capability::ScreenPicture)
+        if (capability == Capability::ScreenPicture || capability == Capability::PictureWithoutPointer)
             return "under Wine the screen is read by the scripts around the tests (xwd on the X server)";
         return std::nullopt;
     }
@@ -44,6 +44,11 @@ public:
     {
         const HWND window = FindWindowA(nullptr, title.c_str());
         return window != nullptr && GetForegroundWindow() == window;
+    }
+    bool closeWindow(const std::string& title) override
+    {
+        const HWND window = FindWindowA(nullptr, title.c_str());
+        return window != nullptr && PostMessageA(window, WM_CLOSE, 0, 0);
     }
     Image grab(const Rect&) override { return {}; }
     Point offEveryWindow() override
