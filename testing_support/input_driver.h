@@ -21,8 +21,6 @@ namespace testing_support {
 enum class Capability {
     // Moving the pointer from a program (setCursorPos).
     WarpPointer,
-    // Reading the screen's picture.
-    ScreenPicture,
     // A picture of the screen without the pointer drawn into it.
     PictureWithoutPointer,
 };
@@ -45,7 +43,8 @@ public:
     virtual bool hasKeyboardFocus(const std::string& title) = 0;
     // Asks for the window with this title to close, as the window manager's close button does.
     virtual bool closeWindow(const std::string& title) = 0;
-    // What the screen shows of this area.
+    // What the screen shows of this area; empty where the driver has no screen to read (the
+    // display-free backend keeps its pictures itself: null::shownBoxes, a window's status bar).
     virtual Image grab(const Rect& area) = 0;
     // A point of the screen off every window, where the pointer hovers nothing.
     virtual Point offEveryWindow() = 0;

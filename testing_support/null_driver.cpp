@@ -35,9 +35,8 @@ public:
     std::string problem() override { return {}; }
     std::optional<std::string> lacks(Capability capability) const override
     {
-        if (capability == Capability::ScreenPicture || capability == Capability::PictureWithoutPointer)
-            return "the display-free backend shows nothing on a screen; its pictures are read from the "
-                   "backend (null::shownBoxes, a window's status bar)";
+        if (capability == Capability::PictureWithoutPointer)
+            return "the display-free backend has no screen to picture";
         return std::nullopt;
     }
 

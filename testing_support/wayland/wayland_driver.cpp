@@ -29,8 +29,6 @@ public:
                        "tests/platform/wayland/message_queue_wayland_test.cpp)";
             case Capability::PictureWithoutPointer:
                 return "grim's picture of the output shows the pointer";
-            case Capability::ScreenPicture:
-                return std::nullopt;
         }
         return std::nullopt;
     }

@@ -20,8 +20,8 @@ public:
     std::string problem() override { return {}; }
     std::optional<std::string> lacks(Capability capability) const override
     {
-        if (capability == Capability::ScreenPicture || capability == Capability::PictureWithoutPointer)
-            return "under Wine the screen is read by the scripts around the tests (xwd on the X server)";
+        if (capability == Capability::PictureWithoutPointer)
+            return "this driver reads no screen: under Wine the scripts around the tests do (xwd)";
         return std::nullopt;
     }
     std::optional<Rect> findShownWindow(const std::string& title, std::chrono::milliseconds timeout) override
