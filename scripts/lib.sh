@@ -19,8 +19,9 @@ test_packages=("${run_packages[@]}" clang libclang-rt-14-dev clang-format)
 # The install tests: the desktop entry's and AppStream checkers, and the Debian package's tools.
 test_packages+=(desktop-file-utils appstream lintian dpkg-dev)
 # The Wayland stage: a headless compositor with the input protocols its tests drive, grim for
-# screenshots, and what the test support parses swaymsg's answers with.
-wayland_test_packages=(sway grim wayland-utils libjsoncpp-dev libxkbcommon-dev libwayland-dev wayland-protocols)
+# screenshots, what the test support parses swaymsg's answers with, and weston, whose headless
+# backend is a compositor without a seat.
+wayland_test_packages=(sway weston grim wayland-utils libjsoncpp-dev libxkbcommon-dev libwayland-dev wayland-protocols)
 # The Windows build (mingw-w64) and what runs and drives it here: Wine, input and screenshots
 # on Xvfb. Installed with their Recommends: Wine's X and OpenGL libraries come that way.
 windows_packages=(cmake make mingw-w64 g++-mingw-w64-x86-64-posix libgtest-dev)

@@ -117,6 +117,11 @@ const Backend& backend();
 // leaves a required slot empty ends the process, naming the slot.
 void useBackend(const Backend& chosen);
 
+// Says once on stderr, in one line, why the window system in use cannot show the program's
+// windows, after the reason of each system passed over before it. Quiet while the session's
+// own system is only being tried.
+void reportUnusable(const std::string& reason);
+
 const Backend& x11Backend();
 const Backend& nullBackend();
 // Only in a build with the Wayland packages (LUMORA_HAVE_WAYLAND).

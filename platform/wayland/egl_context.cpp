@@ -1,9 +1,9 @@
 // Pixel formats (EGL configurations that draw OpenGL on a window: those of
 // 24-bit colour without alpha, see formats()) and legacy
 // OpenGL contexts on EGL. A window gets its EGL surface the first time a
-// context is made current on it; from then on EGL owns its buffers. Swaps do
-// not wait for the compositor's frame: a hidden or covered window gets no
-// frame callbacks, and a swap waiting for one would stop the program.
+// context is made current on it; from then on EGL owns its buffers. EGL itself
+// never waits for the compositor's frame (interval 0): the swap interval is
+// kept by frame_pacing.cpp, whose wait goes on taking events.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <wayland-egl.h>
@@ -217,7 +217,7 @@ bool bindEglContext(const WindowEntry* window, core::NativeContext context)
         noteFailure("cannot make the EGL context current: " + eglErrorText());
         return false;
     }
-    eglSwapInterval(s->egl, swapIntervalRequest());
+    eglSwapInterval(s->egl, 0);
     return true;
 }
 
@@ -236,6 +236,8 @@ bool swapWindowBuffers(const WindowEntry& window, bool current)
     // A hidden top-level window shows nothing; its buffer would map it unconfigured.
     if (!surface.child && (!surface.shown || !surface.configured))
         return true;
+    awaitFrame(*s, surface, swapIntervalRequest() > 0);
+    askForFrame(surface);
     return eglSwapBuffers(s->egl, surface.eglSurface) == EGL_TRUE;
 }
 

@@ -27,8 +27,9 @@ struct PointerState {
 PointerState gPointer;
 
 struct KeyboardState {
-    WindowHandle focus = 0;  // the top-level window with the keyboard focus
-    std::int32_t rate = 25;  // repeats per second, 0: none
+    WindowHandle focus = 0;      // the top-level window with the keyboard focus, as the compositor said last
+    WindowHandle toldFocus = 0;  // as the core was last told
+    std::int32_t rate = 25;      // repeats per second, 0: none
     std::int32_t delay = 600;
     // The key that repeats, and when it next does.
     std::uint32_t repeatKey = 0;
@@ -175,8 +176,24 @@ void stopRepeat()
     gKeyboard.repeating = false;
 }
 
+// The compositor takes the keyboard away and gives it back around every keymap it sends (each
+// layout switch): a leave and an enter of the same window in one burst of events is no change of
+// focus. The core hears of the focus where it differs from what it was told, before the next
+// key (so the order of keys and focus holds) and at the end of each burst.
+void tellFocus()
+{
+    if (gKeyboard.toldFocus == gKeyboard.focus)
+        return;
+    if (gKeyboard.toldFocus != 0)
+        core::nativeFocusChanged(gKeyboard.toldFocus, false);
+    gKeyboard.toldFocus = gKeyboard.focus;
+    if (gKeyboard.focus != 0)
+        core::nativeFocusChanged(gKeyboard.focus, true);
+}
+
 void postKey(std::uint32_t key, bool pressed)
 {
+    tellFocus();
     if (gKeyboard.focus == 0)
         return;
     const KeyLookup lookup = lookUpKey(key, pressed);
@@ -202,20 +219,15 @@ void postKey(std::uint32_t key, bool pressed)
 void keyboardKeymap(void*, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size)
 {
     if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1)
-        loadKeymap(fd, size);
-    close(fd);
+        keymapArrived(fd, size);
+    else
+        close(fd);
 }
 
 void keyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_array*)
 {
     const WindowHandle window = topLevelOfSurface(surface);
-    if (window == gKeyboard.focus)
-        return;
-    if (gKeyboard.focus != 0)
-        core::nativeFocusChanged(gKeyboard.focus, false);
     gKeyboard.focus = window;
-    if (window != 0)
-        core::nativeFocusChanged(window, true);
 }
 
 void keyboardLeave(void*, wl_keyboard*, std::uint32_t, wl_surface* surface)
@@ -225,7 +237,6 @@ void keyboardLeave(void*, wl_keyboard*, std::uint32_t, wl_surface* surface)
     if (gKeyboard.focus == 0 || (window != 0 && window != gKeyboard.focus))
         return;
     stopRepeat();
-    core::nativeFocusChanged(gKeyboard.focus, false);
     gKeyboard.focus = 0;
 }
 
@@ -277,8 +288,9 @@ void releaseKeyboard(DisplayState& s)
     freeKeymap();
 }
 
-// Reads what the compositor sent, without blocking, and dispatches it.
-void dispatchWaiting(DisplayState& s)
+}  // namespace
+
+void dispatchEvents(DisplayState& s, int timeoutMs)
 {
     while (wl_display_prepare_read(s.display) != 0) {
         if (wl_display_dispatch_pending(s.display) < 0)
@@ -289,7 +301,7 @@ void dispatchWaiting(DisplayState& s)
         checkConnection(s.display);
     }
     pollfd descriptor{wl_display_get_fd(s.display), POLLIN, 0};
-    if (poll(&descriptor, 1, 0) > 0) {
+    if (poll(&descriptor, 1, timeoutMs) > 0) {
         if (wl_display_read_events(s.display) < 0)
             checkConnection(s.display);
     } else {
@@ -297,9 +309,9 @@ void dispatchWaiting(DisplayState& s)
     }
     if (wl_display_dispatch_pending(s.display) < 0)
         checkConnection(s.display);
+    applyArrivedKeymap();
+    tellFocus();
 }
-
-}  // namespace
 
 void releasePointerDevice(wl_pointer* pointer)
 {
@@ -340,12 +352,15 @@ void releaseSeatDevices(DisplayState& s)
     releasePointer(s);
     releaseKeyboard(s);
     gKeyboard.focus = 0;
+    gKeyboard.toldFocus = 0;
 }
 
 void forgetInputSurface(const Surface& surface)
 {
     if (gPointer.window == surface.handle)
         gPointer.window = 0;
+    if (gKeyboard.toldFocus == surface.handle)
+        gKeyboard.toldFocus = 0;
     if (gKeyboard.focus == surface.handle) {
         gKeyboard.focus = 0;
         stopRepeat();
@@ -382,7 +397,7 @@ void pumpEvents()
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
         return;
-    dispatchWaiting(*s);
+    dispatchEvents(*s, 0);
     fireKeyRepeats();
 }
 
