@@ -199,8 +199,16 @@ TEST_F(ProgramRefusalWaylandTest, TheNullPlatformSaysNothingWillBeShown)
 {
     ts::ProcessOptions options;
     options.environment["LUMORA_PLATFORM"] = "null";
-    // It runs for ever, showing nothing: ended once it has had ample time to start.
-    const ts::ProcessResult result = ts::runProcess(LUMORA_DEMO_PATH, options, 3s);
+    ts::ChildProcess demo;
+    ASSERT_TRUE(demo.start(LUMORA_DEMO_PATH, options)) << demo.error();
+    // It runs for ever, showing nothing: its line is all there is to wait for.
+    const bool said =
+        ts::waitUntil([&] { return !demo.running() || demo.errorsSoFar().find('\n') != std::string::npos; });
+    const bool stillRunning = demo.running();
+    demo.kill(SIGTERM);
+    const ts::ProcessResult result = demo.wait();
+    ASSERT_TRUE(said) << "no line on stderr: " << result.err;
+    EXPECT_TRUE(stillRunning) << "it ended: " << result.err;
     EXPECT_NE(result.err.find("lumora: LUMORA_PLATFORM=null"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("nothing will be shown"), std::string::npos) << result.err;
     EXPECT_EQ(lineCount(result.err), 1) << result.err;
