@@ -69,19 +69,18 @@ struct Backend {
     bool (*setCursorPos)(std::int32_t x, std::int32_t y);
     WindowHandle (*foregroundWindow)();
 
-    // Cursors: a shared system cursor (0 for an unknown id), the cursor size
-    // of the desktop (0 when it sets none), a cursor file read into a picture
-    // of the desktop's size or the nearest (its native cursor set when it has
-    // one), an icon file read into one picture per size it holds (the core
-    // chooses among them), the native cursor of a picture made from pixels,
-    // and freeing one. Files are read only when they are regular files.
-    NativeCursor (*systemCursor)(int id);
+    // Cursors: the core reads cursor and icon files and the cursor theme; a backend makes the
+    // native cursor of a cursor's frames (premultiplied once, by the core) and frees one. The
+    // built-in cursor of a system cursor id stands in when the theme gives none (optional: none,
+    // or 0, means the core's own arrow). cursorSize is the desktop's cursor size, 0 when it sets
+    // none.
+    NativeCursor (*builtInCursor)(int id) = nullptr;
     int (*cursorSize)();
-    // Optional: none means no cursor file can be read.
-    bool (*loadCursorFile)(const char* path, CursorImage* out) = nullptr;
-    bool (*loadIconFile)(const char* path, std::vector<CursorImage::Picture>* sizes);
-    NativeCursor (*cursorFromPicture)(const CursorImage& picture);
+    NativeCursor (*cursorFromFrames)(const std::vector<NativeCursorFrame>& frames);
     void (*freeCursor)(NativeCursor cursor);
+    // Optional: the pictures a backend holds for an icon file's path in place of the file (the
+    // null backend's, declared by tests); none, or false, means the core reads the file.
+    bool (*declaredIconFile)(const char* path, std::vector<CursorImage::Picture>* sizes) = nullptr;
 
     // The status bar control's height and drawing.
     int (*statusBarHeight)();

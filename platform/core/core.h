@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/image/cursor_frame.h"
 #include "platform/message_queue.h"
 #include "platform/messages.h"
 #include "platform/types.h"
@@ -121,8 +122,23 @@ struct CursorImage {
         std::vector<std::uint32_t> argb;
     };
     std::vector<Picture> moreSizes;
+    // Every frame of an animated cursor, the first being the picture above; empty for a still one.
+    std::vector<CursorFrame> animation;
+};
+// One frame of a cursor as backends make native cursors of it: 0xAARRGGBB with the alpha
+// premultiplied, as X cursors and wl_shm buffers take them, rows top first, shown for
+// delayMilliseconds (0 for a cursor that does not move).
+struct NativeCursorFrame {
+    int width = 0;
+    int height = 0;
+    int hotX = 0;
+    int hotY = 0;
+    std::uint32_t delayMilliseconds = 0;
+    std::vector<std::uint32_t> premultiplied;
 };
 CursorImage* findCursor(CursorHandle cursor);
+// Takes a picture into the table under a new handle.
+CursorHandle addImage(CursorImage image);
 // One picture a window's icon offers the window manager, pixels as in CursorImage.
 struct IconPictureView {
     int width = 0;

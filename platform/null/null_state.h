@@ -84,10 +84,10 @@ bool movePointer(std::int32_t x, std::int32_t y);
 WindowHandle foregroundWindow();
 
 // Cursors and icon files (cursors.cpp).
-core::NativeCursor systemCursor(int id);
+core::NativeCursor builtInCursor(int id);
 int cursorSize();
-bool loadIconFile(const char* path, std::vector<core::CursorImage::Picture>* sizes);
-core::NativeCursor cursorFromPicture(const core::CursorImage& picture);
+bool declaredIconFile(const char* path, std::vector<core::CursorImage::Picture>* sizes);
+core::NativeCursor cursorFromFrames(const std::vector<core::NativeCursorFrame>& frames);
 void freeCursor(core::NativeCursor cursor);
 
 // GL (gl.cpp): one pixel format; contexts and swaps are counted.

@@ -89,6 +89,7 @@ void pointerEnter(void*, wl_pointer*, std::uint32_t serial, wl_surface* surface,
 void pointerLeave(void*, wl_pointer*, std::uint32_t, wl_surface*)
 {
     gPointer.window = 0;
+    stopCursorAnimation();
 }
 
 void pointerMotion(void*, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y)
@@ -384,6 +385,7 @@ void pumpEvents()
         return;
     dispatchWaiting(*s);
     fireKeyRepeats();
+    advanceCursorAnimation();
 }
 
 bool waitForEvents()
@@ -397,7 +399,9 @@ bool waitForEvents()
     }
     wl_display_flush(s->display);
     pollfd descriptor{wl_display_get_fd(s->display), POLLIN, 0};
-    const int ready = poll(&descriptor, 1, nextRepeatDelay());
+    const int repeat = nextRepeatDelay();
+    const int frame = nextCursorFrameDelay();
+    const int ready = poll(&descriptor, 1, repeat < 0 || (frame >= 0 && frame < repeat) ? frame : repeat);
     if (ready > 0) {
         if (wl_display_read_events(s->display) < 0)
             checkConnection(s->display);

@@ -165,8 +165,14 @@ void destroyShmBuffer(ShmBuffer& buffer);
 // The window's origin in our screen coordinates.
 Point screenOrigin(const WindowEntry& window);
 
-// The pointer's cursor for a window (its class cursor, the arrow for none).
+// The pointer's cursor for a window (its class cursor, the arrow for none), shown from its
+// first frame; an animation goes on while the event loop calls advanceCursorAnimation, until
+// the pointer leaves (stopCursorAnimation). nextCursorFrameDelay: milliseconds until the next
+// frame is due, -1 for none.
 void applyCursor(DisplayState& state, std::uint32_t serial, const WindowEntry* window);
+void stopCursorAnimation();
+int nextCursorFrameDelay();
+void advanceCursorAnimation();
 
 void freeEgl(DisplayState& state);
 // The EGL surface of a window drawn with GL follows its size.
@@ -202,10 +208,8 @@ bool cursorPos(Point* point);
 bool warpPointer(std::int32_t x, std::int32_t y);
 WindowHandle foregroundWindow();
 
-core::NativeCursor systemCursor(int id);
 int cursorSize();
-bool loadIconFile(const char* path, std::vector<CursorImage::Picture>* sizes);
-core::NativeCursor cursorFromPicture(const CursorImage& picture);
+core::NativeCursor cursorFromFrames(const std::vector<core::NativeCursorFrame>& frames);
 void freeCursor(core::NativeCursor cursor);
 
 int statusBarHeight();

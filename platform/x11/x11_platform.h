@@ -169,11 +169,9 @@ bool setShape(const WindowEntry& window, const Rect* rects, std::size_t count);
 bool putWindowImage(const WindowEntry& window, std::int32_t x, std::int32_t y, std::int32_t width,
                     std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch);
 
-core::NativeCursor systemCursor(int id);
+core::NativeCursor builtInCursor(int id);
 int cursorSize();
-bool loadCursorFile(const char* path, CursorImage* out);
-bool loadIconFile(const char* path, std::vector<CursorImage::Picture>* sizes);
-core::NativeCursor cursorFromPicture(const CursorImage& picture);
+core::NativeCursor cursorFromFrames(const std::vector<core::NativeCursorFrame>& frames);
 void freeCursor(core::NativeCursor cursor);
 
 int statusBarHeight();
@@ -183,9 +181,6 @@ void drawStatusBar(const WindowEntry& window, const std::vector<std::int32_t>& e
 int chooseFbConfig(const PixelFormatDescriptor& request);
 int describeFbConfig(int format, PixelFormatDescriptor* out);
 bool fbConfigDrawsOnWindows(int format);
-// Sets the allocator so that the GL driver's per-frame blocks are reused (glibc only); once
-// before the first context, every later call does nothing.
-void keepDriverBlocks();
 core::NativeContext createGlxContext(const WindowEntry& window);
 bool bindGlxContext(const WindowEntry* window, core::NativeContext context);
 void destroyGlxContext(core::NativeContext context);

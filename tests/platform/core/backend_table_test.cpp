@@ -3,6 +3,8 @@
 // crashing at the first call that needs it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/core/backend.h"
 #include "platform/cursor.h"
 #include "platform/display.h"
@@ -16,10 +18,14 @@ TEST(BackendTableTest, OptionalSlotsMayStayEmpty)
 {
     static Backend sparse = platform::core::nullBackend();
     sparse.windowManagerRunning = nullptr;
-    sparse.loadCursorFile = nullptr;
+    sparse.builtInCursor = nullptr;
+    sparse.declaredIconFile = nullptr;
     platform::core::useBackend(sparse);
+    setenv("XCURSOR_PATH", "/nonexistent", 1);
     EXPECT_FALSE(platform::windowManagerRunning());
-    EXPECT_EQ(platform::loadCursorFromFile("any.cur"), 0u);
+    EXPECT_EQ(platform::loadIconFromFile("absent.ico"), 0u);
+    EXPECT_NE(platform::loadSystemCursor(platform::IDC_WAIT), 0u) << "a drawn arrow without a theme";
+    unsetenv("XCURSOR_PATH");
     platform::null::install();
 }
 
