@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/cursor.h"
+#include "platform/x11/error_trap.h"
 #include "platform/x11/x11_platform.h"
 
 namespace platform::x11 {
@@ -86,10 +87,25 @@ void freeCursor(core::NativeCursor cursor)
 core::NativeCursor builtInCursor(int id)
 {
     DisplayState* s = openedDisplayState();
-    for (const BuiltInCursor& kind : kBuiltInCursors)
-        if (kind.id == id && s != nullptr)
-            return static_cast<core::NativeCursor>(XCreateFontCursor(s->display, kind.shape));
-    return 0;
+    const BuiltInCursor* kind = nullptr;
+    for (const BuiltInCursor& candidate : kBuiltInCursors)
+        if (candidate.id == id)
+            kind = &candidate;
+    if (s == nullptr || kind == nullptr)
+        return 0;
+    // The glyphs of the cursor font, loaded twice, rather than XCreateFontCursor: libXcursor
+    // turns a glyph cursor whose picture and mask come from one font into the theme's cursor
+    // through its unbounded loader, the very one the core's reader stands in for.
+    ErrorTrap trap;
+    const Font picture = XLoadFont(s->display, "cursor");
+    const Font mask = XLoadFont(s->display, "cursor");
+    XColor black{}, white{};
+    white.red = white.green = white.blue = 0xFFFF;
+    const ::Cursor cursor =
+        XCreateGlyphCursor(s->display, picture, mask, kind->shape, kind->shape + 1, &black, &white);
+    XUnloadFont(s->display, picture);
+    XUnloadFont(s->display, mask);
+    return trap.failed() ? 0 : static_cast<core::NativeCursor>(cursor);
 }
 
 int cursorSize()
