@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/core.h"
+#include "platform/core/pixel_format_cost.h"
 #include "platform/gl_context.h"
 #include "platform/types.h"
 #include "platform/window.h"
@@ -87,15 +88,15 @@ struct Backend {
     void (*drawStatusBar)(const WindowEntry& window, const std::vector<std::int32_t>& edges,
                           const std::vector<std::string>& texts);
 
-    // Pixel formats and GL contexts (see platform/gl_context.h): formats are
-    // numbered from 1; describePixelFormat answers their count. The core keeps
-    // the contexts' table and which one is current where; the backend makes a
-    // native context for the window's format (0 when it cannot), binds one
-    // (window null with context 0 releases the current one), frees one, and
-    // swaps a window's buffers (current: a context is current on it).
-    int (*choosePixelFormat)(const PixelFormatDescriptor& request);
-    int (*describePixelFormat)(int format, PixelFormatDescriptor* out);
-    bool (*pixelFormatDrawsOnWindows)(int format);
+    // Pixel formats and GL contexts (see platform/gl_context.h): every format the driver
+    // offers, numbered from 1 in the list's order, the same list while the connection lasts
+    // (the core chooses among them); and why none can draw on a window ("" keeps the reason
+    // already noted). The core keeps the contexts' table and which one is current where; the
+    // backend makes a native context for the window's format (0 when it cannot), binds one
+    // (window null with context 0 releases the current one), frees one, and swaps a window's
+    // buffers (current: a context is current on it).
+    const std::vector<OfferedPixelFormat>& (*pixelFormats)();
+    std::string (*noPixelFormatReason)();
     NativeContext (*createContext)(const WindowEntry& window);
     bool (*makeCurrent)(const WindowEntry* window, NativeContext context);
     void (*deleteContext)(NativeContext context);

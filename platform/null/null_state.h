@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/core.h"
+#include "platform/core/pixel_format_cost.h"
 #include "platform/gl_context.h"
 #include "platform/null/null_backend.h"
 
@@ -91,9 +92,8 @@ core::NativeCursor cursorFromFrames(const std::vector<core::NativeCursorFrame>& 
 void freeCursor(core::NativeCursor cursor);
 
 // GL (gl.cpp): one pixel format; contexts and swaps are counted.
-int chooseTheFormat(const PixelFormatDescriptor& request);
-int describeTheFormat(int format, PixelFormatDescriptor* out);
-bool pixelFormatDrawsOnWindows(int format);
+const std::vector<core::OfferedPixelFormat>& theFormats();
+std::string noFormatReason();
 core::NativeContext createTheContext(const WindowEntry& window);
 bool bindContext(const WindowEntry* window, core::NativeContext context);
 void deleteTheContext(core::NativeContext context);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/core.h"
+#include "platform/core/pixel_format_cost.h"
 #include "platform/gl_context.h"
 #include "platform/types.h"
 #include "platform/window.h"
@@ -216,9 +217,8 @@ int statusBarHeight();
 void drawStatusBar(const WindowEntry& window, const std::vector<std::int32_t>& edges,
                    const std::vector<std::string>& texts);
 
-int chooseEglConfig(const PixelFormatDescriptor& request);
-int describeEglConfig(int format, PixelFormatDescriptor* out);
-bool eglConfigDrawsOnWindows(int format);
+const std::vector<core::OfferedPixelFormat>& eglConfigFormats();
+std::string noEglConfigReason();
 core::NativeContext createEglContext(const WindowEntry& window);
 bool bindEglContext(const WindowEntry* window, core::NativeContext context);
 void destroyEglContext(core::NativeContext context);

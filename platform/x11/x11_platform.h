@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/core.h"
+#include "platform/core/pixel_format_cost.h"
 #include "platform/gl_context.h"
 #include "platform/types.h"
 #include "platform/window.h"
@@ -178,9 +179,8 @@ int statusBarHeight();
 void drawStatusBar(const WindowEntry& window, const std::vector<std::int32_t>& edges,
                    const std::vector<std::string>& texts);
 
-int chooseFbConfig(const PixelFormatDescriptor& request);
-int describeFbConfig(int format, PixelFormatDescriptor* out);
-bool fbConfigDrawsOnWindows(int format);
+const std::vector<core::OfferedPixelFormat>& fbConfigFormats();
+std::string noFbConfigReason();
 core::NativeContext createGlxContext(const WindowEntry& window);
 bool bindGlxContext(const WindowEntry* window, core::NativeContext context);
 void destroyGlxContext(core::NativeContext context);
