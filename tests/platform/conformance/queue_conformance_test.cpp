@@ -6,6 +6,8 @@
 // CMake file as a named exception.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -339,11 +341,15 @@ TEST_F(QueueRulesTest, WithoutACaptureAHeldButtonDoesNotTieThePointerToAWindow)
     messageLog().clear();
     ASSERT_TRUE(platform_test::pumpUntil([&] { return !logged(WM_RBUTTONUP).empty(); }));
     EXPECT_EQ(logged(WM_RBUTTONDOWN, window_).size(), 1u);
+    // The move with the button down reaches the child; a compositor may add one without it
+    // after the release, as the pointer enters the child's own surface.
     const auto moves = logged(WM_MOUSEMOVE, inner);
-    ASSERT_FALSE(moves.empty());
-    EXPECT_EQ(lowWord(moves.back().lParam), 10u);
-    EXPECT_EQ(highWord(moves.back().lParam), 20u);
-    EXPECT_NE(moves.back().wParam & MK_RBUTTON, 0);
+    const auto held = std::find_if(moves.begin(), moves.end(), [](const platform_test::LoggedMessage& m) {
+        return (m.wParam & MK_RBUTTON) != 0;
+    });
+    ASSERT_NE(held, moves.end());
+    EXPECT_EQ(lowWord(held->lParam), 10u);
+    EXPECT_EQ(highWord(held->lParam), 20u);
     EXPECT_EQ(logged(WM_RBUTTONUP, inner).size(), 1u);
     EXPECT_TRUE(logged(WM_RBUTTONUP, window_).empty());
 }

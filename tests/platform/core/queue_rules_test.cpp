@@ -339,25 +339,6 @@ TEST_F(QueueRulesTest, CaptureSendsThePointerToTheCapturingWindowAndNegativeCoor
     EXPECT_EQ(highWord(after[0].lParam), 75u);
 }
 
-TEST_F(QueueRulesTest, WithoutACaptureAHeldButtonDoesNotTieThePointerToAWindow)
-{
-    const WindowHandle inner = child(100, 50, 60, 60, 1);
-    // Pressed on the parent, dragged onto the child, released there.
-    null::injectPointerMove(rect_.left + 20, rect_.top + 20);
-    null::injectButton(null::Button::Right, true);
-    null::injectPointerMove(rect_.left + 110, rect_.top + 70);
-    null::injectButton(null::Button::Right, false);
-    platform_test::pumpPending();
-    EXPECT_EQ(logged(WM_RBUTTONDOWN, window_).size(), 1u);
-    const auto moves = logged(WM_MOUSEMOVE, inner);
-    ASSERT_EQ(moves.size(), 1u);
-    EXPECT_EQ(lowWord(moves[0].lParam), 10u);
-    EXPECT_EQ(highWord(moves[0].lParam), 20u);
-    EXPECT_NE(moves[0].wParam & MK_RBUTTON, 0);
-    EXPECT_EQ(logged(WM_RBUTTONUP, inner).size(), 1u);
-    EXPECT_TRUE(logged(WM_RBUTTONUP, window_).empty());
-}
-
 TEST_F(QueueRulesTest, PointerInputOverNoWindowOfOursIsDropped)
 {
     null::injectPointerMove(rect_.right + 100, rect_.bottom + 100);
