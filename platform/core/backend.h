@@ -18,6 +18,7 @@
 #include "platform/core/core.h"
 #include "platform/core/pixel_format_cost.h"
 #include "platform/gl_context.h"
+#include "platform/image/picture.h"
 #include "platform/types.h"
 #include "platform/window.h"
 
@@ -83,10 +84,9 @@ struct Backend {
     // null backend's, declared by tests); none, or false, means the core reads the file.
     bool (*declaredIconFile)(const char* path, std::vector<CursorImage::Picture>* sizes) = nullptr;
 
-    // The status bar control's height and drawing.
-    int (*statusBarHeight)();
-    void (*drawStatusBar)(const WindowEntry& window, const std::vector<std::int32_t>& edges,
-                          const std::vector<std::string>& texts);
+    // Optional: shows the status bar control's picture (core/status_bar_picture.h) in its
+    // window; none means putPixels shows it.
+    void (*showStatusBar)(const WindowEntry& window, const Picture& picture) = nullptr;
 
     // Pixel formats and GL contexts (see platform/gl_context.h): every format the driver
     // offers, numbered from 1 in the list's order, the same list while the connection lasts
@@ -102,10 +102,10 @@ struct Backend {
     void (*deleteContext)(NativeContext context);
     bool (*swapBuffers)(const WindowEntry& window, bool current);
 
-    // Optional: the modal message box of platform/message_box.h, on a
-    // connection of its own; none means the X11 box shows it (the null
-    // backend's case: it needs no window of the program).
-    int (*messageBox)(const char* text, const char* caption, unsigned type) = nullptr;
+    // The modal message box of platform/message_box.h, on a connection of its
+    // own: it needs no window of the program. It looks as
+    // core/message_box_picture.h paints it and answers as the model says.
+    int (*messageBox)(const char* text, const char* caption, unsigned type);
 };
 
 // The backend of this process, chosen on first use unless useBackend chose one

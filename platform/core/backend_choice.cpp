@@ -40,14 +40,13 @@ void checkFilled(const Backend& table)
         {"cursorSize", table.cursorSize != nullptr},
         {"cursorFromFrames", table.cursorFromFrames != nullptr},
         {"freeCursor", table.freeCursor != nullptr},
-        {"statusBarHeight", table.statusBarHeight != nullptr},
-        {"drawStatusBar", table.drawStatusBar != nullptr},
         {"pixelFormats", table.pixelFormats != nullptr},
         {"noPixelFormatReason", table.noPixelFormatReason != nullptr},
         {"createContext", table.createContext != nullptr},
         {"makeCurrent", table.makeCurrent != nullptr},
         {"deleteContext", table.deleteContext != nullptr},
         {"swapBuffers", table.swapBuffers != nullptr},
+        {"messageBox", table.messageBox != nullptr},
     };
     for (const auto& [slot, filled] : required) {
         if (!filled) {

@@ -60,14 +60,14 @@ const Backend& nullBackend()
         .cursorFromFrames = null::cursorFromFrames,
         .freeCursor = null::freeCursor,
         .declaredIconFile = null::declaredIconFile,
-        .statusBarHeight = null::statusBarHeight,
-        .drawStatusBar = null::drawStatusBar,
+        .showStatusBar = null::keepStatusBar,
         .pixelFormats = null::theFormats,
         .noPixelFormatReason = null::noFormatReason,
         .createContext = null::createTheContext,
         .makeCurrent = null::bindContext,
         .deleteContext = null::deleteTheContext,
         .swapBuffers = null::countSwap,
+        .messageBox = null::showMessageBox,
     };
     return table;
 }

@@ -45,6 +45,8 @@ struct State {
     core::NativeCursor nextCursor = 1;
     int cursorSize = 0;
     std::unordered_map<std::string, std::vector<IconPicture>> iconFiles;
+    std::deque<BoxInput> boxInput;
+    std::vector<ShownBox> boxes;
 };
 State& state();
 
@@ -68,9 +70,10 @@ bool screenToRecord(const WindowEntry& window, Point* point);
 bool shapeRecord(const WindowEntry& window, const Rect* rects, std::size_t count);
 bool countPixelPut(const WindowEntry& window, std::int32_t x, std::int32_t y, std::int32_t width,
                    std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch);
-int statusBarHeight();
-void drawStatusBar(const WindowEntry& window, const std::vector<std::int32_t>& edges,
-                   const std::vector<std::string>& texts);
+void keepStatusBar(const WindowEntry& window, const Picture& picture);
+// The message box (message_box.cpp): painted, kept with every picture it showed, answered by
+// the input queued for it.
+int showMessageBox(const char* text, const char* caption, unsigned type);
 
 // Input (input_injection.cpp): injected events wait here until the queue looks.
 void post(std::function<void()> event);

@@ -35,8 +35,6 @@ const Backend& waylandBackend()
         .cursorSize = wayland::cursorSize,
         .cursorFromFrames = wayland::cursorFromFrames,
         .freeCursor = wayland::freeCursor,
-        .statusBarHeight = wayland::statusBarHeight,
-        .drawStatusBar = wayland::drawStatusBar,
         .pixelFormats = wayland::eglConfigFormats,
         .noPixelFormatReason = wayland::noEglConfigReason,
         .createContext = wayland::createEglContext,

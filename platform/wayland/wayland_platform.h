@@ -213,10 +213,6 @@ int cursorSize();
 core::NativeCursor cursorFromFrames(const std::vector<core::NativeCursorFrame>& frames);
 void freeCursor(core::NativeCursor cursor);
 
-int statusBarHeight();
-void drawStatusBar(const WindowEntry& window, const std::vector<std::int32_t>& edges,
-                   const std::vector<std::string>& texts);
-
 const std::vector<core::OfferedPixelFormat>& eglConfigFormats();
 std::string noEglConfigReason();
 core::NativeContext createEglContext(const WindowEntry& window);

@@ -35,8 +35,6 @@ const Backend& x11Backend()
         .cursorSize = x11::cursorSize,
         .cursorFromFrames = x11::cursorFromFrames,
         .freeCursor = x11::freeCursor,
-        .statusBarHeight = x11::statusBarHeight,
-        .drawStatusBar = x11::drawStatusBar,
         .pixelFormats = x11::fbConfigFormats,
         .noPixelFormatReason = x11::noFbConfigReason,
         .createContext = x11::createGlxContext,

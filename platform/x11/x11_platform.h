@@ -169,15 +169,16 @@ bool translateFromRoot(const WindowEntry& window, Point* point);
 bool setShape(const WindowEntry& window, const Rect* rects, std::size_t count);
 bool putWindowImage(const WindowEntry& window, std::int32_t x, std::int32_t y, std::int32_t width,
                     std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch);
+// The same onto any drawable, on any connection (the message box's own); on a colormap screen
+// each colour is allocated in `colormap`.
+bool putImage(Display* display, Visual* visual, Colormap colormap, int depth, Drawable target, std::int32_t x,
+              std::int32_t y, std::int32_t width, std::int32_t height, const std::uint32_t* pixels,
+              std::int32_t pitch);
 
 core::NativeCursor builtInCursor(int id);
 int cursorSize();
 core::NativeCursor cursorFromFrames(const std::vector<core::NativeCursorFrame>& frames);
 void freeCursor(core::NativeCursor cursor);
-
-int statusBarHeight();
-void drawStatusBar(const WindowEntry& window, const std::vector<std::int32_t>& edges,
-                   const std::vector<std::string>& texts);
 
 const std::vector<core::OfferedPixelFormat>& fbConfigFormats();
 std::string noFbConfigReason();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/scene_sources.h"
+#include "command_line/version.h"
 #include "grid_boundary.h"
 #include "interruption.h"
 #include "mesh_collector.h"
@@ -68,6 +69,8 @@ void warn(const char* message)
 
 int main(int argc, char** argv)
 {
+    if (command_line::answerVersion(argc, argv, "metaball-mesh"))
+        return 0;
     metaball_mesh::installInterruptionHandlers();
     std::string error;
     const auto options = metaball_mesh::parseOptions(argc, argv, error);

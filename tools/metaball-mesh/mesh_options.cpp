@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "command_line/number_parsing.h"
 #include "metaballs/LUMO_MetaBalls.h"
-#include "tools/number-parsing/number_parsing.h"
 
 namespace metaball_mesh {
 

@@ -17,6 +17,7 @@
 #include "testing_support/settled_picture.h"
 #include "testing_support/wait.h"
 #include "testing_support/wayland/wayland_testing_support.h"
+#include "tests/platform/painted_box.h"
 
 namespace ts = testing_support;
 namespace wl = testing_support::wayland;
@@ -230,6 +231,24 @@ TEST_F(MessageBoxWaylandTest, AClickCountsOnlyWhenPressAndReleaseHitTheSameButto
     ASSERT_TRUE(input_.moveTo(buttons[1].center().x, buttons[1].center().y));
     ASSERT_TRUE(input_.buttonRelease(ts::kLeftButton));
     EXPECT_EQ(box.answer(), platform::IDNO);
+}
+
+// Every window system shows the one picture the core paints: the compositor's picture of the box,
+// before any input, is the display-free backend's pixel for pixel (same fonts, scale 1).
+TEST_F(MessageBoxWaylandTest, TheBoxShownIsTheCoresPicture)
+{
+    const ts::Image painted = platform_test::paintedBox(kQuestion, kCaption, kYesNoQuestion);
+    ASSERT_FALSE(painted.empty());
+    WaylandShownBox box(kQuestion, kYesNoQuestion);
+    ASSERT_TRUE(box.appear());
+    const ts::Image shown = box.picture();
+    ASSERT_EQ(shown.width(), painted.width());
+    ASSERT_EQ(shown.height(), painted.height());
+    EXPECT_EQ(ts::differenceCount(shown, painted), 0)
+        << ts::saveArtifact(shown, "wayland-message-box-shown") << " "
+        << ts::saveArtifact(painted, "message-box-painted");
+    ASSERT_TRUE(input_.keyTap(XKB_KEY_Return));
+    EXPECT_EQ(box.answer(), platform::IDYES);
 }
 
 TEST_F(MessageBoxWaylandTest, HoverAndPressChangeTheButtonsLook)

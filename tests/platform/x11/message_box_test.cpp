@@ -22,6 +22,7 @@
 #include "platform/message_box.h"
 #include "platform/x11/window_properties.h"
 #include "testing_support/testing_support.h"
+#include "tests/platform/painted_box.h"
 #include "tests/support/temp_dir.h"
 
 namespace ts = testing_support;
@@ -392,6 +393,29 @@ TEST_F(MessageBoxTest, HoverPressAndFocusChangeTheButtonsLook)
     EXPECT_TRUE(ts::waitUntil([&] { return ts::differenceCount(normal, look()) == 0; }));
     ASSERT_TRUE(input_.keyTap(XK_Return));
     EXPECT_EQ(box.answer(), platform::IDYES);
+}
+
+// Every window system shows the one picture the core paints: the X server's picture of the box,
+// before any input, is the display-free backend's pixel for pixel (same fonts, scale 1).
+TEST_F(MessageBoxTest, TheBoxShownIsTheCoresPicture)
+{
+    ASSERT_TRUE(input_.moveTo(0, 0));
+    for (const unsigned type : {kYesNoQuestion, static_cast<unsigned>(platform::MB_OK)}) {
+        SCOPED_TRACE(type);
+        const ts::Image painted = platform_test::paintedBox(kQuestion, kQuestionCaption, type);
+        ASSERT_FALSE(painted.empty());
+        ShownBox box(display(), kQuestion, kQuestionCaption, type);
+        box.expectButtons(type == platform::MB_OK ? 1 : 2);
+        ASSERT_TRUE(box.appear());
+        const ts::Image shown = box.picture();
+        ASSERT_EQ(shown.width(), painted.width());
+        ASSERT_EQ(shown.height(), painted.height());
+        EXPECT_EQ(ts::differenceCount(shown, painted), 0)
+            << ts::saveArtifact(shown, "message_box_shown") << " "
+            << ts::saveArtifact(painted, "message_box_painted");
+        ASSERT_TRUE(input_.keyTap(XK_Return));
+        EXPECT_EQ(box.answer(), type == platform::MB_OK ? platform::IDOK : platform::IDYES);
+    }
 }
 
 TEST_F(MessageBoxTest, ShowsCaptionTextAndQuestionIconAsAFixedDialogAtTheCentre)
@@ -781,8 +805,9 @@ std::string damagedFontConfiguration(const bitmap_tests::TempDir& dir, const Fon
 }
 
 // A damaged font that still opens (random glyph data, impossible contour counts, a broken index
-// of glyphs, 16 units to the em) writes the box as the core X font does, where fontconfig has no
-// font at all: readable, and no wider than that. An undamaged copy of the font is used.
+// of glyphs, 16 units to the em, no or absurd horizontal metrics) writes the box as the core X font does,
+// where fontconfig has no font at all: readable, and no wider than that. An undamaged copy of the font is
+// used.
 TEST_F(MessageBoxTest, ADamagedFontGivesWayToTheCoreFont)
 {
     const auto reference = [&](const std::map<std::string, std::string>& environment) {
@@ -823,6 +848,12 @@ TEST_F(MessageBoxTest, ADamagedFontGivesWayToTheCoreFont)
              std::fill_n(f.bytes().begin() + std::ptrdiff_t(loca), length, 0);
          }},
         {"units-per-em-16", [](TrueTypeFile& f) { f.put16(f.table("head").first + 18, 16); }},
+        {"no-horizontal-metrics", [](TrueTypeFile& f) { f.put16(f.table("hhea").first + 34, 0); }},
+        {"horizontal-metrics-all-ff",
+         [](TrueTypeFile& f) {
+             const auto [hmtx, length] = f.table("hmtx");
+             std::fill_n(f.bytes().begin() + std::ptrdiff_t(hmtx), length, 0xFF);
+         }},
     };
     bitmap_tests::TempDir dir;
     for (const FontDamage& damage : damages) {

@@ -1,8 +1,9 @@
-#include "tools/program-start/program_start.h"
+#include "command_line/program_start.h"
 
 #include <cstdio>
 #include <cstring>
 
+#include "command_line/version.h"
 #include "platform/display.h"
 
 namespace program_start {
@@ -18,8 +19,10 @@ bool isHelp(const char* argument)
 
 std::optional<int> answerArguments(int argc, const char* const* argv, const char* program, const char* help)
 {
+    if (command_line::answerVersion(argc, argv, program))
+        return kExitNormal;
     for (int i = 1; i < argc; ++i) {
-        if (isHelp(argv[i]))
+        if (isHelp(argv[i]) || std::strcmp(argv[i], "--version") == 0)
             continue;
         std::fprintf(stderr, "%s: %s '%s' (see %s --help)\n", program,
                      argv[i][0] == '-' ? "unknown option" : "unexpected argument", argv[i], program);
@@ -29,6 +32,7 @@ std::optional<int> answerArguments(int argc, const char* const* argv, const char
         return std::nullopt;
     std::fputs(help, stdout);
     std::fputs(
+        "--version prints the program's version.\n"
         "Exit codes: 0 once the window is closed (Esc or the close box); 1 when it cannot start\n"
         "(no display, no OpenGL window); 2 for an unknown option.\n",
         stdout);

@@ -1,4 +1,4 @@
-#include "tools/number-parsing/number_parsing.h"
+#include "command_line/number_parsing.h"
 
 #include <charconv>
 #include <cmath>

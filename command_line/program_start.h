@@ -1,5 +1,5 @@
-// The start of the window programs: the one option they take (--help) and the check that
-// there is a screen to open their window on.
+// The start of the window programs: the options they take (--help, --version) and the check
+// that there is a screen to open their window on.
 #pragma once
 
 #include <optional>
@@ -11,8 +11,9 @@ constexpr int kExitNormal = 0;
 constexpr int kExitCannotStart = 1;
 constexpr int kExitUsage = 2;
 
-// For a window program that takes no arguments but --help. With none: nullopt, the program
-// goes on. Only "--help" (or "-h"): `help` and the exit codes on standard output, kExitNormal. Anything else:
+// For a window program that takes no arguments but --help and --version. With none: nullopt,
+// the program goes on. Only "--version": the version on standard output, kExitNormal. Only
+// "--help" (or "-h"): `help` and the exit codes on standard output, kExitNormal. Anything else:
 // one line naming the first other argument on standard error, kExitUsage; nothing on standard output.
 std::optional<int> answerArguments(int argc, const char* const* argv, const char* program, const char* help);
 
