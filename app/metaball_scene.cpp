@@ -9,6 +9,7 @@
 #include "framework/Lumora.h"
 #include "metaballs/LUMO_Collision.h"
 #include "metaballs/culled_pass.h"
+#include "metaballs/vertex_array_receiver.h"
 #include "platform/gl_context.h"
 #include "platform/message_box.h"
 
@@ -36,19 +37,28 @@ void OpenGL_Mouse2D() {}
 
 void OpenGL_Keyboard() {}
 
-// The frame's surface through the culled pass, which sends GL exactly the literal pass's calls
-// without evaluating the points far from the surface (whose Values nothing here reads). With
-// LUMORA_LITERAL_PASS set (and not "0") it is Ball.Draw, every point evaluated, to compare.
+bool literalPassFromEnvironment()
+{
+    const char* value = std::getenv("LUMORA_LITERAL_PASS");
+    return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
+}
+
+bool literalPass = literalPassFromEnvironment();
+
+metaballs::VertexArrayReceiver surfaceArrays;
+
+// The frame's surface through the culled pass, which produces exactly the literal pass's
+// triangles without evaluating the points far from the surface (whose Values nothing here
+// reads), gathered into vertex arrays and drawn at once: the same pixels as the literal
+// pass's calls, for a fraction of the driver's work per vertex. With LUMORA_LITERAL_PASS set
+// (and not "0") it is Ball.Draw instead, every point evaluated and every call immediate, to
+// compare.
 void drawSurface(metaballs::SourceSpan sources)
 {
-    static const bool literal = [] {
-        const char* value = std::getenv("LUMORA_LITERAL_PASS");
-        return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
-    }();
-    if (literal)
+    if (literalPass)
         Ball.Draw(sources);
     else
-        metaballs::drawCulledSurface(sources, Ball.Quality);
+        metaballs::drawCulledSurface(sources, Ball.Quality, surfaceArrays);
 }
 
 void moveSource(TGLVector (*op)(const TGLVector&, const TGLVector&), TGLVector offset)
@@ -156,6 +166,11 @@ void openScene(const char* title, int width, int height, bool fullScreen)
     CreateOGLWindow(title, width, height, 32, fullScreen);
     setUpView();
     OpenGL_CreateList();
+}
+
+void useLiteralPass(bool literal)
+{
+    literalPass = literal;
 }
 
 void drawFrame()

@@ -40,6 +40,11 @@ void setUpView();
 // whole screen), then setUpView and OpenGL_CreateList.
 void openScene(const char* title, int width, int height, bool fullScreen);
 
+// Whether the surface is drawn by the literal pass (every point evaluated, every call
+// immediate) instead of the culled pass through vertex arrays; LUMORA_LITERAL_PASS chooses
+// at start.
+void useLiteralPass(bool literal);
+
 // One turn of the program's loop: clear, one waiting message, OpenGL_Draw, the buffer swap.
 void drawFrame();
 

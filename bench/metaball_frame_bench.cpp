@@ -7,6 +7,8 @@
 //   FrameFloor/<quality>  the same frame with the surface replayed from calls recorded once,
 //                         through the same immediate-mode GL calls: what the frame would cost
 //                         if evaluating and polygonizing the field were free.
+//   ArrayFloor/<quality>  the same, the recorded surface gathered into vertex arrays and drawn
+//                         at once as the scene's frame draws it: what drawing costs that way.
 //
 // Both run under the allocator settings the window's context set up (fixed thresholds, so
 // neither one's frees change the other's), and both report faults_per_frame: the process's
@@ -22,6 +24,7 @@
 #include "app/metaball_scene.h"
 #include "framework/Lumora.h"
 #include "metaballs/call_recorder.h"
+#include "metaballs/vertex_array_receiver.h"
 #include "platform/display.h"
 #include "platform/gl_context.h"
 
@@ -57,9 +60,41 @@ void replay(const std::vector<metaballs::RecordedCall>& calls)
     }
 }
 
+// The recorded calls through the vertex arrays the scene's frame draws with.
+void replayIntoArrays(const std::vector<metaballs::RecordedCall>& calls)
+{
+    static metaballs::VertexArrayReceiver arrays;
+    using metaballs::GlCall;
+    for (const metaballs::RecordedCall& c : calls) {
+        switch (c.call) {
+            case GlCall::Begin:
+                arrays.begin(static_cast<unsigned>(c.args[0]));
+                break;
+            case GlCall::End:
+                arrays.end();
+                break;
+            case GlCall::Normal3f:
+                for (int i = 0; i < 3; ++i) FNormal[i] = c.args[i];
+                arrays.setNormal();
+                break;
+            case GlCall::Color3f:
+                arrays.color3f(c.args[0], c.args[1], c.args[2]);
+                break;
+            case GlCall::TexCoord2fv:
+                arrays.texCoord2fv(c.args);
+                break;
+            case GlCall::Vertex3fv:
+                arrays.vertex3fv(c.args);
+                break;
+        }
+    }
+}
+
+using Replay = void (*)(const std::vector<metaballs::RecordedCall>&);
+
 // The scene's frame with the surface pass replaced by a replay; the rest is OpenGL_Draw's
 // own sequence.
-void floorFrame(const std::vector<metaballs::RecordedCall>& surface)
+void floorFrame(const std::vector<metaballs::RecordedCall>& surface, Replay replaySurface)
 {
     glClear(GL_COLOR_BUFFER_BIT);
     SetGLMsg();
@@ -72,7 +107,7 @@ void floorFrame(const std::vector<metaballs::RecordedCall>& surface)
     SetGLMouseMove(GL_M0, 2);
     PutGLPointLight(GL_LIGHT0, 0, 0, 10, 0, 0.1f);
     glDisable(GL_LIGHTING);
-    replay(surface);
+    replaySurface(surface);
     platform::swapBuffers(dcWindow);
 }
 
@@ -101,17 +136,27 @@ void Frame(benchmark::State& state)
     reportFrames(state, faults);
 }
 
-void FrameFloor(benchmark::State& state)
+void runFloor(benchmark::State& state, Replay replaySurface)
 {
     Ball.InitMetaBall(static_cast<int>(state.range(0)));
     metaballs::CallRecorder recorder;
     SmoothColorOn();
     Ball.Draw({Balls[0], Balls[1], Balls[2], Balls[3]}, recorder);
     SmoothColorOff();
-    floorFrame(recorder.calls());
+    floorFrame(recorder.calls(), replaySurface);
     const long faults = pageFaults();
-    for (auto _ : state) floorFrame(recorder.calls());
+    for (auto _ : state) floorFrame(recorder.calls(), replaySurface);
     reportFrames(state, faults);
+}
+
+void FrameFloor(benchmark::State& state)
+{
+    runFloor(state, replay);
+}
+
+void ArrayFloor(benchmark::State& state)
+{
+    runFloor(state, replayIntoArrays);
 }
 
 void registerBenchmarks()
@@ -123,6 +168,10 @@ void registerBenchmarks()
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("FrameFloor", FrameFloor)
+            ->Arg(quality)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("ArrayFloor", ArrayFloor)
             ->Arg(quality)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);

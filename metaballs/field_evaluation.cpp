@@ -178,31 +178,25 @@ LUMORA_FUNCTION_CLONES("avx2", "default") void evaluateSeparatedSlab(int X, int 
 
 namespace {
 
-// The first and the last block holding points of plane (or row) I: a point on a block
-// boundary belongs to the blocks on both sides.
-inline int firstBlockOf(int I)
+// The first and the last sub-block holding points of plane (or row) I: a point on a
+// sub-block boundary belongs to the sub-blocks on both sides.
+inline int firstSubBlockOf(int I)
 {
-    return I > 0 && I % kBlockCells == 0 ? I / kBlockCells - 1 : I / kBlockCells;
+    return I > 0 && I % kSubBlockCells == 0 ? I / kSubBlockCells - 1 : I / kSubBlockCells;
 }
 
-inline int lastBlockOf(int I, int blocks)
+inline int lastSubBlockOf(int I, int subBlocks)
 {
-    return std::min(I / kBlockCells, blocks - 1);
+    return std::min(I / kSubBlockCells, subBlocks - 1);
 }
 
-// Points 0..127 of a row, bit Z of word Z / 64.
-struct RowMask {
-    std::uint64_t word[2];
-};
-
-inline void addPoints(RowMask& mask, int first, int last)
+// The part of bits << start (bits four bits wide, start < 128) that falls in word w.
+inline std::uint64_t shiftedInto(int w, int start, std::uint64_t bits)
 {
-    for (int w = 0; w < 2; ++w) {
-        const int low = std::max(first - 64 * w, 0);
-        const int high = std::min(last - 64 * w, 63);
-        if (low <= high)
-            mask.word[w] |= (~std::uint64_t{0} >> (63 - high)) & (~std::uint64_t{0} << low);
-    }
+    const int shift = start - 64 * w;
+    if (shift >= 64 || shift <= -kGroup)
+        return 0;
+    return shift >= 0 ? bits << shift : bits >> -shift;
 }
 
 // Stores the sums of the group of points start..start+3 of the row (those up to Quality) as
@@ -211,9 +205,9 @@ inline int storeGroup(TGridPoint* row, int start, int Quality, const float* sums
 {
     const int stored = std::min(kGroup, Quality + 1 - start);
     for (int k = 0; k < stored; ++k) row[start + k].Value = sums[k];
-    const int shift = start & 63;
-    outside[start >> 6] = (outside[start >> 6] & ~(std::uint64_t{0xF} << shift)) |
-                          static_cast<std::uint64_t>(groupOutsideMask(sums)) << shift;
+    const std::uint64_t sides = groupOutsideMask(sums);
+    for (int w = 0; w < 2; ++w)
+        outside[w] = (outside[w] & ~shiftedInto(w, start, 0xF)) | shiftedInto(w, start, sides);
     return stored;
 }
 
@@ -221,21 +215,17 @@ inline int storeGroup(TGridPoint* row, int start, int Quality, const float* sums
 
 LUMORA_FUNCTION_CLONES("avx2", "default") int evaluateCulledSlab(int X, int Quality, int sources)
 {
-    const int blocks = (Quality + kBlockCells - 1) / kBlockCells;
-    // Per row of blocks of this plane: the points of crossable blocks, and of inside ones (a
-    // point in both an inside and an outside block cannot be).
-    RowMask exact[kMaxBlocks] = {}, inside[kMaxBlocks] = {};
-    for (int by = 0; by < blocks; ++by) {
-        for (int bz = 0; bz < blocks; ++bz) {
-            BlockSide side = BlockSide::Outside;
-            for (int bx = firstBlockOf(X); bx <= lastBlockOf(X, blocks); ++bx)
-                side = std::max(side, blockSides[bx][by][bz]);
-            const int first = bz * kBlockCells;
-            const int last = std::min(first + kBlockCells, Quality);
-            if (side == BlockSide::Crossable)
-                addPoints(exact[by], first, last);
-            else if (side == BlockSide::Inside)
-                addPoints(inside[by], first, last);
+    const int subBlocks = (Quality + kSubBlockCells - 1) / kSubBlockCells;
+    // Per row of sub-blocks of this plane: the points of crossable sub-blocks, and of inside
+    // ones (a point in both an inside and an outside sub-block cannot be).
+    SubBlockRow rows[kMaxSubBlocks];
+    const int sx0 = firstSubBlockOf(X), sx1 = lastSubBlockOf(X, subBlocks);
+    for (int sy = 0; sy < subBlocks; ++sy) {
+        for (int w = 0; w < 2; ++w) {
+            rows[sy].crossable.word[w] =
+                subBlockRows[sx0][sy].crossable.word[w] | subBlockRows[sx1][sy].crossable.word[w];
+            rows[sy].inside.word[w] =
+                subBlockRows[sx0][sy].inside.word[w] | subBlockRows[sx1][sy].inside.word[w];
         }
     }
 
@@ -243,35 +233,35 @@ LUMORA_FUNCTION_CLONES("avx2", "default") int evaluateCulledSlab(int X, int Qual
     RowSides sides{};
     int evaluated = 0;
     for (int Y = 0; Y <= Quality; ++Y) {
-        const int by0 = firstBlockOf(Y), by1 = lastBlockOf(Y, blocks);
+        const int sy0 = firstSubBlockOf(Y), sy1 = lastSubBlockOf(Y, subBlocks);
         std::uint64_t outside[2];
-        std::uint64_t groups[2];
+        std::uint64_t pending[2];
         for (int w = 0; w < 2; ++w) {
-            outside[w] = ~(inside[by0].word[w] | inside[by1].word[w]);
-            const std::uint64_t e = exact[by0].word[w] | exact[by1].word[w];
-            // Bit 4g set when group g (points 4g..4g+3) holds a point to evaluate.
-            groups[w] = (e | e >> 1 | e >> 2 | e >> 3) & 0x1111111111111111u;
+            outside[w] = ~(rows[sy0].inside.word[w] | rows[sy1].inside.word[w]);
+            pending[w] = rows[sy0].crossable.word[w] | rows[sy1].crossable.word[w];
         }
-        if ((groups[0] | groups[1]) != 0) {
+        if ((pending[0] | pending[1]) != 0) {
             double xy[kMaxSeparatedSources];
             for (int s = 0; s < sources; ++s) xy[s] = xTerms[s][X] + yTerms[s][Y];
             TGridPoint* row = MB_GRID[X][Y];
-            // Two groups at a time where there are two, for the overlap of their divisions.
+            // Each group starts at the first point still to evaluate and takes the three after
+            // it; two groups at a time where there are two, for the overlap of their divisions.
             int starts[2];
-            int pending = 0;
-            for (int w = 0; w < 2; ++w) {
-                for (std::uint64_t g = groups[w]; g != 0; g &= g - 1) {
-                    starts[pending++] = 64 * w + __builtin_ctzll(g);
-                    if (pending == 2) {
-                        alignas(16) float sums[2 * kGroup];
-                        sumSources<2>(xy, sources, starts, sums);
-                        evaluated += storeGroup(row, starts[0], Quality, sums, outside);
-                        evaluated += storeGroup(row, starts[1], Quality, sums + kGroup, outside);
-                        pending = 0;
-                    }
+            int count = 0;
+            while ((pending[0] | pending[1]) != 0) {
+                const int start =
+                    pending[0] != 0 ? __builtin_ctzll(pending[0]) : 64 + __builtin_ctzll(pending[1]);
+                for (int w = 0; w < 2; ++w) pending[w] &= ~shiftedInto(w, start, 0xF);
+                starts[count++] = start;
+                if (count == 2) {
+                    alignas(16) float sums[2 * kGroup];
+                    sumSources<2>(xy, sources, starts, sums);
+                    evaluated += storeGroup(row, starts[0], Quality, sums, outside);
+                    evaluated += storeGroup(row, starts[1], Quality, sums + kGroup, outside);
+                    count = 0;
                 }
             }
-            if (pending == 1) {
+            if (count == 1) {
                 alignas(16) float sums[kGroup];
                 sumSources<1>(xy, sources, starts, sums);
                 evaluated += storeGroup(row, starts[0], Quality, sums, outside);

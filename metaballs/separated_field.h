@@ -33,8 +33,8 @@ using Doubles4 = double __attribute__((vector_size(32)));
 using Floats4 = float __attribute__((vector_size(16)));
 
 // sums[g * kGroup + k] := the summed field at point starts[g] + k (k < kGroup) of the row
-// whose x and y terms per source are xy, for each of the Groups groups; every start is a
-// multiple of kGroup. The groups are independent chains, so several keep the divider busy.
+// whose x and y terms per source are xy, for each of the Groups groups; every start is at
+// most kRowCapacity - kGroup. The groups are independent chains, so several keep the divider busy.
 template <int Groups>
 __attribute__((always_inline)) inline void sumSources(const double* xy, int sources, const int* starts,
                                                       float* sums)

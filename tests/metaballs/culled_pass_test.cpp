@@ -1,7 +1,7 @@
 // The culled pass against the straightforward one: the same NumTriangles and GL calls bit for
 // bit, exact Values wherever it writes one and at every corner of every crossed cell, over the
 // shared source sets, many random ones and sets built to sit on the blocks' boundaries; and
-// the block bounds themselves, which must hold and must be tight.
+// the block and sub-block bounds themselves, which must hold and must be tight.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,6 +27,7 @@ using engine_test::SphereSource;
 using metaballs::BlockSide;
 using metaballs::CallRecorder;
 using metaballs::kBlockCells;
+using metaballs::kSubBlockCells;
 
 struct Sources {
     explicit Sources(const std::vector<SphereSource>& sources)
@@ -246,18 +247,19 @@ TEST(CulledPass, TakesOtherSourceClassesAndErrorsAsTheStraightforwardPass)
                 "PointInSphere");
 }
 
-// The lowest and highest Value over the points of block (bx, by, bz) of the last pass.
+// The lowest and highest Value over the points of block (bx, by, bz) of `cells` cells a side
+// of the last pass.
 struct BlockRange {
     float low, high;
 };
 
-BlockRange valueRange(int quality, int bx, int by, int bz)
+BlockRange valueRange(int quality, int bx, int by, int bz, int cells = kBlockCells)
 {
     BlockRange range{INFINITY, -INFINITY};
-    const auto last = [quality](int b) { return std::min(b * kBlockCells + kBlockCells, quality); };
-    for (int X = bx * kBlockCells; X <= last(bx); ++X) {
-        for (int Y = by * kBlockCells; Y <= last(by); ++Y) {
-            for (int Z = bz * kBlockCells; Z <= last(bz); ++Z) {
+    const auto last = [quality, cells](int b) { return std::min(b * cells + cells, quality); };
+    for (int X = bx * cells; X <= last(bx); ++X) {
+        for (int Y = by * cells; Y <= last(by); ++Y) {
+            for (int Z = bz * cells; Z <= last(bz); ++Z) {
                 range.low = std::min(range.low, MB_GRID[X][Y][Z].Value);
                 range.high = std::max(range.high, MB_GRID[X][Y][Z].Value);
             }
@@ -275,38 +277,105 @@ void classifyAfterFullPass(const std::vector<TMetaBall*>& sources, int quality)
     metaballs::classifyBlocks(quality, static_cast<int>(sources.size()));
 }
 
+// What a block's bounds must prove of it given the Values of its points: an inside block has
+// none below 1.0, an outside one none at or above; with one source they are tight.
+void expectSideHolds(BlockSide side, const BlockRange& range, bool oneSource, const std::string& what)
+{
+    if (side == BlockSide::Inside) {
+        EXPECT_GE(range.low, 1.0f) << what;
+    }
+    if (side == BlockSide::Outside) {
+        EXPECT_LT(range.high, 1.0f) << what;
+    }
+    // One source's bounds are its nearest and farthest points' values.
+    if (oneSource) {
+        EXPECT_EQ(side, range.low >= 1.0f   ? BlockSide::Inside
+                        : range.high < 1.0f ? BlockSide::Outside
+                                            : BlockSide::Crossable)
+            << what;
+    }
+}
+
+// The points of one row of sub-blocks along z that subBlockRows marks as crossable or inside.
+bool marked(const metaballs::RowMask& mask, int Z)
+{
+    return (mask.word[Z / 64] >> (Z % 64) & 1) != 0;
+}
+
+// The lowest Value at Z over the points of sub-block plane sx and row sy.
+float lowestAt(int quality, int sx, int sy, int Z)
+{
+    float low = INFINITY;
+    for (int X = sx * kSubBlockCells; X <= std::min(sx * kSubBlockCells + kSubBlockCells, quality); ++X) {
+        for (int Y = sy * kSubBlockCells; Y <= std::min(sy * kSubBlockCells + kSubBlockCells, quality); ++Y)
+            low = std::min(low, MB_GRID[X][Y][Z].Value);
+    }
+    return low;
+}
+
+// The side a level of blocks holds for block (x, y, z): level 0 the blocks, 1 their halves,
+// 2 the sub-blocks.
+BlockSide sideAt(int level, int x, int y, int z)
+{
+    return level == 0   ? metaballs::blockSides[x][y][z]
+           : level == 1 ? metaballs::midBlockSides[x][y][z]
+                        : metaballs::subBlockSides[x][y][z];
+}
+
+// Checks block (x, y, z) of the level and, where it is crossable, its children at the next.
+void expectBlockHolds(int quality, int level, int x, int y, int z, bool oneSource, const std::string& what)
+{
+    const int cells = kBlockCells >> level;
+    if (x * cells >= quality || y * cells >= quality || z * cells >= quality)
+        return;
+    const std::string here = what + " level " + std::to_string(level) + " block " + std::to_string(x) + "," +
+                             std::to_string(y) + "," + std::to_string(z);
+    const BlockSide side = sideAt(level, x, y, z);
+    expectSideHolds(side, valueRange(quality, x, y, z, cells), oneSource, here);
+    if (side != BlockSide::Crossable)
+        return;
+    if (level == 2) {
+        // The rows the evaluation reads hold every point of a crossable sub-block.
+        for (int Z = z * cells; Z <= std::min(z * cells + cells, quality); ++Z)
+            EXPECT_TRUE(marked(metaballs::subBlockRows[x][y].crossable, Z)) << here << " point " << Z;
+        return;
+    }
+    for (int k = 0; k < 8; ++k)
+        expectBlockHolds(quality, level + 1, 2 * x + (k >> 2), 2 * y + (k >> 1 & 1), 2 * z + (k & 1),
+                         oneSource, what);
+}
+
 TEST(BlockBounds, HoldForEveryPointOfABlock)
 {
     std::mt19937 random(77);
     std::uniform_real_distribution<double> position(-1.2, 1.2);
     std::uniform_real_distribution<float> radius(0.02f, 0.6f);
-    const int quality = 40;
-    const int blocks = quality / kBlockCells;
     TGLMetaBall ball{};
-    ball.InitMetaBall(quality);
     for (int set = 0; set < 40; ++set) {
+        // Quality 38 ends in a block of six cells, a half of two and no sub-block past it.
+        const int quality = set % 2 == 0 ? 40 : 38;
+        ball.InitMetaBall(quality);
         std::vector<SphereSource> placed(1 + set % 6);
         for (SphereSource& s : placed)
             s = {position(random), position(random), position(random), radius(random)};
         const Sources sources(placed);
         classifyAfterFullPass(sources.list, quality);
+        const std::string what = "set " + std::to_string(set);
+        const int blocks = (quality + kBlockCells - 1) / kBlockCells;
         for (int bx = 0; bx < blocks; ++bx) {
             for (int by = 0; by < blocks; ++by) {
-                for (int bz = 0; bz < blocks; ++bz) {
-                    const BlockRange range = valueRange(quality, bx, by, bz);
-                    const BlockSide side = metaballs::blockSides[bx][by][bz];
-                    if (side == BlockSide::Inside) {
-                        EXPECT_GE(range.low, 1.0f) << "set " << set;
-                    }
-                    if (side == BlockSide::Outside) {
-                        EXPECT_LT(range.high, 1.0f) << "set " << set;
-                    }
-                    // One source's bounds are its nearest and farthest points' values.
-                    if (placed.size() == 1) {
-                        EXPECT_EQ(side, range.low >= 1.0f   ? BlockSide::Inside
-                                        : range.high < 1.0f ? BlockSide::Outside
-                                                            : BlockSide::Crossable)
-                            << "set " << set;
+                for (int bz = 0; bz < blocks; ++bz)
+                    expectBlockHolds(quality, 0, bx, by, bz, placed.size() == 1, what);
+            }
+        }
+        // Every point the rows call inside is.
+        const int subBlocks = (quality + kSubBlockCells - 1) / kSubBlockCells;
+        for (int sx = 0; sx < subBlocks; ++sx) {
+            for (int sy = 0; sy < subBlocks; ++sy) {
+                for (int Z = 0; Z <= quality; ++Z) {
+                    if (marked(metaballs::subBlockRows[sx][sy].inside, Z)) {
+                        EXPECT_GE(lowestAt(quality, sx, sy, Z), 1.0f)
+                            << what << " row " << sx << "," << sy << " point " << Z;
                     }
                 }
             }
