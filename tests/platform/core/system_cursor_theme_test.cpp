@@ -92,8 +92,14 @@ TEST_F(SystemCursorThemeTest, TheFirstNameAnyThemeOfTheChainHoldsInTheFoldersOrd
 
     unsetenv("XCURSOR_PATH");
     unsetenv("XCURSOR_THEME");
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home != nullptr ? home : "";
     setenv("HOME", "/home/someone", 1);
     const CursorThemeSearch usual = cursorThemeSearch();
+    if (home != nullptr)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
     EXPECT_EQ(usual.theme, "default");
     EXPECT_NE(std::find(usual.folders.begin(), usual.folders.end(), "/home/someone/.icons"),
               usual.folders.end());
