@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/image/cursor_frame.h"
 #include "platform/message_queue.h"
 #include "platform/messages.h"
 #include "platform/types.h"
@@ -121,8 +122,23 @@ struct CursorImage {
         std::vector<std::uint32_t> argb;
     };
     std::vector<Picture> moreSizes;
+    // Every frame of an animated cursor, the first being the picture above; empty for a still one.
+    std::vector<CursorFrame> animation;
+};
+// One frame of a cursor as backends make native cursors of it: 0xAARRGGBB with the alpha
+// premultiplied, as X cursors and wl_shm buffers take them, rows top first, shown for
+// delayMilliseconds (0 for a cursor that does not move).
+struct NativeCursorFrame {
+    int width = 0;
+    int height = 0;
+    int hotX = 0;
+    int hotY = 0;
+    std::uint32_t delayMilliseconds = 0;
+    std::vector<std::uint32_t> premultiplied;
 };
 CursorImage* findCursor(CursorHandle cursor);
+// Takes a picture into the table under a new handle.
+CursorHandle addImage(CursorImage image);
 // One picture a window's icon offers the window manager, pixels as in CursorImage.
 struct IconPictureView {
     int width = 0;
@@ -169,15 +185,16 @@ void dropMessagesFor(WindowHandle window);
 
 // A key event as the window system delivered it: the key (its virtual key, its
 // scan code or 0 when the window system has none, whether it is an extended
-// key), pressed or released, with Alt held (and not Ctrl), and the character a
-// key-down makes (0: none), for the window with the focus.
+// key), pressed or released, whether Alt and Ctrl were held, and the character
+// a key-down makes (0: none), for the window with the focus.
 struct KeyEvent {
     WindowHandle window = 0;
     std::uint8_t virtualKey = 0;
     std::uint8_t scanCode = 0;
     bool extended = false;
     bool down = false;
-    bool alt = false;
+    bool altHeld = false;
+    bool controlHeld = false;
     std::uint32_t character = 0;
     Point screen;  // the pointer when it happened
 };
@@ -186,17 +203,26 @@ void postKey(const KeyEvent& key);
 // Every key counts as released (the keyboard focus moved).
 void forgetKeysDown();
 
-// A pointer event as the window system delivered it: to eventWindow (0 when
-// it is none of ours) at client coordinates there, under the capture it was
-// routed with.
+// A pointer event as the window system delivered it: a move, a button pressed
+// or released, or the wheel turned (WHEEL_DELTA a notch, positive away from
+// the user); to eventWindow (0 when it is none of ours) at client coordinates
+// there, under the capture it was routed with; and the buttons and modifier
+// keys held just before it.
+enum class PointerAction : std::uint8_t { Move, Press, Release, Wheel };
+enum class MouseButton : std::uint8_t { Left, Middle, Right };
 struct PointerEvent {
-    std::uint32_t message = 0;  // WM_MOUSEMOVE, a button message or WM_MOUSEWHEEL
-    std::intptr_t wParam = 0;
+    PointerAction action = PointerAction::Move;
+    MouseButton button = MouseButton::Left;  // of a press or release
+    int wheelDelta = 0;
     WindowHandle eventWindow = 0;
     Point client;
     Point screen;
     WindowHandle routedCapture = 0;
-    bool buttonHeld = false;  // a button was down when the event happened
+    bool leftHeld = false;
+    bool middleHeld = false;
+    bool rightHeld = false;
+    bool shiftHeld = false;
+    bool controlHeld = false;
 };
 // Routes a pointer event to its window and queues the message.
 void postPointerEvent(const PointerEvent& event);

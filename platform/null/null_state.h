@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/core.h"
+#include "platform/core/pixel_format_cost.h"
 #include "platform/gl_context.h"
 #include "platform/null/null_backend.h"
 
@@ -87,16 +88,15 @@ bool movePointer(std::int32_t x, std::int32_t y);
 WindowHandle foregroundWindow();
 
 // Cursors and icon files (cursors.cpp).
-core::NativeCursor systemCursor(int id);
+core::NativeCursor builtInCursor(int id);
 int cursorSize();
-bool loadIconFile(const char* path, std::vector<core::CursorImage::Picture>* sizes);
-core::NativeCursor cursorFromPicture(const core::CursorImage& picture);
+bool declaredIconFile(const char* path, std::vector<core::CursorImage::Picture>* sizes);
+core::NativeCursor cursorFromFrames(const std::vector<core::NativeCursorFrame>& frames);
 void freeCursor(core::NativeCursor cursor);
 
 // GL (gl.cpp): one pixel format; contexts and swaps are counted.
-int chooseTheFormat(const PixelFormatDescriptor& request);
-int describeTheFormat(int format, PixelFormatDescriptor* out);
-bool pixelFormatDrawsOnWindows(int format);
+const std::vector<core::OfferedPixelFormat>& theFormats();
+std::string noFormatReason();
 core::NativeContext createTheContext(const WindowEntry& window);
 bool bindContext(const WindowEntry* window, core::NativeContext context);
 void deleteTheContext(core::NativeContext context);

@@ -22,7 +22,9 @@ struct PointerState {
     WindowHandle window = 0;  // the window the pointer is in (0: none of ours)
     Point client;
     std::uint32_t enterSerial = 0;
-    std::intptr_t buttons = 0;  // MK_ flags of the buttons down
+    bool leftHeld = false;
+    bool middleHeld = false;
+    bool rightHeld = false;
 };
 PointerState gPointer;
 
@@ -38,16 +40,6 @@ struct KeyboardState {
 };
 KeyboardState gKeyboard;
 
-std::intptr_t modifierFlags()
-{
-    std::intptr_t flags = gPointer.buttons;
-    if (shiftDown())
-        flags |= MK_SHIFT;
-    if (controlDown())
-        flags |= MK_CONTROL;
-    return flags;
-}
-
 Point screenPoint(WindowHandle window, Point client)
 {
     const WindowEntry* entry = findWindow(window);
@@ -57,17 +49,22 @@ Point screenPoint(WindowHandle window, Point client)
     return Point{origin.x + client.x, origin.y + client.y};
 }
 
-void postPointer(std::uint32_t message, std::intptr_t wParam)
+// An event of the pointer in the window it is in, with what is held before it.
+core::PointerEvent pointerEvent(core::PointerAction action)
 {
     core::PointerEvent event;
-    event.message = message;
-    event.wParam = wParam;
+    event.action = action;
     event.eventWindow = gPointer.window;
     event.client = gPointer.client;
     event.screen = screenPoint(gPointer.window, gPointer.client);
+    // No client can grab the pointer: the core's capture is what the event goes to.
     event.routedCapture = core::captureWindow();
-    event.buttonHeld = gPointer.buttons != 0;
-    core::postPointerEvent(event);
+    event.leftHeld = gPointer.leftHeld;
+    event.middleHeld = gPointer.middleHeld;
+    event.rightHeld = gPointer.rightHeld;
+    event.shiftHeld = shiftDown();
+    event.controlHeld = controlDown();
+    return event;
 }
 
 Point clientPoint(wl_fixed_t x, wl_fixed_t y)
@@ -84,66 +81,57 @@ void pointerEnter(void*, wl_pointer*, std::uint32_t serial, wl_surface* surface,
     if (DisplayState* s = openedDisplayState())
         applyCursor(*s, serial, findWindow(gPointer.window));
     if (gPointer.window != 0)
-        postPointer(WM_MOUSEMOVE, modifierFlags());
+        core::postPointerEvent(pointerEvent(core::PointerAction::Move));
 }
 
 void pointerLeave(void*, wl_pointer*, std::uint32_t, wl_surface*)
 {
     gPointer.window = 0;
+    stopCursorAnimation();
 }
 
 void pointerMotion(void*, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y)
 {
     gPointer.client = clientPoint(x, y);
     if (gPointer.window != 0)
-        postPointer(WM_MOUSEMOVE, modifierFlags());
+        core::postPointerEvent(pointerEvent(core::PointerAction::Move));
 }
 
 void pointerButton(void*, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button,
                    std::uint32_t state)
 {
-    std::intptr_t flag = 0;
-    std::uint32_t down = 0, up = 0;
+    bool* held = nullptr;
+    core::MouseButton which = core::MouseButton::Left;
     switch (button) {
         case BTN_LEFT:
-            flag = MK_LBUTTON, down = WM_LBUTTONDOWN, up = WM_LBUTTONUP;
+            held = &gPointer.leftHeld;
             break;
         case BTN_RIGHT:
-            flag = MK_RBUTTON, down = WM_RBUTTONDOWN, up = WM_RBUTTONUP;
+            held = &gPointer.rightHeld, which = core::MouseButton::Right;
             break;
         case BTN_MIDDLE:
-            flag = MK_MBUTTON, down = WM_MBUTTONDOWN, up = WM_MBUTTONUP;
+            held = &gPointer.middleHeld, which = core::MouseButton::Middle;
             break;
         default:
             return;
     }
     const bool pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
-    // The message is routed as the press was, so the release that ends a drag
-    // still counts as held.
-    const bool wasHeld = gPointer.buttons != 0;
-    gPointer.buttons = pressed ? gPointer.buttons | flag : gPointer.buttons & ~flag;
-    if (gPointer.window == 0)
-        return;
-    core::PointerEvent event;
-    event.message = pressed ? down : up;
-    event.wParam = modifierFlags();
-    event.eventWindow = gPointer.window;
-    event.client = gPointer.client;
-    event.screen = screenPoint(gPointer.window, gPointer.client);
-    event.routedCapture = core::captureWindow();
-    event.buttonHeld = pressed || wasHeld;
-    core::postPointerEvent(event);
+    core::PointerEvent event =
+        pointerEvent(pressed ? core::PointerAction::Press : core::PointerAction::Release);
+    event.button = which;
+    *held = pressed;
+    if (gPointer.window != 0)
+        core::postPointerEvent(event);
 }
 
 void pointerAxis(void*, wl_pointer*, std::uint32_t, std::uint32_t axis, wl_fixed_t value)
 {
     if (axis != WL_POINTER_AXIS_VERTICAL_SCROLL || value == 0 || gPointer.window == 0)
         return;
+    core::PointerEvent event = pointerEvent(core::PointerAction::Wheel);
     // Wayland counts down the page as positive, the wheel message away from the user.
-    const int delta = value > 0 ? -WHEEL_DELTA : WHEEL_DELTA;
-    postPointer(
-        WM_MOUSEWHEEL,
-        static_cast<std::intptr_t>((static_cast<std::uint32_t>(delta) & 0xFFFFu) << 16) | modifierFlags());
+    event.wheelDelta = value > 0 ? -WHEEL_DELTA : WHEEL_DELTA;
+    core::postPointerEvent(event);
 }
 
 void pointerFrame(void*, wl_pointer*) {}
@@ -191,7 +179,7 @@ void tellFocus()
         core::nativeFocusChanged(gKeyboard.focus, true);
 }
 
-void postKey(std::uint32_t key, bool pressed)
+void translateKey(std::uint32_t key, bool pressed)
 {
     tellFocus();
     if (gKeyboard.focus == 0)
@@ -203,7 +191,8 @@ void postKey(std::uint32_t key, bool pressed)
     event.scanCode = static_cast<std::uint8_t>(key & 0xFF);
     event.extended = lookup.extended;
     event.down = pressed;
-    event.alt = altDown() && !controlDown();
+    event.altHeld = altDown();
+    event.controlHeld = controlDown();
     event.character = lookup.character;
     event.screen = core::lastPointerPosition();
     core::postKey(event);
@@ -242,7 +231,7 @@ void keyboardLeave(void*, wl_keyboard*, std::uint32_t, wl_surface* surface)
 
 void keyboardKey(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state)
 {
-    postKey(key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
+    translateKey(key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
 }
 
 void keyboardModifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
@@ -275,7 +264,7 @@ void releasePointer(DisplayState& s)
     releasePointerDevice(s.pointer);
     s.pointer = nullptr;
     gPointer.window = 0;
-    gPointer.buttons = 0;
+    gPointer.leftHeld = gPointer.middleHeld = gPointer.rightHeld = false;
 }
 
 void releaseKeyboard(DisplayState& s)
@@ -386,7 +375,7 @@ void fireKeyRepeats()
     if (gKeyboard.nextRepeat > now)
         return;
     const std::uint32_t key = gKeyboard.repeatKey;
-    postKey(key, true);
+    translateKey(key, true);
     gKeyboard.repeatKey = key;
     gKeyboard.repeating = true;
     gKeyboard.nextRepeat = now + interval;
@@ -399,6 +388,7 @@ void pumpEvents()
         return;
     dispatchEvents(*s, 0);
     fireKeyRepeats();
+    advanceCursorAnimation();
 }
 
 bool waitForEvents()
@@ -412,7 +402,9 @@ bool waitForEvents()
     }
     wl_display_flush(s->display);
     pollfd descriptor{wl_display_get_fd(s->display), POLLIN, 0};
-    const int ready = poll(&descriptor, 1, nextRepeatDelay());
+    const int repeat = nextRepeatDelay();
+    const int frame = nextCursorFrameDelay();
+    const int ready = poll(&descriptor, 1, repeat < 0 || (frame >= 0 && frame < repeat) ? frame : repeat);
     if (ready > 0) {
         if (wl_display_read_events(s->display) < 0)
             checkConnection(s->display);

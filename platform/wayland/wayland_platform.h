@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/core.h"
+#include "platform/core/pixel_format_cost.h"
 #include "platform/gl_context.h"
 #include "platform/types.h"
 #include "platform/window.h"
@@ -186,8 +187,14 @@ void destroyShmBuffer(ShmBuffer& buffer);
 // The window's origin in our screen coordinates.
 Point screenOrigin(const WindowEntry& window);
 
-// The pointer's cursor for a window (its class cursor, the arrow for none).
+// The pointer's cursor for a window (its class cursor, the arrow for none), shown from its
+// first frame; an animation goes on while the event loop calls advanceCursorAnimation, until
+// the pointer leaves (stopCursorAnimation). nextCursorFrameDelay: milliseconds until the next
+// frame is due, -1 for none.
 void applyCursor(DisplayState& state, std::uint32_t serial, const WindowEntry* window);
+void stopCursorAnimation();
+int nextCursorFrameDelay();
+void advanceCursorAnimation();
 
 void freeEgl(DisplayState& state);
 // The EGL surface of a window drawn with GL follows its size.
@@ -223,15 +230,12 @@ bool cursorPos(Point* point);
 bool warpPointer(std::int32_t x, std::int32_t y);
 WindowHandle foregroundWindow();
 
-core::NativeCursor systemCursor(int id);
 int cursorSize();
-bool loadIconFile(const char* path, std::vector<CursorImage::Picture>* sizes);
-core::NativeCursor cursorFromPicture(const CursorImage& picture);
+core::NativeCursor cursorFromFrames(const std::vector<core::NativeCursorFrame>& frames);
 void freeCursor(core::NativeCursor cursor);
 
-int chooseEglConfig(const PixelFormatDescriptor& request);
-int describeEglConfig(int format, PixelFormatDescriptor* out);
-bool eglConfigDrawsOnWindows(int format);
+const std::vector<core::OfferedPixelFormat>& eglConfigFormats();
+std::string noEglConfigReason();
 core::NativeContext createEglContext(const WindowEntry& window);
 bool bindEglContext(const WindowEntry* window, core::NativeContext context);
 void destroyEglContext(core::NativeContext context);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/core.h"
+#include "platform/core/pixel_format_cost.h"
 #include "platform/gl_context.h"
 #include "platform/types.h"
 #include "platform/window.h"
@@ -174,19 +175,13 @@ bool putImage(Display* display, Visual* visual, Colormap colormap, int depth, Dr
               std::int32_t y, std::int32_t width, std::int32_t height, const std::uint32_t* pixels,
               std::int32_t pitch);
 
-core::NativeCursor systemCursor(int id);
+core::NativeCursor builtInCursor(int id);
 int cursorSize();
-bool loadCursorFile(const char* path, CursorImage* out);
-bool loadIconFile(const char* path, std::vector<CursorImage::Picture>* sizes);
-core::NativeCursor cursorFromPicture(const CursorImage& picture);
+core::NativeCursor cursorFromFrames(const std::vector<core::NativeCursorFrame>& frames);
 void freeCursor(core::NativeCursor cursor);
 
-int chooseFbConfig(const PixelFormatDescriptor& request);
-int describeFbConfig(int format, PixelFormatDescriptor* out);
-bool fbConfigDrawsOnWindows(int format);
-// Sets the allocator so that the GL driver's per-frame blocks are reused (glibc only); once
-// before the first context, every later call does nothing.
-void keepDriverBlocks();
+const std::vector<core::OfferedPixelFormat>& fbConfigFormats();
+std::string noFbConfigReason();
 core::NativeContext createGlxContext(const WindowEntry& window);
 bool bindGlxContext(const WindowEntry* window, core::NativeContext context);
 void destroyGlxContext(core::NativeContext context);
