@@ -32,7 +32,7 @@ set(CPACK_DEBIAN_DEV_PACKAGE_NAME lumora-dev)
 set(CPACK_DEBIAN_DEV_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(dev_depends libgl-dev libglu1-mesa-dev libx11-dev libxext-dev libxcursor-dev libxrandr-dev
-    libxrender-dev libxft-dev libpixman-1-dev libfontconfig-dev libfreetype-dev)
+    libxrender-dev libpixman-1-dev libfontconfig-dev libfreetype-dev)
 if(LUMORA_WAYLAND)
   list(APPEND dev_depends libwayland-dev libegl-dev libxkbcommon-dev)
 endif()

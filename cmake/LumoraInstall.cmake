@@ -43,7 +43,7 @@ endfunction()
 # system libraries they need as its requirements (the libraries are static, so a program links
 # those too).
 function(lumora_install_pkg_config)
-  set(requires gl glu glx x11 xext xcursor xrandr xrender xft pixman-1 fontconfig freetype2)
+  set(requires gl glu glx x11 xext xcursor xrandr xrender pixman-1 fontconfig freetype2)
   if(LUMORA_WAYLAND)
     list(APPEND requires wayland-client wayland-egl wayland-cursor egl xkbcommon)
   endif()

@@ -8,7 +8,7 @@ jobs=${LUMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 # Debian packages the program needs to build and run.
 run_packages=(cmake g++ make pkg-config
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0
-  libx11-dev libxext-dev libxcursor-dev libxrandr-dev libxtst-dev libxft-dev libxdamage-dev libxres-dev
+  libx11-dev libxext-dev libxcursor-dev libxrandr-dev libxtst-dev libxdamage-dev libxres-dev
   libfreetype-dev libfontconfig-dev libpixman-1-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   xvfb xauth x11-utils x11-xkb-utils x11-xserver-utils openbox

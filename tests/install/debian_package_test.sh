@@ -62,8 +62,8 @@ has_dependency() {
       fail "Depends lacks $dependency: $depends"
   done
 }
-has_dependency lumora libc6 libstdc++6 libx11-6 libglx0 libxft2 libfontconfig1 libfreetype6 libpixman-1-0
-has_dependency lumora-dev libgl-dev libglu1-mesa-dev libx11-dev libxft-dev libfreetype-dev
+has_dependency lumora libc6 libstdc++6 libx11-6 libglx0 libfontconfig1 libfreetype6 libpixman-1-0
+has_dependency lumora-dev libgl-dev libglu1-mesa-dev libx11-dev libfreetype-dev
 
 for package in lumora lumora-dev; do
   deb=$work/${package}_${version}_$arch.deb
