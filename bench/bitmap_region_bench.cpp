@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "framework/LumoraBitmap.h"
-#include "framework/LumoraRegion.h"
+#include "framework/window/LumoraBitmap.h"
+#include "framework/window/LumoraRegion.h"
 #include "platform/image/bmp_reader.h"
 #include "platform/image/dib_to_bgrx.h"
 #include "tests/support/bmp_builder.h"

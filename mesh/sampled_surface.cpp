@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "framework/LumoraNormals.h"
+#include "framework/gl/LumoraNormals.h"
 #include "metaballs/LUMO_MetaBalls.h"
 
 namespace metaball_mesh {

@@ -17,7 +17,7 @@
 #include <functional>
 #include <vector>
 
-#include "framework/LumoraTypes.h"
+#include "framework/gl/LumoraTypes.h"
 #include "mesh/mesh_triangle.h"
 #include "mesh/welded_mesh.h"
 

@@ -1,7 +1,7 @@
 // Vector helpers of the metaball module.
 #pragma once
 
-#include "framework/LumoraTypes.h"
+#include "framework/gl/LumoraTypes.h"
 
 // Component-wise Point1 + Point2, each sum taken in double and rounded to single.
 TGLVector VecAdd(const TGLVector& Point1, const TGLVector& Point2);

@@ -19,7 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/LumoraTypes.h"
+#include "framework/gl/LumoraTypes.h"
 #include "metaballs/marching_cubes_tables.h"
 #include "metaballs/source_span.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "framework/LumoraNormals.h"
+#include "framework/gl/LumoraNormals.h"
 
 namespace metaballs {
 

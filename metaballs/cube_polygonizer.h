@@ -4,8 +4,8 @@
 #include <climits>
 #include <cmath>
 
-#include "framework/LumoraNormals.h"
-#include "framework/LumoraRuntime.h"
+#include "framework/gl/LumoraNormals.h"
+#include "framework/gl/LumoraRuntime.h"
 
 namespace metaballs {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "framework/LumoraRuntime.h"
+#include "framework/gl/LumoraRuntime.h"
 #include "metaballs/LUMO_MetaBalls.h"
 #include "metaballs/culled_pass.h"
 #include "metaballs/function_clones.h"

@@ -1,4 +1,4 @@
-#include "framework/LumoraRuntime.h"
+#include "framework/gl/LumoraRuntime.h"
 #include "metaballs/LUMO_MetaBalls.h"
 
 TMetaBall::~TMetaBall() = default;

@@ -3,7 +3,7 @@
 
 #include <GL/gl.h>
 
-#include "framework/LumoraNormals.h"
+#include "framework/gl/LumoraNormals.h"
 
 namespace metaballs {
 

@@ -1,7 +1,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/LumoraRuntime.h"
+#include "framework/gl/LumoraRuntime.h"
 #include "metaballs/LUMO_MetaBalls.h"
 #include "metaballs/grid_state.h"
 

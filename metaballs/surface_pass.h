@@ -4,8 +4,8 @@
 #include <climits>
 #include <cstdint>
 
-#include "framework/LumoraNormals.h"
-#include "framework/LumoraRuntime.h"
+#include "framework/gl/LumoraNormals.h"
+#include "framework/gl/LumoraRuntime.h"
 #include "metaballs/LUMO_MetaBalls.h"
 #include "metaballs/cube_polygonizer.h"
 

@@ -13,7 +13,7 @@
 // same picture and allocates nothing; the scene's surfaces fit in one draw.
 #pragma once
 
-#include "framework/LumoraNormals.h"
+#include "framework/gl/LumoraNormals.h"
 
 namespace metaballs {
 

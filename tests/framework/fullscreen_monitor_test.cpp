@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "framework/Lumora.h"
-#include "framework/LumoraView.h"
+#include "framework/gl/LumoraView.h"
 #include "testing_support/window_lookup.h"
 #include "testing_support/x_connection.h"
 #include "tests/framework/framework_test_support.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "framework/LumoraBitmap.h"
-#include "framework/LumoraRegion.h"
+#include "framework/window/LumoraBitmap.h"
+#include "framework/window/LumoraRegion.h"
 #include "platform/image/dib_to_bgrx.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <random>
 
-#include "framework/LumoraNormals.h"
+#include "framework/gl/LumoraNormals.h"
 
 namespace {
 

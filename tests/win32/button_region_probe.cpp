@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "framework/LumoraImageButton.h"
+#include "framework/window/LumoraImageButton.h"
 #include "platform/message_queue.h"
 #include "platform/messages.h"
 #include "platform/window.h"

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/LumoraCursorFile.h"
+#include "framework/window/LumoraCursorFile.h"
 #include "platform/cursor.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/temp_dir.h"

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/LumoraImageButton.h"
-#include "framework/LumoraRegion.h"
+#include "framework/window/LumoraImageButton.h"
+#include "framework/window/LumoraRegion.h"
 #include "platform/display.h"
 #include "platform/window.h"
 #include "testing_support/wait.h"

@@ -11,8 +11,8 @@
 
 #include "command_line/number_parsing.h"
 #include "command_line/version.h"
-#include "framework/LumoraBitmap.h"
-#include "framework/LumoraRegion.h"
+#include "framework/window/LumoraBitmap.h"
+#include "framework/window/LumoraRegion.h"
 #include "platform/image/bmp_reader.h"
 #include "platform/image/palette.h"
 

@@ -11,7 +11,7 @@
 
 #include "command_line/program_start.h"
 #include "framework/Lumora.h"
-#include "framework/LumoraImageButton.h"
+#include "framework/window/LumoraImageButton.h"
 #include "platform/gl_context.h"
 #include "platform/messages.h"
 #include "platform/window.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/LumoraTypes.h"
+#include "framework/gl/LumoraTypes.h"
 
 namespace metaball_mesh {
 

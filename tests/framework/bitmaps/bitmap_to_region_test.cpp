@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/LumoraRegion.h"
+#include "framework/window/LumoraRegion.h"
 #include "platform/image/region.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/temp_dir.h"

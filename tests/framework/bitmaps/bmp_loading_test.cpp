@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/LumoraBitmap.h"
+#include "framework/window/LumoraBitmap.h"
 #include "platform/image/dib_to_bgrx.h"
 #include "platform/image/palette.h"
 #include "tests/support/bmp_builder.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/LumoraBitmap.h"
-#include "framework/LumoraRegion.h"
+#include "framework/window/LumoraBitmap.h"
+#include "framework/window/LumoraRegion.h"
 #include "platform/image/bmp_reader.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/memory_limit.h"

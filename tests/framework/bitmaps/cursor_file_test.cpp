@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/LumoraCursorFile.h"
-#include "framework/LumoraImageButton.h"
-#include "framework/LumoraWindow.h"
+#include "framework/window/LumoraCursorFile.h"
+#include "framework/window/LumoraImageButton.h"
+#include "framework/window/LumoraWindow.h"
 #include "platform/cursor.h"
 #include "platform/window.h"
 #include "tests/support/bmp_builder.h"

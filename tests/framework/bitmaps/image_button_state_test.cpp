@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/LumoraImageButton.h"
+#include "framework/window/LumoraImageButton.h"
 #include "platform/display.h"
 #include "platform/image/object_table.h"
 #include "platform/input.h"

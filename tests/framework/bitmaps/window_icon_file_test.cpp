@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/LumoraCursorFile.h"
+#include "framework/window/LumoraCursorFile.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "platform/x11/x11_platform.h"

@@ -1,6 +1,6 @@
 // No font at all: nothing to open, the lists stay empty, and nothing crashes.
-#include "framework/LumoraText.h"
-#include "framework/LumoraWindow.h"
+#include "framework/window/LumoraText.h"
+#include "framework/window/LumoraWindow.h"
 #include "platform/font/outline_font.h"
 
 #include "testing_support/gl_test_window.h"

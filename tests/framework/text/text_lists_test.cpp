@@ -1,6 +1,6 @@
 // The glyph lists drawn in a real GL context and read back as a person would see them.
-#include "framework/LumoraText.h"
-#include "framework/LumoraWindow.h"
+#include "framework/window/LumoraText.h"
+#include "framework/window/LumoraWindow.h"
 
 #include "testing_support/gl_test_window.h"
 #include "tests/framework/text/list_probe.h"

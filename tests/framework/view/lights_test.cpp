@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "framework/LumoraLights.h"
+#include "framework/gl/LumoraLights.h"
 #include "tests/framework/view/gl_state_fixture.h"
 
 namespace {

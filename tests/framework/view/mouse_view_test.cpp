@@ -5,8 +5,8 @@
 
 #include <ostream>
 
-#include "framework/LumoraInput.h"
-#include "framework/LumoraMouseView.h"
+#include "framework/gl/LumoraInput.h"
+#include "framework/gl/LumoraMouseView.h"
 #include "tests/framework/view/gl_matrix.h"
 #include "tests/framework/view/gl_state_fixture.h"
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <ostream>
 
-#include "framework/LumoraView.h"
-#include "framework/LumoraWindowSize.h"
+#include "framework/gl/LumoraView.h"
+#include "framework/gl/LumoraWindowSize.h"
 #include "tests/framework/view/gl_matrix.h"
 #include "tests/framework/view/gl_state_fixture.h"
 

@@ -1,8 +1,8 @@
-#include "framework/LumoraNormals.h"
+#include "framework/gl/LumoraNormals.h"
 
 #include <limits>
 
-#include "framework/LumoraRuntime.h"
+#include "framework/gl/LumoraRuntime.h"
 
 double FNormal[3];
 

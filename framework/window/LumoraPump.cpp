@@ -1,8 +1,8 @@
-#include "framework/LumoraPump.h"
+#include "framework/window/LumoraPump.h"
 
-#include "framework/LumoraHiddenWait.h"
-#include "framework/LumoraRuntime.h"
-#include "framework/LumoraWindow.h"
+#include "framework/gl/LumoraRuntime.h"
+#include "framework/window/LumoraHiddenWait.h"
+#include "framework/window/LumoraWindow.h"
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/paint.h"

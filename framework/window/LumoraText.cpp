@@ -1,7 +1,7 @@
-#include "framework/LumoraText.h"
+#include "framework/window/LumoraText.h"
 
-#include "framework/LumoraRuntime.h"
-#include "framework/LumoraWindow.h"
+#include "framework/gl/LumoraRuntime.h"
+#include "framework/window/LumoraWindow.h"
 #include "platform/font/outline_lists.h"
 #include "platform/paint.h"
 

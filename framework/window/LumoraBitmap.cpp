@@ -1,4 +1,4 @@
-#include "framework/LumoraBitmap.h"
+#include "framework/window/LumoraBitmap.h"
 
 #include <new>
 #include <utility>

@@ -1,8 +1,8 @@
-#include "framework/LumoraMouseView.h"
+#include "framework/gl/LumoraMouseView.h"
 
 #include <GL/gl.h>
 
-#include "framework/LumoraInput.h"
+#include "framework/gl/LumoraInput.h"
 
 TGLVertex My = {0.0f, 0.0f, 0.0f};
 

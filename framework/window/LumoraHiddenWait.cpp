@@ -1,7 +1,7 @@
-#include "framework/LumoraHiddenWait.h"
+#include "framework/window/LumoraHiddenWait.h"
 
-#include "framework/LumoraPump.h"
-#include "framework/LumoraWindow.h"
+#include "framework/window/LumoraPump.h"
+#include "framework/window/LumoraWindow.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
 

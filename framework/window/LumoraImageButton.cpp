@@ -1,10 +1,10 @@
-#include "framework/LumoraImageButton.h"
+#include "framework/window/LumoraImageButton.h"
 
 #include <algorithm>
 #include <new>
 
-#include "framework/LumoraBitmap.h"
-#include "framework/LumoraWindow.h"
+#include "framework/window/LumoraBitmap.h"
+#include "framework/window/LumoraWindow.h"
 #include "platform/cursor.h"
 #include "platform/image/object_table.h"
 #include "platform/input.h"

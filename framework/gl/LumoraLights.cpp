@@ -1,4 +1,4 @@
-#include "framework/LumoraLights.h"
+#include "framework/gl/LumoraLights.h"
 
 #include <GL/gl.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/LumoraBitmap.h"
+#include "framework/window/LumoraBitmap.h"
 #include "platform/types.h"
 
 using HRGN = HGDIOBJ;

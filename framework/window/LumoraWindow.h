@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "framework/LumoraWindowSize.h"
+#include "framework/gl/LumoraWindowSize.h"
 #include "platform/gl_context.h"  // platform::swapBuffers(dcWindow) shows each frame
 #include "platform/types.h"
 #include "platform/window.h"

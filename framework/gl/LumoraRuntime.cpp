@@ -1,4 +1,4 @@
-#include "framework/LumoraRuntime.h"
+#include "framework/gl/LumoraRuntime.h"
 
 #include <cstdio>
 #include <cstdlib>

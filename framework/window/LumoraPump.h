@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "framework/LumoraInput.h"
+#include "framework/gl/LumoraInput.h"
 #include "platform/message_queue.h"
 #include "platform/types.h"
 

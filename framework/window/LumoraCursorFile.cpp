@@ -1,4 +1,4 @@
-#include "framework/LumoraCursorFile.h"
+#include "framework/window/LumoraCursorFile.h"
 
 #include "platform/cursor.h"
 

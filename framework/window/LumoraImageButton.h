@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/LumoraRegion.h"
+#include "framework/window/LumoraRegion.h"
 #include "platform/types.h"
 
 constexpr const char* SZHOVERCLASS = "IMAGEBUTTON";

@@ -1,10 +1,10 @@
-#include "framework/LumoraRegion.h"
+#include "framework/window/LumoraRegion.h"
 
 #include <algorithm>
 #include <new>
 #include <utility>
 
-#include "framework/LumoraRuntime.h"
+#include "framework/gl/LumoraRuntime.h"
 #include "platform/image/dib_to_bgrx.h"
 #include "platform/image/object_table.h"
 #include "platform/image/region.h"

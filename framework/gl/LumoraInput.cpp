@@ -1,4 +1,4 @@
-#include "framework/LumoraInput.h"
+#include "framework/gl/LumoraInput.h"
 
 std::int32_t SetKey[lumora::kSetKeyLast + 1];
 

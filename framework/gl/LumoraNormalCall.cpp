@@ -2,7 +2,7 @@
 // that only computes normals links no OpenGL.
 #include <GL/gl.h>
 
-#include "framework/LumoraNormals.h"
+#include "framework/gl/LumoraNormals.h"
 
 void SetNormal()
 {

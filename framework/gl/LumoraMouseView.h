@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "framework/LumoraTypes.h"
+#include "framework/gl/LumoraTypes.h"
 
 // Axis arrangements for SetGLMouseMove.
 constexpr std::int32_t GL_M0 = 0;  // translate along -z; turn about x, then y

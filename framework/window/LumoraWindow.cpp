@@ -1,4 +1,4 @@
-#include "framework/LumoraWindow.h"
+#include "framework/window/LumoraWindow.h"
 
 #include <GL/gl.h>
 
@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "framework/LumoraCursorFile.h"
-#include "framework/LumoraImageButton.h"
-#include "framework/LumoraInput.h"
-#include "framework/LumoraPump.h"
-#include "framework/LumoraRuntime.h"
+#include "framework/gl/LumoraInput.h"
+#include "framework/gl/LumoraRuntime.h"
+#include "framework/window/LumoraCursorFile.h"
+#include "framework/window/LumoraImageButton.h"
+#include "framework/window/LumoraPump.h"
 #include "platform/cursor.h"
 #include "platform/display.h"
 #include "platform/gl_context.h"

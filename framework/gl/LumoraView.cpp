@@ -1,4 +1,4 @@
-#include "framework/LumoraView.h"
+#include "framework/gl/LumoraView.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -6,8 +6,8 @@
 #include <climits>
 #include <cstdint>
 
-#include "framework/LumoraRuntime.h"
-#include "framework/LumoraWindowSize.h"
+#include "framework/gl/LumoraRuntime.h"
+#include "framework/gl/LumoraWindowSize.h"
 
 float OffX = 0.0f;
 float OffY = 0.0f;
