@@ -18,6 +18,9 @@
 //   CulledPass/<q>     the culled pass (metaballs/culled_pass.h) as the scene draws it, calls
 //                      dropped, with floor_ms and vs_floor as above; evaluated is the fraction
 //                      of the grid's points it evaluated.
+//   CulledPassUnlit/<q>  the same to a receiver that shows no normal, as the scene's unlit
+//                      frame draws through its vertex arrays: of each batch's face normals only
+//                      the last one is solved.
 //   DivisionFloor/<q>  the pass's (Q + 1)^3 x 4 double divisions alone, vectorised.
 //   InitMetaBall/<q>   a change of quality.
 //
@@ -273,6 +276,16 @@ void CulledPass(benchmark::State& state)
     runPasses(state, out, false, Pass::Culled);
 }
 
+struct UnlitNullReceiver : metaballs::NullReceiver {
+    bool readsEveryNormal() const { return false; }
+};
+
+void CulledPassUnlit(benchmark::State& state)
+{
+    UnlitNullReceiver out;
+    runPasses(state, out, false, Pass::Culled);
+}
+
 void DivisionFloorBench(benchmark::State& state)
 {
     const int quality = static_cast<int>(state.range(0));
@@ -318,5 +331,6 @@ BENCHMARK(CrossedCells)->Apply(qualities);
 BENCHMARK(SurfacePass)->Apply(qualities);
 BENCHMARK(SurfacePassRecorded)->Apply(qualities);
 BENCHMARK(CulledPass)->Apply(qualities);
+BENCHMARK(CulledPassUnlit)->Apply(qualities);
 BENCHMARK(DivisionFloorBench)->Name("DivisionFloor")->Apply(qualities);
 BENCHMARK(InitMetaBallBench)->Name("InitMetaBall")->Apply(qualities);

@@ -29,6 +29,9 @@ public:
     static constexpr int kCapacity = 3 * 50000;
 
     void begin(unsigned mode);
+    // Whether this pass's picture shows the normals: lit, or with texture coordinates generated
+    // from them. Fixed at begin.
+    bool readsEveryNormal() const { return withNormalsAndTexCoords_; }
     void end() { draw(); }
     void setNormal()
     {

@@ -27,9 +27,11 @@ void holdOnly(const char* keys)
     for (const char* k = keys; *k; ++k) SetKey[static_cast<unsigned char>(*k)] = lumora::kKeyDown;
 }
 
-// What the surface pass may leave behind: the current attributes and the client arrays.
+// What the surface pass may leave behind: the current attributes, the client arrays and the
+// framework's last normal.
 struct PassState {
     GLfloat colour[4], normal[3], texCoord[4];
+    double lastNormal[3];
     GLboolean arrays[6];
     GLint clientStackDepth;
     GLvoid* vertexPointer;
@@ -38,6 +40,7 @@ struct PassState {
     bool operator==(const PassState& o) const
     {
         return std::equal(colour, colour + 4, o.colour) && std::equal(normal, normal + 3, o.normal) &&
+               std::equal(lastNormal, lastNormal + 3, o.lastNormal) &&
                std::equal(texCoord, texCoord + 4, o.texCoord) && std::equal(arrays, arrays + 6, o.arrays) &&
                clientStackDepth == o.clientStackDepth && vertexPointer == o.vertexPointer && error == o.error;
     }
@@ -46,8 +49,9 @@ struct PassState {
 std::ostream& operator<<(std::ostream& out, const PassState& s)
 {
     out << "colour " << s.colour[0] << "," << s.colour[1] << "," << s.colour[2] << "," << s.colour[3]
-        << " normal " << s.normal[0] << "," << s.normal[1] << "," << s.normal[2] << " texture "
-        << s.texCoord[0] << "," << s.texCoord[1] << "," << s.texCoord[2] << "," << s.texCoord[3] << " arrays";
+        << " normal " << s.normal[0] << "," << s.normal[1] << "," << s.normal[2] << " FNormal "
+        << s.lastNormal[0] << "," << s.lastNormal[1] << "," << s.lastNormal[2] << " texture " << s.texCoord[0]
+        << "," << s.texCoord[1] << "," << s.texCoord[2] << "," << s.texCoord[3] << " arrays";
     for (GLboolean on : s.arrays) out << " " << static_cast<int>(on);
     return out << " client stack " << s.clientStackDepth << " vertex pointer " << s.vertexPointer << " error "
                << s.error;
@@ -59,6 +63,7 @@ PassState passState()
     glGetFloatv(GL_CURRENT_COLOR, s.colour);
     glGetFloatv(GL_CURRENT_NORMAL, s.normal);
     glGetFloatv(GL_CURRENT_TEXTURE_COORDS, s.texCoord);
+    std::copy(FNormal, FNormal + 3, s.lastNormal);
     const GLenum arrays[] = {GL_VERTEX_ARRAY,        GL_NORMAL_ARRAY, GL_COLOR_ARRAY,
                              GL_TEXTURE_COORD_ARRAY, GL_INDEX_ARRAY,  GL_EDGE_FLAG_ARRAY};
     for (int i = 0; i < 6; ++i) s.arrays[i] = glIsEnabled(arrays[i]);
@@ -126,6 +131,7 @@ void expectSameFrames(const char* keys, int framesHeld, const std::string& what)
         glColor4f(0.25f, 0.5f, 0.75f, 0.5f);
         glNormal3f(0.0f, 0.0f, -1.0f);
         glTexCoord4f(9.0f, 8.0f, 7.0f, 6.0f);
+        std::fill(FNormal, FNormal + 3, 2.0);
         frames[literal ? 0 : 1] = drawFrame(literal);
     }
     const Frame &immediate = frames[0], &arrays = frames[1];
@@ -208,7 +214,9 @@ TEST_F(SceneArraysTest, DrawsUncolouredAndOversizedSurfacesAsTheImmediateCalls)
             }
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             glColor4f(0.25f, 0.5f, 0.75f, 0.5f);
+            glNormal3f(0.0f, 0.0f, -1.0f);
             glTexCoord4f(9.0f, 8.0f, 7.0f, 6.0f);
+            std::fill(FNormal, FNormal + 3, 2.0);
             c.colour ? SmoothColorOn() : SmoothColorOff();
             for (GLenum reader : c.enabled) glEnable(reader);
             if (immediate)
