@@ -1,10 +1,10 @@
 #include "app/metaball_scene.h"
-#include "tools/program-start/program_start.h"
+#include "command_line/program_start.h"
 
 namespace {
 
 constexpr const char* kHelp =
-    "usage: metaball-scene [--help]\n"
+    "usage: metaball-scene [--help] [--version]\n"
     "Draws four metaballs, spherical field sources whose summed field forms one blobby surface,\n"
     "rebuilt every frame with marching cubes in an OpenGL window.\n"
     "It first asks \"Settare lo schermo intero?\" (full screen?): Si (S) covers the whole screen,\n"

@@ -2,11 +2,13 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "app/scene_sources.h"
 #include "framework/Lumora.h"
+#include "mesh/numbered_save.h"
 #include "metaballs/LUMO_Collision.h"
 #include "metaballs/culled_pass.h"
 #include "metaballs/vertex_array_receiver.h"
@@ -59,6 +61,33 @@ void drawSurface(metaballs::SourceSpan sources)
         Ball.Draw(sources);
     else
         metaballs::drawCulledSurface(sources, Ball.Quality, surfaceArrays);
+}
+
+// Ctrl+S, once per press: the surface on screen, welded and closed, as the next free
+// metaball-NNNN.stl in the working folder, its name and shape on standard output. Until S is
+// released it stays the save's, also after an early release of Ctrl, so it moves nothing.
+bool saveKeyHeld = false;
+
+// Returns whether S is held for a save.
+bool saveSurfaceOnCtrlS()
+{
+    const bool sDown = SetGLKey('S');
+    if (sDown && !saveKeyHeld && SetGLKey(static_cast<char>(platform::VK_CONTROL))) {
+        saveKeyHeld = true;
+        metaball_mesh::SurfaceRequest request;
+        for (int i = 0; i < 4; ++i)
+            request.sources.push_back({Ball.GetPos(Balls[i]), kStartSources[i].radius});
+        request.quality = Ball.Quality;
+        const metaball_mesh::SaveResult saved = metaball_mesh::saveNumberedStl(request, ".");
+        if (saved.saved)
+            std::printf("%s: %s\n", saved.path.c_str(), saved.shape.c_str());
+        else
+            std::fprintf(stderr, "metaball-scene: %s\n", saved.problem.c_str());
+        std::fflush(stdout);
+    }
+    if (!sDown)
+        saveKeyHeld = false;
+    return saveKeyHeld;
 }
 
 void moveSource(TGLVector (*op)(const TGLVector&, const TGLVector&), TGLVector offset)
@@ -117,14 +146,15 @@ void OpenGL_Draw()
     SmoothColorOn();
     drawSurface({Balls[0], Balls[1], Balls[2], Balls[3]});
 
-    // What the keys change shows from the next frame on.
+    // What the keys change shows from the next frame on. With Ctrl, S saves instead of moving.
+    const bool savePress = saveSurfaceOnCtrlS();
     if (SetGLKey('A'))
         moveSource(VecSub, GLVector(kStep, 0, 0));
     if (SetGLKey('D'))
         moveSource(VecAdd, GLVector(kStep, 0, 0));
     if (SetGLKey('W'))
         moveSource(VecAdd, GLVector(0, kStep, 0));
-    if (SetGLKey('S'))
+    if (SetGLKey('S') && !savePress)
         moveSource(VecSub, GLVector(0, kStep, 0));
     if (SetGLKey('R')) {
         for (int i = 0; i < 4; ++i) Ball.SetPos(Balls[i], kStartSources[i].position());

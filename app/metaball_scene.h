@@ -1,7 +1,8 @@
 // The metaball scene program: four spherical field sources forming one blobby surface,
 // drawn every frame in the Lumora window. A, D, W and S move the first source, R resets the
 // scene, the digits 1 to 8 choose the grid resolution, Esc quits; a left drag turns the
-// view and a right drag moves it nearer or farther.
+// view and a right drag moves it nearer or farther. Ctrl+S saves the surface on screen as the
+// next free metaball-NNNN.stl in the working folder.
 #pragma once
 
 #include <cstdint>

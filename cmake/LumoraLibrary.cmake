@@ -6,7 +6,9 @@
 #   the top folder ("framework/Lumora.h"); PUBLIC and PRIVATE go to target_link_libraries.
 #   EXPORT makes it part of the installed package: the target Lumora::<name> (also an alias in
 #   this build), the file liblumora-<name>.a ('_' written '-'), and HEADERS installed under
-#   include/<this folder>/, so installed code includes them as the project does.
+#   include/lumora/<this folder>/. The package's include folder is include/lumora, so installed
+#   code includes them as the project does ("framework/Lumora.h"), the headers' own includes
+#   resolve unchanged, and nothing lands in a folder of include/ that another package may own.
 function(lumora_add_library target)
   cmake_parse_arguments(L "OBJECT" "EXPORT" "SOURCES;HEADERS;PUBLIC;PRIVATE" ${ARGN})
   if(L_UNPARSED_ARGUMENTS)
@@ -19,7 +21,7 @@ function(lumora_add_library target)
   endif()
   target_include_directories(${target} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
-    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+    $<INSTALL_INTERFACE:${LUMORA_INSTALL_INCLUDEDIR}>)
   target_link_libraries(${target} PUBLIC ${L_PUBLIC} PRIVATE ${L_PRIVATE})
   lumora_target_warnings(${target})
 
@@ -29,10 +31,16 @@ function(lumora_add_library target)
   add_library(Lumora::${L_EXPORT} ALIAS ${target})
   string(REPLACE "_" "-" output_name "lumora-${L_EXPORT}")
   set_target_properties(${target} PROPERTIES EXPORT_NAME ${L_EXPORT} OUTPUT_NAME ${output_name})
-  install(TARGETS ${target} EXPORT LumoraTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(TARGETS ${target} EXPORT LumoraTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+  # An install with --strip (and the packages) strips the programs; the archives keep their
+  # symbols, which programs link against, and lose only their debugging sections.
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:${target}>\")
+  endif()" COMPONENT dev)
   if(L_HEADERS)
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-    install(FILES ${L_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${folder})
+    install(FILES ${L_HEADERS} DESTINATION ${LUMORA_INSTALL_INCLUDEDIR}/${folder} COMPONENT dev)
   endif()
 endfunction()
 

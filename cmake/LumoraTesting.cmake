@@ -12,6 +12,13 @@
 #   Labels: "unit" by default; GUI and WM tests get "gui". scripts/test runs "unit" and
 #   "gui" once more under the sanitizers, "soak" only there, and "fuzz" in the fuzzing tree.
 #
+# lumora_add_driver_gtests(<base> DRIVERS <driver>... SOURCES <src>... [LIBS <lib>...]
+#                          [TIMEOUT <seconds>])
+#   The same cases built once per input driver (testing_support/input_driver.h), each binary
+#   linking that driver's library, as <base>_<driver>_test: null on the display-free backend
+#   (label "unit"), xtest on a private Xvfb ("gui"), wayland on a private sway ("wayland"). A
+#   driver this build has not got (no Wayland test support) is left out.
+#
 # lumora_add_script_test(<name> COMMAND <cmd>... [GUI] [WM] [SCREEN <WxHxD>] [LABELS ...]
 #                        [TIMEOUT <s>])
 #   Registers an arbitrary command (a script, a tool run) the same way.
@@ -107,6 +114,28 @@ function(lumora_add_gtest name)
     list(APPEND extra SECOND_OUTPUT ${T_SECOND_OUTPUT})
   endif()
   lumora_register_test(${name} ${flags} COMMAND $<TARGET_FILE:${name}> ${extra})
+endfunction()
+
+function(lumora_add_driver_gtests base)
+  cmake_parse_arguments(T "" "TIMEOUT" "DRIVERS;SOURCES;LIBS" ${ARGN})
+  foreach(driver ${T_DRIVERS})
+    if(NOT TARGET ${driver}_input_driver)
+      continue()
+    endif()
+    set(flags)
+    if(driver STREQUAL "xtest")
+      set(flags GUI)
+    elseif(driver STREQUAL "wayland")
+      set(flags WAYLAND)
+    endif()
+    if(T_TIMEOUT)
+      list(APPEND flags TIMEOUT ${T_TIMEOUT})
+    endif()
+    lumora_add_gtest(${base}_${driver}_test
+      SOURCES ${T_SOURCES}
+      LIBS ${T_LIBS} ${driver}_input_driver
+      ${flags})
+  endforeach()
 endfunction()
 
 function(lumora_add_script_test name)

@@ -28,21 +28,23 @@ constexpr int IDC_HELP = 32651;
 // System icon ids.
 constexpr int IDI_APPLICATION = 32512;
 
-// A shared system cursor from the cursor theme (falling back to the core
-// cursor font); the same handle for every call. 0 for an unknown id.
+// A shared system cursor from the desktop's cursor theme (XCURSOR_PATH,
+// XCURSOR_THEME, XCURSOR_SIZE), falling back to the built-in cursors with one
+// line on stderr; the same handle for every call. 0 for an unknown id.
 CursorHandle loadSystemCursor(int id);
 
 // The cursor size of the desktop, in pixels: the Xcursor default size, 32 when there is none.
 int desktopCursorSize();
 
-// A cursor from a file in Xcursor or animated cursor (.ani) format: its pictures of the desktop's
-// cursor size, else of the nearest size, animated at the file's rates. 0 when it cannot be read,
-// exceeds the bounds of cursor files or is no regular file.
+// A cursor from a file in Xcursor, animated cursor (.ani) or Windows cursor (.cur, .ico) format:
+// its pictures of the desktop's cursor size, else of the nearest size, animated at the file's
+// rates. 0 when it cannot be read, exceeds the bounds of cursor files or is no regular file;
+// then one line on stderr says why.
 CursorHandle loadCursorFromFile(const char* path);
 
-// An icon from a file in Xcursor format, with every size the file holds (see
+// An icon from a file in Xcursor or .ico format (or .cur), with every size the file holds (see
 // createIconFromImages), or from an animated cursor file, with the sizes of its first frame. 0
-// when it cannot be read or is no regular file.
+// when it cannot be read or is no regular file, as for loadCursorFromFile.
 IconHandle loadIconFromFile(const char* path);
 
 // A cursor from width x height pixels, 0xAARRGGBB, rows top to bottom, not

@@ -6,6 +6,11 @@
 // Only the latest pointer move of a window waits at the end of the input: a
 // new one replaces it, so a program that takes one message per frame never
 // falls behind the pointer; a move behind a button message stays.
+// WM_SETFOCUS and WM_KILLFOCUS are sent, never returned: the window procedure
+// gets a focus change once the input queued before it has been taken, during
+// whichever peek or get then looks at the queue. At most one change waits per
+// window, the latest (a loss merged into a regain is sent as WM_KILLFOCUS,
+// then WM_SETFOCUS).
 // Pointer messages go to the window that has the capture when they are taken,
 // or else to the window under the pointer; holding a button down captures
 // nothing by itself.

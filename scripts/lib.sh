@@ -1,4 +1,4 @@
-# Shared by scripts/run and scripts/test: package check, configure and build.
+# Shared by the scripts: package check, configure and build, the --help text.
 # Sourced, not run.
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -8,7 +8,7 @@ jobs=${LUMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 # Debian packages the program needs to build and run.
 run_packages=(cmake g++ make pkg-config
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0
-  libx11-dev libxext-dev libxcursor-dev libxrandr-dev libxtst-dev libxft-dev libxdamage-dev libxres-dev
+  libx11-dev libxext-dev libxcursor-dev libxrandr-dev libxtst-dev libxdamage-dev libxres-dev
   libfreetype-dev libfontconfig-dev libpixman-1-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   xvfb xauth x11-utils x11-xkb-utils x11-xserver-utils openbox
@@ -16,14 +16,22 @@ run_packages=(cmake g++ make pkg-config
 # And what the test suite needs on top: clang with its libFuzzer runtime, and clang-format
 # for the formatting check.
 test_packages=("${run_packages[@]}" clang libclang-rt-14-dev clang-format)
+# The install tests: the desktop entry's and AppStream checkers, and the Debian package's tools.
+test_packages+=(desktop-file-utils appstream lintian dpkg-dev)
 # The Wayland stage: a headless compositor with the input protocols its tests drive, grim for
-# screenshots, and what the test support parses swaymsg's answers with.
-wayland_test_packages=(sway grim wayland-utils libjsoncpp-dev libxkbcommon-dev libwayland-dev wayland-protocols)
+# screenshots, what the test support parses swaymsg's answers with, and weston, whose headless
+# backend is a compositor without a seat.
+wayland_test_packages=(sway weston grim wayland-utils libjsoncpp-dev libxkbcommon-dev libwayland-dev wayland-protocols)
 # The Windows build (mingw-w64) and what runs and drives it here: Wine, input and screenshots
 # on Xvfb. Installed with their Recommends: Wine's X and OpenGL libraries come that way.
 windows_packages=(cmake make mingw-w64 g++-mingw-w64-x86-64-posix libgtest-dev)
 windows_test_packages=("${windows_packages[@]}" wine wine64 fonts-liberation
   xvfb xauth xdotool x11-utils x11-apps python3 openbox)
+
+# script_help SCRIPT prints what --help shows: the comment at the top of SCRIPT, after its #! line.
+script_help() {
+  sed -n '2,/^[^#]/{/^[^#]/d;s/^# \{0,1\}//;p}' "$1"
+}
 
 # ensure_packages [--with-recommends] pkg... installs whichever of the packages is missing,
 # saying which.

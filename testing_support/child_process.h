@@ -55,6 +55,8 @@ public:
     const std::string& error() const { return error_; }
     // Standard output collected so far (running() collects what has arrived).
     const std::string& outputSoFar() const { return out_; }
+    // Standard error collected so far, likewise.
+    const std::string& errorsSoFar() const { return err_; }
     pid_t pid() const { return pid_; }
     // True while the child has not ended (also collects output written so far).
     bool running();

@@ -7,6 +7,7 @@
 #include "testing_support/frame_watch.h"
 #include "testing_support/geometry.h"
 #include "testing_support/image.h"
+#include "testing_support/input_driver.h"
 #include "testing_support/png_file.h"
 #include "testing_support/screenshot.h"
 #include "testing_support/settled_picture.h"

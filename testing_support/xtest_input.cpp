@@ -4,6 +4,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include "testing_support/drag.h"
 #include "testing_support/geometry.h"
 
 namespace testing_support {
@@ -104,18 +105,7 @@ bool XTestInput::click(int x, int y, unsigned button)
 
 bool XTestInput::drag(int x0, int y0, int x1, int y1, unsigned button, int steps)
 {
-    if (steps < 1) {
-        steps = 1;
-    }
-    if (!moveTo(x0, y0) || !buttonPress(button)) {
-        return false;
-    }
-    bool ok = true;
-    for (int i = 1; i <= steps; ++i) {
-        const Point p = stepTowards({x0, y0}, {x1, y1}, i, steps);
-        ok = moveTo(p.x, p.y) && ok;
-    }
-    return buttonRelease(button) && ok;
+    return dragWith(*this, x0, y0, x1, y1, button, steps);
 }
 
 }  // namespace testing_support

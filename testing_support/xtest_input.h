@@ -1,21 +1,9 @@
 #pragma once
 
+#include "testing_support/keys_and_buttons.h"
 #include "testing_support/x_types.h"
 
 namespace testing_support {
-
-// Modifier keys held around a key event.
-enum Modifier : unsigned {
-    kNoModifier = 0,
-    kShift = 1u << 0,
-    kControl = 1u << 1,
-    kAlt = 1u << 2,
-};
-
-// Pointer buttons as X numbers them.
-constexpr unsigned kLeftButton = 1;
-constexpr unsigned kMiddleButton = 2;
-constexpr unsigned kRightButton = 3;
 
 // Synthetic input through the XTest extension, as if a person used the keyboard and mouse.
 // Every call flushes and syncs the connection, so the server has handled the event (and

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "platform/core/core.h"
+#include "platform/core/pixel_format_cost.h"
 #include "platform/gl_context.h"
+#include "platform/image/picture.h"
 #include "platform/types.h"
 #include "platform/window.h"
 
@@ -69,43 +71,41 @@ struct Backend {
     bool (*setCursorPos)(std::int32_t x, std::int32_t y);
     WindowHandle (*foregroundWindow)();
 
-    // Cursors: a shared system cursor (0 for an unknown id), the cursor size
-    // of the desktop (0 when it sets none), a cursor file read into a picture
-    // of the desktop's size or the nearest (its native cursor set when it has
-    // one), an icon file read into one picture per size it holds (the core
-    // chooses among them), the native cursor of a picture made from pixels,
-    // and freeing one. Files are read only when they are regular files.
-    NativeCursor (*systemCursor)(int id);
+    // Cursors: the core reads cursor and icon files and the cursor theme; a backend makes the
+    // native cursor of a cursor's frames (premultiplied once, by the core) and frees one. The
+    // built-in cursor of a system cursor id stands in when the theme gives none (optional: none,
+    // or 0, means the core's own arrow). cursorSize is the desktop's cursor size, 0 when it sets
+    // none.
+    NativeCursor (*builtInCursor)(int id) = nullptr;
     int (*cursorSize)();
-    // Optional: none means no cursor file can be read.
-    bool (*loadCursorFile)(const char* path, CursorImage* out) = nullptr;
-    bool (*loadIconFile)(const char* path, std::vector<CursorImage::Picture>* sizes);
-    NativeCursor (*cursorFromPicture)(const CursorImage& picture);
+    NativeCursor (*cursorFromFrames)(const std::vector<NativeCursorFrame>& frames);
     void (*freeCursor)(NativeCursor cursor);
+    // Optional: the pictures a backend holds for an icon file's path in place of the file (the
+    // null backend's, declared by tests); none, or false, means the core reads the file.
+    bool (*declaredIconFile)(const char* path, std::vector<CursorImage::Picture>* sizes) = nullptr;
 
-    // The status bar control's height and drawing.
-    int (*statusBarHeight)();
-    void (*drawStatusBar)(const WindowEntry& window, const std::vector<std::int32_t>& edges,
-                          const std::vector<std::string>& texts);
+    // Optional: shows the status bar control's picture (core/status_bar_picture.h) in its
+    // window; none means putPixels shows it.
+    void (*showStatusBar)(const WindowEntry& window, const Picture& picture) = nullptr;
 
-    // Pixel formats and GL contexts (see platform/gl_context.h): formats are
-    // numbered from 1; describePixelFormat answers their count. The core keeps
-    // the contexts' table and which one is current where; the backend makes a
-    // native context for the window's format (0 when it cannot), binds one
-    // (window null with context 0 releases the current one), frees one, and
-    // swaps a window's buffers (current: a context is current on it).
-    int (*choosePixelFormat)(const PixelFormatDescriptor& request);
-    int (*describePixelFormat)(int format, PixelFormatDescriptor* out);
-    bool (*pixelFormatDrawsOnWindows)(int format);
+    // Pixel formats and GL contexts (see platform/gl_context.h): every format the driver
+    // offers, numbered from 1 in the list's order, the same list while the connection lasts
+    // (the core chooses among them); and why none can draw on a window ("" keeps the reason
+    // already noted). The core keeps the contexts' table and which one is current where; the
+    // backend makes a native context for the window's format (0 when it cannot), binds one
+    // (window null with context 0 releases the current one), frees one, and swaps a window's
+    // buffers (current: a context is current on it).
+    const std::vector<OfferedPixelFormat>& (*pixelFormats)();
+    std::string (*noPixelFormatReason)();
     NativeContext (*createContext)(const WindowEntry& window);
     bool (*makeCurrent)(const WindowEntry* window, NativeContext context);
     void (*deleteContext)(NativeContext context);
     bool (*swapBuffers)(const WindowEntry& window, bool current);
 
-    // Optional: the modal message box of platform/message_box.h, on a
-    // connection of its own; none means the X11 box shows it (the null
-    // backend's case: it needs no window of the program).
-    int (*messageBox)(const char* text, const char* caption, unsigned type) = nullptr;
+    // The modal message box of platform/message_box.h, on a connection of its
+    // own: it needs no window of the program. It looks as
+    // core/message_box_picture.h paints it and answers as the model says.
+    int (*messageBox)(const char* text, const char* caption, unsigned type);
 };
 
 // The backend of this process, chosen on first use unless useBackend chose one
@@ -116,6 +116,11 @@ const Backend& backend();
 // Chooses the backend; only before the first platform call. A table that
 // leaves a required slot empty ends the process, naming the slot.
 void useBackend(const Backend& chosen);
+
+// Says once on stderr, in one line, why the window system in use cannot show the program's
+// windows, after the reason of each system passed over before it. Quiet while the session's
+// own system is only being tried.
+void reportUnusable(const std::string& reason);
 
 const Backend& x11Backend();
 const Backend& nullBackend();

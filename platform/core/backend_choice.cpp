@@ -2,14 +2,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "platform/core/backend.h"
+#include "platform/core/core_state.h"
 
 namespace platform::core {
 namespace {
 
 const Backend* gChosen = nullptr;
+// While the session's own window system is tried, its refusal is no message yet; once it is
+// passed over, its reason comes before the next one's.
+bool gTrying = false;
+std::string gPassedOver;
+bool gReported = false;
 
 // A backend that leaves a required slot empty is a fault of the program itself.
 void checkFilled(const Backend& table)
@@ -37,20 +44,16 @@ void checkFilled(const Backend& table)
         {"cursorPos", table.cursorPos != nullptr},
         {"setCursorPos", table.setCursorPos != nullptr},
         {"foregroundWindow", table.foregroundWindow != nullptr},
-        {"systemCursor", table.systemCursor != nullptr},
         {"cursorSize", table.cursorSize != nullptr},
-        {"loadIconFile", table.loadIconFile != nullptr},
-        {"cursorFromPicture", table.cursorFromPicture != nullptr},
+        {"cursorFromFrames", table.cursorFromFrames != nullptr},
         {"freeCursor", table.freeCursor != nullptr},
-        {"statusBarHeight", table.statusBarHeight != nullptr},
-        {"drawStatusBar", table.drawStatusBar != nullptr},
-        {"choosePixelFormat", table.choosePixelFormat != nullptr},
-        {"describePixelFormat", table.describePixelFormat != nullptr},
-        {"pixelFormatDrawsOnWindows", table.pixelFormatDrawsOnWindows != nullptr},
+        {"pixelFormats", table.pixelFormats != nullptr},
+        {"noPixelFormatReason", table.noPixelFormatReason != nullptr},
         {"createContext", table.createContext != nullptr},
         {"makeCurrent", table.makeCurrent != nullptr},
         {"deleteContext", table.deleteContext != nullptr},
         {"swapBuffers", table.swapBuffers != nullptr},
+        {"messageBox", table.messageBox != nullptr},
     };
     for (const auto& [slot, filled] : required) {
         if (!filled) {
@@ -67,10 +70,18 @@ const Backend& sessionDefault()
 #ifdef LUMORA_HAVE_WAYLAND
     const char* session = std::getenv("WAYLAND_DISPLAY");
     if (session != nullptr && *session != '\0') {
-        if (waylandBackend().open())
+        gTrying = true;
+        const bool opened = waylandBackend().open();
+        gTrying = false;
+        if (opened)
             return waylandBackend();
-        // The probe's reason is no failure of the program's: X11 is tried instead.
+        const std::string reason = state().lastFailure;
         noteFailure({});
+        gPassedOver = "Wayland: " + reason + "; X11: ";
+        // X11 says itself, after the reason above, when it cannot be used either.
+        if (x11Backend().open())
+            std::fprintf(stderr, "lumora: not using Wayland (%s); showing the windows on X11\n",
+                         reason.c_str());
     }
 #endif
     return x11Backend();
@@ -83,8 +94,11 @@ const Backend& fromEnvironment()
         return sessionDefault();
     if (std::strcmp(name, "x11") == 0)
         return x11Backend();
-    if (std::strcmp(name, "null") == 0)
+    if (std::strcmp(name, "null") == 0) {
+        std::fprintf(stderr,
+                     "lumora: LUMORA_PLATFORM=null: no window system is used, nothing will be shown\n");
         return nullBackend();
+    }
 #ifdef LUMORA_HAVE_WAYLAND
     if (std::strcmp(name, "wayland") == 0)
         return waylandBackend();
@@ -97,6 +111,15 @@ const Backend& fromEnvironment()
 }
 
 }  // namespace
+
+void reportUnusable(const std::string& reason)
+{
+    if (gTrying || gReported)
+        return;
+    gReported = true;
+    std::fprintf(stderr, "lumora: %s%s\n", gPassedOver.c_str(), reason.c_str());
+    std::fflush(stderr);
+}
 
 const Backend& backend()
 {

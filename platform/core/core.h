@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/image/cursor_frame.h"
 #include "platform/message_queue.h"
 #include "platform/messages.h"
 #include "platform/types.h"
@@ -121,8 +122,23 @@ struct CursorImage {
         std::vector<std::uint32_t> argb;
     };
     std::vector<Picture> moreSizes;
+    // Every frame of an animated cursor, the first being the picture above; empty for a still one.
+    std::vector<CursorFrame> animation;
+};
+// One frame of a cursor as backends make native cursors of it: 0xAARRGGBB with the alpha
+// premultiplied, as X cursors and wl_shm buffers take them, rows top first, shown for
+// delayMilliseconds (0 for a cursor that does not move).
+struct NativeCursorFrame {
+    int width = 0;
+    int height = 0;
+    int hotX = 0;
+    int hotY = 0;
+    std::uint32_t delayMilliseconds = 0;
+    std::vector<std::uint32_t> premultiplied;
 };
 CursorImage* findCursor(CursorHandle cursor);
+// Takes a picture into the table under a new handle.
+CursorHandle addImage(CursorImage image);
 // One picture a window's icon offers the window manager, pixels as in CursorImage.
 struct IconPictureView {
     int width = 0;
@@ -150,6 +166,11 @@ struct QueuedMessage {
     bool pointer = false;
     bool routedByGrab = false;
     WindowHandle routedCapture = 0;
+    // WM_SETFOCUS or WM_KILLFOCUS: sent to the window procedure when it reaches the front of the
+    // input, never returned by peekMessage. focusLostBefore marks a WM_SETFOCUS that stands for
+    // a loss and a regain merged into one: WM_KILLFOCUS is sent first.
+    bool focusChange = false;
+    bool focusLostBefore = false;
 };
 // A message stamped with the time and the last pointer position.
 Message stampedMessage(WindowHandle window, std::uint32_t number, std::intptr_t wParam, std::intptr_t lParam);
@@ -157,19 +178,23 @@ void postInput(const QueuedMessage& message);
 // Input that tells a window's new state (its size, a request to close): at most one of each
 // number waits per window, the latest.
 void postWindowStateInput(const QueuedMessage& message);
+// A change of a top-level window's focus: at most one waits per window, the latest, never ahead
+// of the keys and buttons queued before it.
+void postFocusChange(WindowHandle window, bool gained);
 void dropMessagesFor(WindowHandle window);
 
 // A key event as the window system delivered it: the key (its virtual key, its
 // scan code or 0 when the window system has none, whether it is an extended
-// key), pressed or released, with Alt held (and not Ctrl), and the character a
-// key-down makes (0: none), for the window with the focus.
+// key), pressed or released, whether Alt and Ctrl were held, and the character
+// a key-down makes (0: none), for the window with the focus.
 struct KeyEvent {
     WindowHandle window = 0;
     std::uint8_t virtualKey = 0;
     std::uint8_t scanCode = 0;
     bool extended = false;
     bool down = false;
-    bool alt = false;
+    bool altHeld = false;
+    bool controlHeld = false;
     std::uint32_t character = 0;
     Point screen;  // the pointer when it happened
 };
@@ -178,17 +203,26 @@ void postKey(const KeyEvent& key);
 // Every key counts as released (the keyboard focus moved).
 void forgetKeysDown();
 
-// A pointer event as the window system delivered it: to eventWindow (0 when
-// it is none of ours) at client coordinates there, under the capture it was
-// routed with.
+// A pointer event as the window system delivered it: a move, a button pressed
+// or released, or the wheel turned (WHEEL_DELTA a notch, positive away from
+// the user); to eventWindow (0 when it is none of ours) at client coordinates
+// there, under the capture it was routed with; and the buttons and modifier
+// keys held just before it.
+enum class PointerAction : std::uint8_t { Move, Press, Release, Wheel };
+enum class MouseButton : std::uint8_t { Left, Middle, Right };
 struct PointerEvent {
-    std::uint32_t message = 0;  // WM_MOUSEMOVE, a button message or WM_MOUSEWHEEL
-    std::intptr_t wParam = 0;
+    PointerAction action = PointerAction::Move;
+    MouseButton button = MouseButton::Left;  // of a press or release
+    int wheelDelta = 0;
     WindowHandle eventWindow = 0;
     Point client;
     Point screen;
     WindowHandle routedCapture = 0;
-    bool buttonHeld = false;  // a button was down when the event happened
+    bool leftHeld = false;
+    bool middleHeld = false;
+    bool rightHeld = false;
+    bool shiftHeld = false;
+    bool controlHeld = false;
 };
 // Routes a pointer event to its window and queues the message.
 void postPointerEvent(const PointerEvent& event);
@@ -200,8 +234,9 @@ bool routePointerMessage(QueuedMessage& message);
 void nativeExposed(WindowHandle window, const Rect& area);
 void nativeResized(WindowHandle window, std::int32_t width, std::int32_t height);
 void nativeCloseRequested(WindowHandle window);
-// A top-level window gained or lost the keyboard focus: WM_SETFOCUS or WM_KILLFOCUS, queued with
-// the input so that it comes after the keys the window still heard.
+// A top-level window gained or lost the keyboard focus: WM_SETFOCUS or WM_KILLFOCUS, sent to the
+// window when the queue reaches it in input order, so that it comes after the keys the window
+// still heard.
 void nativeFocusChanged(WindowHandle window, bool gained);
 // The window system put a top-level window on the screen or took it off (minimised, on another
 // workspace, withdrawn by the window manager); see isIconic.

@@ -46,6 +46,7 @@ struct State {
     std::unordered_map<int, CursorHandle> systemCursors;
     CursorHandle nextCursor = 1;
     CursorHandle applicationIcon = 0;
+    bool builtInCursorsTold = false;  // the one line saying why the theme's cursors are not used
 
     // GL contexts and the one current on a window (gl_context.cpp).
     std::unordered_map<GLContextHandle, GLContextEntry> glContexts;

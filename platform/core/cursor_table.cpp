@@ -1,22 +1,14 @@
 // The table of cursors and icons: pictures with a hot spot (an icon with its
-// further sizes), the native cursor the backend makes of each, and which of
-// the sizes an icon file holds an icon takes.
+// further sizes, an animated cursor with its frames), and the native cursor the
+// backend makes of each from pixels premultiplied here, once for every backend.
 
 #include "platform/core/backend.h"
 #include "platform/core/core.h"
 #include "platform/core/core_state.h"
 #include "platform/cursor.h"
-#include "platform/image/picture_sizes.h"
 
 namespace platform::core {
 namespace {
-
-CursorHandle addImage(CursorImage image)
-{
-    const CursorHandle handle = state().nextCursor++;
-    state().cursors.emplace(handle, std::move(image));
-    return handle;
-}
 
 // Large enough for any icon or cursor, small enough that the pixel count
 // cannot overflow. All the sizes of one icon together hold no more pixels
@@ -27,11 +19,6 @@ constexpr std::size_t kMaxPixels = std::size_t(kMaxSide) * kMaxSide;
 bool validPicture(int width, int height, const std::uint32_t* argb)
 {
     return argb != nullptr && width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
-}
-
-std::size_t areaOf(int width, int height)
-{
-    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
 }
 
 CursorImage pictureFrom(int width, int height, int hotX, int hotY, const std::uint32_t* argb)
@@ -45,7 +32,53 @@ CursorImage pictureFrom(int width, int height, int hotX, int hotY, const std::ui
     return image;
 }
 
+std::size_t areaOf(int width, int height)
+{
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+}
+
+// Rounded up: the exact inverse of the file readers' straightening (rounded down), so that a
+// theme's or a file's premultiplied pixels reach the screen as they were drawn.
+std::uint32_t premultiplied(std::uint32_t channel, std::uint32_t alpha)
+{
+    return (channel * alpha + 254) / 255;
+}
+
+NativeCursorFrame premultipliedFrame(const IconPicture& picture, std::uint32_t delayMilliseconds)
+{
+    NativeCursorFrame frame{picture.width, picture.height, picture.hotX, picture.hotY, delayMilliseconds, {}};
+    frame.premultiplied.resize(picture.argb.size());
+    for (std::size_t i = 0; i < picture.argb.size(); ++i) {
+        const std::uint32_t p = picture.argb[i];
+        const std::uint32_t a = p >> 24;
+        frame.premultiplied[i] = (a << 24) | (premultiplied((p >> 16) & 0xFF, a) << 16) |
+                                 (premultiplied((p >> 8) & 0xFF, a) << 8) | premultiplied(p & 0xFF, a);
+    }
+    return frame;
+}
+
+// The frames the backend makes the native cursor of: the animation's, or the one picture.
+std::vector<NativeCursorFrame> nativeFrames(const CursorImage& image)
+{
+    std::vector<NativeCursorFrame> frames;
+    if (image.animation.empty()) {
+        frames.push_back(premultipliedFrame(
+            IconPicture{image.width, image.height, image.hotX, image.hotY, true, image.argb}, 0));
+        return frames;
+    }
+    for (const CursorFrame& frame : image.animation)
+        frames.push_back(premultipliedFrame(frame.picture, frame.delayMilliseconds));
+    return frames;
+}
+
 }  // namespace
+
+CursorHandle addImage(CursorImage image)
+{
+    const CursorHandle handle = state().nextCursor++;
+    state().cursors.emplace(handle, std::move(image));
+    return handle;
+}
 
 CursorImage* findCursor(CursorHandle cursor)
 {
@@ -59,7 +92,7 @@ NativeCursor nativeCursor(CursorHandle cursor)
     if (image == nullptr || !backend().open())
         return 0;
     if (image->cursor == 0 && !image->argb.empty())
-        image->cursor = backend().cursorFromPicture(*image);
+        image->cursor = backend().cursorFromFrames(nativeFrames(*image));
     return image->cursor;
 }
 
@@ -86,40 +119,11 @@ namespace platform {
 using core::backend;
 using core::CursorImage;
 
-CursorHandle loadSystemCursor(int id)
-{
-    auto cached = core::state().systemCursors.find(id);
-    if (cached != core::state().systemCursors.end())
-        return cached->second;
-    if (!backend().open())
-        return 0;
-    const core::NativeCursor cursor = backend().systemCursor(id);
-    if (cursor == 0)
-        return 0;
-    CursorImage image;
-    image.cursor = cursor;
-    image.shared = true;
-    const CursorHandle handle = core::addImage(std::move(image));
-    core::state().systemCursors.emplace(id, handle);
-    return handle;
-}
-
 int desktopCursorSize()
 {
     constexpr int kUnsetSize = 32;
     const int size = backend().open() ? backend().cursorSize() : 0;
     return size > 0 ? size : kUnsetSize;
-}
-
-CursorHandle loadCursorFromFile(const char* path)
-{
-    if (path == nullptr || backend().loadCursorFile == nullptr || !backend().open())
-        return 0;
-    CursorImage image;
-    if (!backend().loadCursorFile(path, &image) || image.width <= 0 || image.height <= 0 ||
-        image.argb.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
-        return 0;
-    return core::addImage(std::move(image));
 }
 
 CursorHandle createCursorFromPixels(int width, int height, int hotX, int hotY, const std::uint32_t* argb)
@@ -134,24 +138,6 @@ IconHandle createIconFromPixels(int width, int height, const std::uint32_t* argb
     if (!core::validPicture(width, height, argb))
         return 0;
     return core::addImage(core::pictureFrom(width, height, width / 2, height / 2, argb));
-}
-
-IconHandle loadIconFromFile(const char* path)
-{
-    std::vector<CursorImage::Picture> sizes;
-    if (path == nullptr || !backend().loadIconFile(path, &sizes))
-        return 0;
-    std::vector<PictureSize> offered;
-    for (const CursorImage::Picture& size : sizes)
-        offered.push_back(size.argb.size() == core::areaOf(size.width, size.height)
-                              ? PictureSize{size.width, size.height, 0}
-                              : PictureSize{});
-    std::vector<IconImage> chosen;
-    takeIconSizes(offered, [&](std::size_t i) {
-        chosen.push_back(IconImage{sizes[i].width, sizes[i].height, sizes[i].argb.data()});
-        return true;
-    });
-    return createIconFromImages(chosen.data(), static_cast<int>(chosen.size()));
 }
 
 IconHandle createIconFromImages(const IconImage* images, int count)

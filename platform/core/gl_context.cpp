@@ -68,14 +68,23 @@ int choosePixelFormat(DeviceContextHandle dc, const PixelFormatDescriptor* reque
         core::noteFailure("only RGBA pixel formats are offered");
         return 0;
     }
-    return backend().choosePixelFormat(*request);
+    const int best = core::closestPixelFormat(backend().pixelFormats(), *request);
+    if (best == 0) {
+        const std::string reason = backend().noPixelFormatReason();
+        if (!reason.empty())
+            core::noteFailure(reason);
+    }
+    return best;
 }
 
 int describePixelFormat(DeviceContextHandle dc, int format, PixelFormatDescriptor* out)
 {
     if (core::glWindowOf(dc) == nullptr)
         return 0;
-    return backend().describePixelFormat(format, out);
+    const std::vector<core::OfferedPixelFormat>& formats = backend().pixelFormats();
+    if (out != nullptr && format >= 1 && static_cast<std::size_t>(format) <= formats.size())
+        *out = formats[static_cast<std::size_t>(format) - 1].description;
+    return static_cast<int>(formats.size());
 }
 
 bool setPixelFormat(DeviceContextHandle dc, int format, const PixelFormatDescriptor* /*request*/)
@@ -84,7 +93,9 @@ bool setPixelFormat(DeviceContextHandle dc, int format, const PixelFormatDescrip
     // Format 0 is what a refused choosePixelFormat gave, whose reason stays.
     if (window == nullptr || format < 1)
         return false;
-    if (!backend().pixelFormatDrawsOnWindows(format)) {
+    const std::vector<core::OfferedPixelFormat>& formats = backend().pixelFormats();
+    if (static_cast<std::size_t>(format) > formats.size() ||
+        !formats[static_cast<std::size_t>(format) - 1].drawsOnWindows) {
         core::noteFailure("the pixel format " + std::to_string(format) + " cannot draw on a window");
         return false;
     }

@@ -1,6 +1,6 @@
 // Key events as the window system reports them, turned into key messages: the
-// repeat state, the bits of lParam and the choice of the WM_SYS* messages are
-// the same whichever backend saw the key.
+// repeat state, the bits of lParam and the choice of the WM_SYS* messages (Alt
+// without Ctrl makes a system key) are the same whichever backend saw the key.
 #include "platform/core/core.h"
 #include "platform/core/core_state.h"
 #include "platform/messages.h"
@@ -29,7 +29,9 @@ void postKey(const KeyEvent& key)
     std::intptr_t lParam = 1 | (static_cast<std::intptr_t>(key.scanCode) << 16);
     if (key.extended)
         lParam |= kKeyExtendedBit;
-    if (key.alt)
+    // Ctrl+Alt is AltGr on many layouts: its keys are characters, not system keys.
+    const bool alt = key.altHeld && !key.controlHeld;
+    if (alt)
         lParam |= kKeyAltDownBit;
     bool& wasDown = downState(key);
     QueuedMessage q;
@@ -37,13 +39,13 @@ void postKey(const KeyEvent& key)
         if (wasDown)
             lParam |= kKeyWasDownBit;
         wasDown = true;
-        const bool system = key.alt || key.virtualKey == VK_MENU || key.virtualKey == VK_F10;
+        const bool system = alt || key.virtualKey == VK_MENU || key.virtualKey == VK_F10;
         q.message = stampedMessage(key.window, system ? WM_SYSKEYDOWN : WM_KEYDOWN, key.virtualKey, lParam);
         q.character = key.character;
     } else {
         wasDown = false;
         lParam |= kKeyWasDownBit | kKeyReleasedBit;
-        const bool system = key.alt || key.virtualKey == VK_MENU;
+        const bool system = alt || key.virtualKey == VK_MENU;
         q.message = stampedMessage(key.window, system ? WM_SYSKEYUP : WM_KEYUP, key.virtualKey, lParam);
     }
     q.message.point = key.screen;

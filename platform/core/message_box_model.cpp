@@ -39,25 +39,34 @@ char32_t lowerCase(char32_t c)
 
 }  // namespace
 
-bool writesReadably(double pixelSize, int ascent, int descent, const std::vector<std::u32string>& texts,
-                    int maxWidth, const std::function<GlyphMetrics(char32_t)>& glyph,
-                    const std::function<int(const std::u32string&)>& advance)
+bool writesReadably(double pixelSize, TextWriter& face, const std::vector<std::u32string>& texts,
+                    int maxWidth)
 {
     // Generous: an em is pixelSize, and no letter of a text font is three ems tall or wide.
     const double limit = 3 * pixelSize;
-    const int lineHeight = ascent + descent;
-    if (ascent <= 0 || descent < 0 || lineHeight > limit || lineHeight < pixelSize / 2)
+    const int lineHeight = face.ascent() + face.descent();
+    if (face.ascent() <= 0 || face.descent() < 0 || lineHeight > limit || lineHeight < pixelSize / 2)
         return false;
     for (const std::u32string& text : texts) {
+        int letters = 0;
         for (const char32_t c : text) {
             if (c == U' ' || c == 0xA0)
                 continue;
-            const GlyphMetrics g = glyph(c);
+            const GlyphMetrics g = face.glyph(c);
             if (!g.exists || g.width <= 0 || g.height <= 0 || g.width > limit || g.height > limit ||
                 std::abs(g.advance) > limit)
                 return false;
+            // A letter moves the pen about its own width on: never less than half of it, never
+            // more than twice it and a half em.
+            if (2 * g.advance < g.width || g.advance > 2 * g.width + pixelSize / 2)
+                return false;
+            ++letters;
         }
-        if (advance(text) > maxWidth)
+        // And a line is about as wide as the same letters in a fixed font of that size (the X
+        // server's "fixed" writes 13 pixels high at 6 pixels a character), within a factor of 3.
+        const int width = face.advance(text);
+        const double fixedWidth = 0.46 * pixelSize * static_cast<double>(text.size());
+        if (width > maxWidth || width > 3 * fixedWidth || (letters > 0 && 3 * width < fixedWidth))
             return false;
     }
     return true;
@@ -91,49 +100,54 @@ std::vector<std::u32string> MessageBoxModel::texts() const
     return all;
 }
 
-int MessageBoxModel::textWidthLimit(int monitorWidth)
+int MessageBoxModel::textWidthLimit(int monitorWidth, int scale)
 {
-    return monitorWidth - 2 * kBoxMargin - kBoxIconSize - kBoxIconGap;
+    return monitorWidth - scale * (2 * kBoxMargin + kBoxIconSize + kBoxIconGap);
 }
 
 void MessageBoxModel::layout(const std::function<int(const std::u32string&)>& advance, int ascent,
-                             int descent, int monitorWidth, int monitorHeight)
+                             int descent, int monitorWidth, int monitorHeight, int scale)
 {
+    scale_ = scale;
+    const int margin = kBoxMargin * scale, iconSize = kBoxIconSize * scale, iconGap = kBoxIconGap * scale;
+    const int minWidth = kBoxMinWidth * scale, buttonMinWidth = kBoxButtonMinWidth * scale;
+    const int buttonHeight = kBoxButtonHeight * scale, buttonPadding = kBoxButtonPadding * scale;
+    const int buttonGap = kBoxButtonGap * scale, footerPadding = kBoxFooterPadding * scale;
     lineHeight_ = ascent + descent;
     int textWidthMax = 0;
     for (const std::u32string& line : lines_) textWidthMax = std::max(textWidthMax, advance(line));
     const int textHeight = lineHeight_ * static_cast<int>(lines_.size());
-    const int iconWidth = question_ ? kBoxIconSize + kBoxIconGap : 0;
-    const int bodyHeight = std::max(textHeight, question_ ? kBoxIconSize : 0);
-    contentHeight_ = kBoxMargin + bodyHeight + kBoxMargin;
+    const int iconWidth = question_ ? iconSize + iconGap : 0;
+    const int bodyHeight = std::max(textHeight, question_ ? iconSize : 0);
+    contentHeight_ = margin + bodyHeight + margin;
 
     int buttonsWidth = 0;
     for (BoxButton& button : buttons_) {
-        button.width = std::max(kBoxButtonMinWidth, advance(button.label) + 2 * kBoxButtonPadding);
-        button.height = kBoxButtonHeight;
+        button.width = std::max(buttonMinWidth, advance(button.label) + 2 * buttonPadding);
+        button.height = buttonHeight;
         buttonsWidth += button.width;
     }
-    buttonsWidth += kBoxButtonGap * static_cast<int>(buttons_.size() - 1);
+    buttonsWidth += buttonGap * static_cast<int>(buttons_.size() - 1);
 
-    width_ = std::max({kBoxMinWidth, kBoxMargin + iconWidth + textWidthMax + kBoxMargin,
-                       buttonsWidth + 2 * kBoxFooterPadding});
-    height_ = contentHeight_ + kBoxButtonHeight + 2 * kBoxFooterPadding;
+    width_ =
+        std::max({minWidth, margin + iconWidth + textWidthMax + margin, buttonsWidth + 2 * footerPadding});
+    height_ = contentHeight_ + buttonHeight + 2 * footerPadding;
     // A text too large for the screen is cut off rather than pushing the buttons off it.
-    width_ = std::min(width_, std::max(monitorWidth, kBoxMinWidth));
-    height_ = std::min(height_, std::max(monitorHeight, kBoxMinWidth));
-    contentHeight_ = std::min(contentHeight_, height_ - kBoxButtonHeight - 2 * kBoxFooterPadding);
+    width_ = std::min(width_, std::max(monitorWidth, minWidth));
+    height_ = std::min(height_, std::max(monitorHeight, minWidth));
+    contentHeight_ = std::min(contentHeight_, height_ - buttonHeight - 2 * footerPadding);
 
-    iconX_ = kBoxMargin;
-    iconY_ = kBoxMargin + (bodyHeight - kBoxIconSize) / 2;
-    textX_ = kBoxMargin + iconWidth;
-    textY_ = kBoxMargin + (bodyHeight - textHeight) / 2;
+    iconX_ = margin;
+    iconY_ = margin + (bodyHeight - iconSize) / 2;
+    textX_ = margin + iconWidth;
+    textY_ = margin + (bodyHeight - textHeight) / 2;
 
     // Buttons sit at the right of the footer, in order.
-    int x = width_ - kBoxFooterPadding - buttonsWidth;
+    int x = width_ - footerPadding - buttonsWidth;
     for (BoxButton& button : buttons_) {
         button.x = x;
-        button.y = contentHeight_ + kBoxFooterPadding;
-        x += button.width + kBoxButtonGap;
+        button.y = contentHeight_ + footerPadding;
+        x += button.width + buttonGap;
         button.labelX = button.x + (button.width - advance(button.label)) / 2;
         button.baseline = button.y + (button.height - lineHeight_) / 2 + ascent;
         // As Windows draws a mnemonic: a line of the text's colour under the letter's advance,
@@ -141,9 +155,9 @@ void MessageBoxModel::layout(const std::function<int(const std::u32string&)>& ad
         button.underline = Rect{};
         if (button.mnemonic < button.label.size()) {
             const int left = button.labelX + advance(button.label.substr(0, button.mnemonic));
-            const int top = button.baseline + std::max(1, descent / 2);
+            const int top = button.baseline + std::max(scale, descent / 2);
             button.underline =
-                Rect{left, top, left + advance(button.label.substr(button.mnemonic, 1)), top + 1};
+                Rect{left, top, left + advance(button.label.substr(button.mnemonic, 1)), top + scale};
         }
     }
 }
@@ -255,7 +269,7 @@ BoxColour MessageBoxModel::buttonBorder(std::size_t index) const
 
 int MessageBoxModel::buttonBorderWidth(std::size_t index) const
 {
-    return focused_ == static_cast<int>(index) ? 2 : 1;
+    return (focused_ == static_cast<int>(index) ? 2 : 1) * scale_;
 }
 
 int MessageBoxModel::buttonAt(int x, int y) const

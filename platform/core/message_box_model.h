@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/font/text_writer.h"
 #include "platform/types.h"
 
 namespace platform::core {
@@ -64,23 +65,13 @@ struct BoxButton {
     bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
 };
 
-// How a face writes one character: whether it has a glyph for it, the inked size of that glyph
-// and how far it moves the pen.
-struct GlyphMetrics {
-    bool exists = false;
-    int width = 0;
-    int height = 0;
-    int advance = 0;
-};
-
-// Whether a face of `pixelSize` with that ascent and descent writes each of `texts` readably
-// within maxWidth pixels. A damaged font file may still open and match: glyphs missing, empty or
-// of absurd size (a broken glyph table, a wrong units-per-em) would leave the box without a
-// readable word, or as wide as the screen with one giant letter, so that a default button is
-// taken unread.
-bool writesReadably(double pixelSize, int ascent, int descent, const std::vector<std::u32string>& texts,
-                    int maxWidth, const std::function<GlyphMetrics(char32_t)>& glyph,
-                    const std::function<int(const std::u32string&)>& advance);
+// Whether `face`, opened at `pixelSize`, writes each of `texts` readably within maxWidth pixels.
+// A damaged font file may still open and match: glyphs missing, empty or of absurd size (a
+// broken glyph table, a wrong units-per-em), or advances that have nothing to do with the ink
+// (a broken table of horizontal metrics) would leave the box without a readable word, or as wide
+// as the screen with its letters strewn across it, so that a default button is taken unread.
+bool writesReadably(double pixelSize, TextWriter& face, const std::vector<std::u32string>& texts,
+                    int maxWidth);
 
 class MessageBoxModel {
 public:
@@ -89,12 +80,14 @@ public:
     // What the box's text face must write readably (writesReadably): its lines and labels,
     // within textWidthLimit of a monitor that wide.
     std::vector<std::u32string> texts() const;
-    static int textWidthLimit(int monitorWidth);
+    static int textWidthLimit(int monitorWidth, int scale);
 
-    // Places everything for a font of that line height measuring text with
-    // `advance`, on a monitor of that size.
+    // Places everything for a font of that line height measuring text with `advance`, on a
+    // monitor of that size, at `scale` picture pixels to a pixel of the layout's measures (the
+    // font is opened at that scale too). Every place and size the model gives, and the
+    // pointer's place it takes, are in picture pixels.
     void layout(const std::function<int(const std::u32string&)>& advance, int ascent, int descent,
-                int monitorWidth, int monitorHeight);
+                int monitorWidth, int monitorHeight, int scale);
 
     // Input; each tells whether the picture changed.
     bool key(BoxKey key);
@@ -130,6 +123,7 @@ public:
     int lineHeight() const { return lineHeight_; }
     int iconX() const { return iconX_; }
     int iconY() const { return iconY_; }
+    int scale() const { return scale_; }
     // How a button looks now: its face and border colours and border width.
     BoxColour buttonFace(std::size_t index) const;
     BoxColour buttonBorder(std::size_t index) const;
@@ -153,6 +147,7 @@ private:
     int lineHeight_ = 0;
     int iconX_ = 0;
     int iconY_ = 0;
+    int scale_ = 1;
     int focused_ = 0;
     int hover_ = -1;
     int pressed_ = -1;

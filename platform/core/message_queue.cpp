@@ -1,6 +1,7 @@
 // The queue of the GUI thread, taken in the order Windows documents: posted
 // messages, then input, then WM_QUIT, then WM_PAINT for windows that need
 // painting. Posted messages come before input that arrived earlier.
+#include <algorithm>
 #include <deque>
 
 #include "platform/core/backend.h"
@@ -36,6 +37,20 @@ bool matches(const Message& message, WindowHandle window, std::uint32_t filterMi
     return message.message >= filterMin && message.message <= filterMax;
 }
 
+bool areMovesOfOneWindow(const QueuedMessage& earlier, const QueuedMessage& later)
+{
+    return earlier.message.message == WM_MOUSEMOVE && later.message.message == WM_MOUSEMOVE &&
+           earlier.message.window == later.message.window;
+}
+
+// Takes a focus change out of the input; the moves it stood between become one, the later.
+void eraseFocusChange(std::deque<QueuedMessage>& input, std::deque<QueuedMessage>::iterator change)
+{
+    const auto next = input.erase(change);
+    if (next != input.begin() && next != input.end() && areMovesOfOneWindow(*std::prev(next), *next))
+        input.erase(std::prev(next));
+}
+
 bool isKeyDown(std::uint32_t number)
 {
     return number == WM_KEYDOWN || number == WM_SYSKEYDOWN;
@@ -61,12 +76,9 @@ void postInput(const QueuedMessage& message)
     // message per frame never falls behind the pointer. A move that waits behind another
     // message stays: dropping it would move the pointer past a button message, and a drag
     // would lose its last stretch before the release.
-    if (message.message.message == WM_MOUSEMOVE && !state().input.empty()) {
-        QueuedMessage& last = state().input.back();
-        if (last.message.message == WM_MOUSEMOVE && last.message.window == message.message.window) {
-            last = message;
-            return;
-        }
+    if (!state().input.empty() && areMovesOfOneWindow(state().input.back(), message)) {
+        state().input.back() = message;
+        return;
     }
     state().input.push_back(message);
 }
@@ -83,6 +95,52 @@ void postWindowStateInput(const QueuedMessage& message)
         }
     }
     state().input.push_back(message);
+}
+
+void postFocusChange(WindowHandle window, bool gained)
+{
+    // Windows sends these at once, so another client flipping the focus as fast as it can never
+    // buries the keyboard; here the one change waiting for the window becomes the latest.
+    std::deque<QueuedMessage>& input = state().input;
+    QueuedMessage change;
+    change.message = stampedMessage(window, gained ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0);
+    change.message.point = Point{};
+    change.focusChange = true;
+    const auto waiting = std::find_if(input.begin(), input.end(), [&](const QueuedMessage& queued) {
+        return queued.focusChange && queued.message.window == window;
+    });
+    if (waiting != input.end()) {
+        const bool lossWaits = waiting->message.message == WM_KILLFOCUS || waiting->focusLostBefore;
+        change.focusLostBefore = gained && lossWaits;
+        // With only pointer moves behind it, the waiting change can take the new state where it
+        // stands; a key or button behind it must still come before the new change.
+        const bool onlyMovesBehind =
+            std::all_of(std::next(waiting), input.end(),
+                        [](const QueuedMessage& queued) { return queued.message.message == WM_MOUSEMOVE; });
+        if (onlyMovesBehind) {
+            // A gain undone before the window heard of it tells the window nothing.
+            if (!gained && !lossWaits)
+                eraseFocusChange(input, waiting);
+            else
+                *waiting = change;
+            return;
+        }
+        eraseFocusChange(input, waiting);
+    }
+    input.push_back(change);
+}
+
+// Sends the focus change at the front of the input to its window, taking it out first: the
+// window procedure may look at the queue again.
+void sendFocusChange(std::deque<QueuedMessage>& input)
+{
+    const QueuedMessage change = input.front();
+    input.pop_front();
+    const WindowHandle window = change.message.window;
+    if (change.message.message == WM_KILLFOCUS || change.focusLostBefore)
+        sendMessage(window, WM_KILLFOCUS, 0, 0);
+    if (change.message.message == WM_SETFOCUS)
+        sendMessage(window, WM_SETFOCUS, 0, 0);
 }
 
 void dropMessagesFor(WindowHandle window)
@@ -104,6 +162,16 @@ bool takeFrom(std::deque<QueuedMessage>& queue, Message* message, WindowHandle w
     for (auto it = queue.begin(); it != queue.end();) {
         if (!routePointerMessage(*it)) {
             it = queue.erase(it);
+            continue;
+        }
+        if (it->focusChange) {
+            // Sent once everything queued before it has been taken, whatever the filter.
+            if (it == queue.begin()) {
+                sendFocusChange(queue);
+                it = queue.begin();
+            } else {
+                ++it;
+            }
             continue;
         }
         if (!matches(it->message, window, filterMin, filterMax)) {

@@ -42,10 +42,7 @@ void nativeFocusChanged(WindowHandle window, bool gained)
         return;
     // Keys released while another window has the keyboard never reach this one.
     forgetKeysDown();
-    QueuedMessage q;
-    q.message = stampedMessage(window, gained ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0);
-    q.message.point = Point{};
-    postInput(q);
+    postFocusChange(window, gained);
 }
 
 }  // namespace platform::core

@@ -45,4 +45,21 @@ PixelFormatCost pixelFormatCost(const PixelFormatDescriptor& d, int samples, boo
             excess};
 }
 
+int closestPixelFormat(const std::vector<OfferedPixelFormat>& formats, const PixelFormatDescriptor& request)
+{
+    int best = 0;
+    PixelFormatCost bestCost{};
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        if (!formats[i].drawsOnWindows)
+            continue;
+        const PixelFormatCost c =
+            pixelFormatCost(formats[i].description, formats[i].samples, formats[i].slow, request);
+        if (best == 0 || c < bestCost) {
+            best = static_cast<int>(i) + 1;
+            bestCost = c;
+        }
+    }
+    return best;
+}
+
 }  // namespace platform::core

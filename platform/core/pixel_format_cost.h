@@ -6,7 +6,7 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
+#include <vector>
 
 #include "platform/gl_context.h"
 
@@ -16,25 +16,16 @@ using PixelFormatCost = std::array<int, 12>;
 PixelFormatCost pixelFormatCost(const PixelFormatDescriptor& format, int samples, bool slow,
                                 const PixelFormatDescriptor& request);
 
-// The number (1-based) of the format of least cost among those drawsOnWindows
-// accepts, 0 for none. A format has `description`, `samples` and `slow`.
-template <typename Formats, typename DrawsOnWindows>
-int closestPixelFormat(const Formats& formats, const PixelFormatDescriptor& request,
-                       DrawsOnWindows drawsOnWindows)
-{
-    int best = 0;
-    PixelFormatCost bestCost{};
-    for (std::size_t i = 0; i < formats.size(); ++i) {
-        if (!drawsOnWindows(formats[i]))
-            continue;
-        const PixelFormatCost c =
-            pixelFormatCost(formats[i].description, formats[i].samples, formats[i].slow, request);
-        if (best == 0 || c < bestCost) {
-            best = static_cast<int>(i) + 1;
-            bestCost = c;
-        }
-    }
-    return best;
-}
+// A pixel format as the driver offers it: its description, its samples of multisampling,
+// whether the driver marks it slow, and whether it can draw on the program's windows.
+struct OfferedPixelFormat {
+    PixelFormatDescriptor description;
+    int samples = 0;
+    bool slow = false;
+    bool drawsOnWindows = false;
+};
+
+// The number (1-based) of the format of least cost among those that draw on windows, 0 for none.
+int closestPixelFormat(const std::vector<OfferedPixelFormat>& formats, const PixelFormatDescriptor& request);
 
 }  // namespace platform::core

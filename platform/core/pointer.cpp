@@ -30,9 +30,57 @@ void notePointerPosition(std::int32_t x, std::int32_t y)
     state().lastPointer = Point{x, y};
 }
 
+namespace {
+
+// By MouseButton: its flag and the messages of its press and release.
+struct ButtonMessages {
+    std::intptr_t flag;
+    std::uint32_t down;
+    std::uint32_t up;
+};
+constexpr ButtonMessages kButtonMessages[] = {
+    {MK_LBUTTON, WM_LBUTTONDOWN, WM_LBUTTONUP},
+    {MK_MBUTTON, WM_MBUTTONDOWN, WM_MBUTTONUP},
+    {MK_RBUTTON, WM_RBUTTONDOWN, WM_RBUTTONUP},
+};
+
+const ButtonMessages& messagesOf(MouseButton button)
+{
+    return kButtonMessages[static_cast<std::size_t>(button)];
+}
+
+}  // namespace
+
 void postPointerEvent(const PointerEvent& event)
 {
     notePointerPosition(event.screen.x, event.screen.y);
+    const std::intptr_t held = (event.leftHeld ? MK_LBUTTON : 0) | (event.middleHeld ? MK_MBUTTON : 0) |
+                               (event.rightHeld ? MK_RBUTTON : 0);
+    // The messages carry the buttons held after the event.
+    std::intptr_t wParam = held;
+    std::uint32_t message = WM_MOUSEMOVE;
+    switch (event.action) {
+        case PointerAction::Move:
+            break;
+        case PointerAction::Press:
+            wParam |= messagesOf(event.button).flag;
+            message = messagesOf(event.button).down;
+            break;
+        case PointerAction::Release:
+            wParam &= ~messagesOf(event.button).flag;
+            message = messagesOf(event.button).up;
+            break;
+        case PointerAction::Wheel:
+            wParam |=
+                static_cast<std::intptr_t>((static_cast<std::uint32_t>(event.wheelDelta) & 0xFFFFu) << 16);
+            message = WM_MOUSEWHEEL;
+            break;
+    }
+    if (event.shiftHeld)
+        wParam |= MK_SHIFT;
+    if (event.controlHeld)
+        wParam |= MK_CONTROL;
+
     // The capture holder the window system routed the event under takes everything.
     WindowHandle target = event.eventWindow;
     Point client = event.client;
@@ -47,9 +95,9 @@ void postPointerEvent(const PointerEvent& event)
     if (target == 0)
         return;
     QueuedMessage q;
-    q.message = stampedMessage(target, event.message, event.wParam, makePointParam(client.x, client.y));
+    q.message = stampedMessage(target, message, wParam, makePointParam(client.x, client.y));
     q.message.point = event.screen;
-    if (event.message == WM_MOUSEWHEEL) {
+    if (message == WM_MOUSEWHEEL) {
         // The wheel goes to the top-level window, with screen coordinates.
         q.message.window = topLevelOf(target);
         q.message.lParam = makePointParam(event.screen.x, event.screen.y);
@@ -58,7 +106,8 @@ void postPointerEvent(const PointerEvent& event)
     }
     q.pointer = true;
     q.routedCapture = capture;
-    q.routedByGrab = capture != 0 || event.buttonHeld;
+    // While a button is held the window system sends the pointer to the window it was pressed in.
+    q.routedByGrab = capture != 0 || held != 0;
     postInput(q);
 }
 

@@ -1,4 +1,4 @@
-// The status bar control: its parts and texts; the backend draws it.
+// The status bar control: its parts and texts; the core paints it, the backend shows it.
 #include <algorithm>
 #include <string>
 
@@ -6,6 +6,7 @@
 #include "platform/core/core.h"
 #include "platform/core/core_state.h"
 #include "platform/core/status_bar_parts.h"
+#include "platform/core/status_bar_picture.h"
 #include "platform/display.h"
 #include "platform/message_queue.h"
 #include "platform/messages.h"
@@ -54,8 +55,14 @@ std::intptr_t statusProc(WindowHandle window, std::uint32_t message, std::intptr
             auto it = state().statusBars.find(window);
             WindowEntry* entry = findWindow(window);
             if (it != state().statusBars.end() && entry != nullptr && !entry->nativeLost &&
-                backend().isOpen())
-                backend().drawStatusBar(*entry, it->second.edges, it->second.texts);
+                backend().isOpen() && entry->width > 0 && entry->height > 0) {
+                const Picture bar =
+                    paintStatusBar(it->second.edges, it->second.texts, entry->width, entry->height, 1);
+                if (backend().showStatusBar != nullptr)
+                    backend().showStatusBar(*entry, bar);
+                else
+                    backend().putPixels(*entry, 0, 0, bar.width(), bar.height(), bar.pixels(), bar.width());
+            }
             endPaint(window, &paint);
             return 0;
         }
@@ -115,7 +122,7 @@ WindowHandle createStatusWindow(std::uint32_t style, const char* text, WindowHan
         if (registerClass(cls) == 0)
             return 0;
     }
-    const int height = core::backend().statusBarHeight();
+    const int height = core::statusBarHeight(1);
     return createWindow(0, core::kStatusClass, text, style | WS_CHILD, 0, area.bottom - height, area.right,
                         height, parent, id, nullptr);
 }

@@ -28,7 +28,7 @@ void reset()
 
 namespace platform::core {
 
-// No window manager runs and no cursor file can be read: those slots stay empty.
+// No window manager runs: that slot stays empty.
 const Backend& nullBackend()
 {
     static const Backend table{
@@ -55,20 +55,19 @@ const Backend& nullBackend()
         .cursorPos = null::cursorPos,
         .setCursorPos = null::movePointer,
         .foregroundWindow = null::foregroundWindow,
-        .systemCursor = null::systemCursor,
+        .builtInCursor = null::builtInCursor,
         .cursorSize = null::cursorSize,
-        .loadIconFile = null::loadIconFile,
-        .cursorFromPicture = null::cursorFromPicture,
+        .cursorFromFrames = null::cursorFromFrames,
         .freeCursor = null::freeCursor,
-        .statusBarHeight = null::statusBarHeight,
-        .drawStatusBar = null::drawStatusBar,
-        .choosePixelFormat = null::chooseTheFormat,
-        .describePixelFormat = null::describeTheFormat,
-        .pixelFormatDrawsOnWindows = null::pixelFormatDrawsOnWindows,
+        .declaredIconFile = null::declaredIconFile,
+        .showStatusBar = null::keepStatusBar,
+        .pixelFormats = null::theFormats,
+        .noPixelFormatReason = null::noFormatReason,
         .createContext = null::createTheContext,
         .makeCurrent = null::bindContext,
         .deleteContext = null::deleteTheContext,
         .swapBuffers = null::countSwap,
+        .messageBox = null::showMessageBox,
     };
     return table;
 }

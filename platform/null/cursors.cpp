@@ -1,5 +1,5 @@
 // Cursors and icon files of the backend without a display: native cursors are
-// numbers, and icon files are the pictures a test declared for a path.
+// numbers, and the pictures a test declared for a path stand in for an icon file.
 #include <string>
 #include <utility>
 
@@ -8,7 +8,7 @@
 
 namespace platform::null {
 
-core::NativeCursor systemCursor(int id)
+core::NativeCursor builtInCursor(int id)
 {
     constexpr int kKnown[] = {IDC_ARROW,   IDC_IBEAM,    IDC_WAIT,     IDC_CROSS,       IDC_UPARROW,
                               IDC_SIZE,    IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEWE,      IDC_SIZENS,
@@ -24,7 +24,7 @@ int cursorSize()
     return state().cursorSize;
 }
 
-bool loadIconFile(const char* path, std::vector<core::CursorImage::Picture>* sizes)
+bool declaredIconFile(const char* path, std::vector<core::CursorImage::Picture>* sizes)
 {
     auto it = state().iconFiles.find(path);
     if (it == state().iconFiles.end())
@@ -35,7 +35,7 @@ bool loadIconFile(const char* path, std::vector<core::CursorImage::Picture>* siz
     return !sizes->empty();
 }
 
-core::NativeCursor cursorFromPicture(const core::CursorImage&)
+core::NativeCursor cursorFromFrames(const std::vector<core::NativeCursorFrame>&)
 {
     return state().nextCursor++;
 }

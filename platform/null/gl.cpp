@@ -23,21 +23,15 @@ PixelFormatDescriptor theFormat()
 
 }  // namespace
 
-int chooseTheFormat(const PixelFormatDescriptor&)
+const std::vector<core::OfferedPixelFormat>& theFormats()
 {
-    return 1;
+    static const std::vector<core::OfferedPixelFormat> formats{{theFormat(), 0, false, true}};
+    return formats;
 }
 
-int describeTheFormat(int format, PixelFormatDescriptor* out)
+std::string noFormatReason()
 {
-    if (out != nullptr && format == 1)
-        *out = theFormat();
-    return 1;
-}
-
-bool pixelFormatDrawsOnWindows(int format)
-{
-    return format == 1;
+    return "";
 }
 
 core::NativeContext createTheContext(const WindowEntry&)

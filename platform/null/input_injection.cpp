@@ -12,14 +12,15 @@
 namespace platform::null {
 namespace {
 
-core::PointerEvent pointerEvent(std::uint32_t message, std::intptr_t wParam)
+core::PointerEvent pointerEvent(core::PointerAction action)
 {
     core::PointerEvent event;
-    event.message = message;
-    event.wParam = wParam;
+    event.action = action;
     event.screen = state().pointer;
     event.routedCapture = state().grab;
-    event.buttonHeld = state().buttons != 0;
+    event.leftHeld = (state().buttons & MK_LBUTTON) != 0;
+    event.middleHeld = (state().buttons & MK_MBUTTON) != 0;
+    event.rightHeld = (state().buttons & MK_RBUTTON) != 0;
     event.eventWindow = state().grab != 0           ? state().grab
                         : state().buttonWindow != 0 ? state().buttonWindow
                                                     : hitTest(state().pointer);
@@ -101,7 +102,7 @@ void injectKey(std::uint8_t virtualKey, bool down, std::uint32_t character, bool
     key.window = state().focus;
     key.virtualKey = virtualKey;
     key.down = down;
-    key.alt = alt;
+    key.altHeld = alt;
     key.character = down ? character : 0;
     key.screen = state().pointer;
     post([key] { core::postKey(key); });
@@ -110,23 +111,24 @@ void injectKey(std::uint8_t virtualKey, bool down, std::uint32_t character, bool
 void injectPointerMove(std::int32_t x, std::int32_t y)
 {
     state().pointer = Point{x, y};
-    const core::PointerEvent event = pointerEvent(WM_MOUSEMOVE, state().buttons);
+    const core::PointerEvent event = pointerEvent(core::PointerAction::Move);
     post([event] { core::postPointerEvent(event); });
 }
 
 void injectButton(Button button, bool down)
 {
     std::intptr_t flag = MK_LBUTTON;
-    std::uint32_t message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    core::MouseButton which = core::MouseButton::Left;
     if (button == Button::Right) {
         flag = MK_RBUTTON;
-        message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+        which = core::MouseButton::Right;
     } else if (button == Button::Middle) {
         flag = MK_MBUTTON;
-        message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+        which = core::MouseButton::Middle;
     }
-    // The event carries the buttons held after it; it is routed as the buttons were before.
-    core::PointerEvent event = pointerEvent(message, down ? state().buttons | flag : state().buttons & ~flag);
+    // Routed as the buttons were before the event.
+    core::PointerEvent event = pointerEvent(down ? core::PointerAction::Press : core::PointerAction::Release);
+    event.button = which;
     if (down && state().buttons == 0)
         state().buttonWindow = event.eventWindow;
     state().buttons = down ? state().buttons | flag : state().buttons & ~flag;
@@ -137,9 +139,8 @@ void injectButton(Button button, bool down)
 
 void injectWheel(int delta)
 {
-    const auto wParam =
-        static_cast<std::intptr_t>((static_cast<std::uint32_t>(delta) & 0xFFFFu) << 16) | state().buttons;
-    const core::PointerEvent event = pointerEvent(WM_MOUSEWHEEL, wParam);
+    core::PointerEvent event = pointerEvent(core::PointerAction::Wheel);
+    event.wheelDelta = delta;
     post([event] { core::postPointerEvent(event); });
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/image/picture.h"
 #include "platform/types.h"
 
 namespace platform::null {
@@ -53,6 +54,8 @@ struct WindowRecord {
     std::vector<Rect> shape;
     int swaps = 0;
     int statusBarDraws = 0;
+    // The status bar control's picture as last shown.
+    Picture statusBar;
     // The pictures of the window's icon the window manager was given, in order.
     std::vector<IconPicture> icon;
 };
@@ -66,6 +69,8 @@ struct Counters {
     int pixelPuts = 0;
     int shapesSet = 0;
     int statusBarDraws = 0;
+    // The status bar control's picture as last shown.
+    Picture statusBar;
     int contextsCreated = 0;
     int contextsDeleted = 0;
     int cursorsFreed = 0;
@@ -100,5 +105,27 @@ void injectExpose(WindowHandle window, const Rect& area);
 // The window manager resizes a top-level window.
 void injectResize(WindowHandle window, std::int32_t width, std::int32_t height);
 std::size_t pendingEvents();
+
+// The message box, shown as a picture of its own: what it is handed while it runs, in order. Keys
+// are keysyms (X11's and xkbcommon's numbers), the pointer in the box's picture coordinates. When
+// the input is used up before an answer, the box goes as a window destroyed from outside does.
+struct BoxInput {
+    enum class Kind { Key, Move, Press, Release, Close };
+    Kind kind = Kind::Key;
+    unsigned long keysym = 0;
+    bool shift = false;
+    int x = 0;
+    int y = 0;
+};
+void queueBoxInput(std::vector<BoxInput> input);
+// Each box shown since reset(): its caption, answer, buttons and every picture it showed (the
+// first before any input, then one after each input that changed it).
+struct ShownBox {
+    std::string caption;
+    int answer = 0;
+    std::vector<Rect> buttons;
+    std::vector<Picture> pictures;
+};
+const std::vector<ShownBox>& shownBoxes();
 
 }  // namespace platform::null

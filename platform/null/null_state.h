@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/core.h"
+#include "platform/core/pixel_format_cost.h"
 #include "platform/gl_context.h"
 #include "platform/null/null_backend.h"
 
@@ -44,6 +45,8 @@ struct State {
     core::NativeCursor nextCursor = 1;
     int cursorSize = 0;
     std::unordered_map<std::string, std::vector<IconPicture>> iconFiles;
+    std::deque<BoxInput> boxInput;
+    std::vector<ShownBox> boxes;
 };
 State& state();
 
@@ -67,9 +70,10 @@ bool screenToRecord(const WindowEntry& window, Point* point);
 bool shapeRecord(const WindowEntry& window, const Rect* rects, std::size_t count);
 bool countPixelPut(const WindowEntry& window, std::int32_t x, std::int32_t y, std::int32_t width,
                    std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch);
-int statusBarHeight();
-void drawStatusBar(const WindowEntry& window, const std::vector<std::int32_t>& edges,
-                   const std::vector<std::string>& texts);
+void keepStatusBar(const WindowEntry& window, const Picture& picture);
+// The message box (message_box.cpp): painted, kept with every picture it showed, answered by
+// the input queued for it.
+int showMessageBox(const char* text, const char* caption, unsigned type);
 
 // Input (input_injection.cpp): injected events wait here until the queue looks.
 void post(std::function<void()> event);
@@ -84,16 +88,15 @@ bool movePointer(std::int32_t x, std::int32_t y);
 WindowHandle foregroundWindow();
 
 // Cursors and icon files (cursors.cpp).
-core::NativeCursor systemCursor(int id);
+core::NativeCursor builtInCursor(int id);
 int cursorSize();
-bool loadIconFile(const char* path, std::vector<core::CursorImage::Picture>* sizes);
-core::NativeCursor cursorFromPicture(const core::CursorImage& picture);
+bool declaredIconFile(const char* path, std::vector<core::CursorImage::Picture>* sizes);
+core::NativeCursor cursorFromFrames(const std::vector<core::NativeCursorFrame>& frames);
 void freeCursor(core::NativeCursor cursor);
 
 // GL (gl.cpp): one pixel format; contexts and swaps are counted.
-int chooseTheFormat(const PixelFormatDescriptor& request);
-int describeTheFormat(int format, PixelFormatDescriptor* out);
-bool pixelFormatDrawsOnWindows(int format);
+const std::vector<core::OfferedPixelFormat>& theFormats();
+std::string noFormatReason();
 core::NativeContext createTheContext(const WindowEntry& window);
 bool bindContext(const WindowEntry* window, core::NativeContext context);
 void deleteTheContext(core::NativeContext context);

@@ -219,16 +219,12 @@ bool countPixelPut(const WindowEntry&, std::int32_t, std::int32_t, std::int32_t,
     return true;
 }
 
-int statusBarHeight()
+void keepStatusBar(const WindowEntry& window, const Picture& picture)
 {
-    return 22;
-}
-
-void drawStatusBar(const WindowEntry& window, const std::vector<std::int32_t>&,
-                   const std::vector<std::string>&)
-{
-    if (NativeRecord* native = recordOf(window))
+    if (NativeRecord* native = recordOf(window)) {
         ++native->record.statusBarDraws;
+        native->record.statusBar = picture;
+    }
     ++state().counters.statusBarDraws;
 }
 

@@ -1,12 +1,11 @@
-// Pointer cursors: system cursors from the cursor theme through
-// libwayland-cursor, pictures as wl_shm buffers, shown on one cursor surface
-// whenever the pointer enters one of our windows.
-#include <wayland-cursor.h>
-
+// Pointer cursors: the frames the core reads (from files, the cursor theme or
+// pixels) as wl_shm buffers, shown on one cursor surface whenever the pointer
+// enters one of our windows; an animated cursor's frames follow one another on
+// that surface at their delays, driven by the event loop.
+#include <chrono>
 #include <cstdlib>
-#include <map>
 #include <memory>
-#include <string>
+#include <vector>
 
 #include "platform/cursor.h"
 #include "platform/wayland/wayland_platform.h"
@@ -14,131 +13,78 @@
 namespace platform::wayland {
 namespace {
 
-struct NativeCursorImage {
-    wl_buffer* buffer = nullptr;  // the theme's, or that of `own`
-    ShmBuffer own;
-    int width = 0;
-    int height = 0;
+using Clock = std::chrono::steady_clock;
+
+struct CursorPicture {
+    ShmBuffer buffer;
     int hotX = 0;
     int hotY = 0;
+    std::uint32_t delayMilliseconds = 0;
 };
 
-struct SystemCursor {
-    int id;
-    const char* themeNames[3];  // most specific first
+struct NativeCursorImage {
+    std::vector<std::unique_ptr<CursorPicture>> frames;
 };
 
-constexpr SystemCursor kSystemCursors[] = {
-    {IDC_ARROW, {"default", "left_ptr", nullptr}},
-    {IDC_IBEAM, {"text", "xterm", nullptr}},
-    {IDC_WAIT, {"wait", "watch", nullptr}},
-    {IDC_CROSS, {"crosshair", "cross", nullptr}},
-    {IDC_UPARROW, {"up-arrow", "center_ptr", "sb_up_arrow"}},
-    {IDC_SIZE, {"size_all", "fleur", nullptr}},
-    {IDC_SIZENWSE, {"size_fdiag", "nwse-resize", "bottom_right_corner"}},
-    {IDC_SIZENESW, {"size_bdiag", "nesw-resize", "bottom_left_corner"}},
-    {IDC_SIZEWE, {"size_hor", "ew-resize", "sb_h_double_arrow"}},
-    {IDC_SIZENS, {"size_ver", "ns-resize", "sb_v_double_arrow"}},
-    {IDC_SIZEALL, {"size_all", "fleur", nullptr}},
-    {IDC_NO, {"not-allowed", "crossed_circle", "circle"}},
-    {IDC_HAND, {"pointer", "hand2", nullptr}},
-    {IDC_APPSTARTING, {"progress", "left_ptr_watch", nullptr}},
-    {IDC_HELP, {"help", "question_arrow", nullptr}},
+// The cursor surface and what it shows: the cursor, its frame, when the next one is due.
+struct ShownCursor {
+    wl_surface* surface = nullptr;
+    const NativeCursorImage* cursor = nullptr;
+    std::uint32_t enterSerial = 0;
+    std::size_t frame = 0;
+    Clock::time_point nextFrame;
 };
-
-wl_cursor_theme* gTheme = nullptr;
-bool gThemeTried = false;
-wl_surface* gCursorSurface = nullptr;
-// The system cursors, made once each and kept for the process, as the core shares them.
-std::map<int, std::unique_ptr<NativeCursorImage>> gSystemCursors;
+ShownCursor gShown;
 
 constexpr int kDefaultCursorSize = 24;
 
-int desktopCursorSize()
+// Each frame is set again under the serial of the pointer's entry, as frames may differ in hot spot.
+void showFrame()
+{
+    const CursorPicture& picture = *gShown.cursor->frames[gShown.frame];
+    DisplayState* s = openedDisplayState();
+    if (s == nullptr || s->pointer == nullptr)
+        return;
+    wl_pointer_set_cursor(s->pointer, gShown.enterSerial, gShown.surface, picture.hotX, picture.hotY);
+    wl_surface_attach(gShown.surface, picture.buffer.buffer, 0, 0);
+    wl_surface_damage_buffer(gShown.surface, 0, 0, picture.buffer.width, picture.buffer.height);
+    wl_surface_commit(gShown.surface);
+    gShown.nextFrame = Clock::now() + std::chrono::milliseconds(picture.delayMilliseconds);
+}
+
+bool animating()
+{
+    return gShown.cursor != nullptr && gShown.cursor->frames.size() > 1;
+}
+
+}  // namespace
+
+int cursorSize()
 {
     const char* size = std::getenv("XCURSOR_SIZE");
     const int value = size != nullptr ? std::atoi(size) : 0;
     return value > 0 && value <= 256 ? value : kDefaultCursorSize;
 }
 
-wl_cursor_theme* theme(DisplayState& s)
-{
-    if (!gThemeTried) {
-        gThemeTried = true;
-        gTheme = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), desktopCursorSize(), s.shm);
-    }
-    return gTheme;
-}
-
-std::unique_ptr<NativeCursorImage> themeCursor(DisplayState& s, const SystemCursor& kind)
-{
-    wl_cursor_theme* loaded = theme(s);
-    if (loaded == nullptr)
-        return nullptr;
-    for (const char* name : kind.themeNames) {
-        wl_cursor* cursor = name != nullptr ? wl_cursor_theme_get_cursor(loaded, name) : nullptr;
-        if (cursor == nullptr || cursor->image_count == 0)
-            continue;
-        wl_cursor_image* image = cursor->images[0];
-        auto made = std::make_unique<NativeCursorImage>();
-        made->buffer = wl_cursor_image_get_buffer(image);
-        made->width = static_cast<int>(image->width);
-        made->height = static_cast<int>(image->height);
-        made->hotX = static_cast<int>(image->hotspot_x);
-        made->hotY = static_cast<int>(image->hotspot_y);
-        return made;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-core::NativeCursor systemCursor(int id)
+core::NativeCursor cursorFromFrames(const std::vector<core::NativeCursorFrame>& frames)
 {
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
         return 0;
-    auto& cached = gSystemCursors[id];
-    for (const SystemCursor& kind : kSystemCursors)
-        if (kind.id == id && cached == nullptr)
-            cached = themeCursor(*s, kind);
-    return reinterpret_cast<core::NativeCursor>(cached.get());
-}
-
-int cursorSize()
-{
-    return desktopCursorSize();
-}
-
-bool loadIconFile(const char*, std::vector<CursorImage::Picture>*)
-{
-    noteFailure("Wayland shows no window icons: icon files are not read");
-    return false;
-}
-
-core::NativeCursor cursorFromPicture(const CursorImage& picture)
-{
-    DisplayState* s = openedDisplayState();
-    if (s == nullptr || picture.argb.size() != static_cast<std::size_t>(picture.width) * picture.height)
-        return 0;
-    auto* made = new NativeCursorImage;
-    if (!allocateShmBuffer(s->shm, picture.width, picture.height, &made->own)) {
-        delete made;
-        return 0;
+    auto made = std::make_unique<NativeCursorImage>();
+    for (const core::NativeCursorFrame& frame : frames) {
+        auto picture = std::make_unique<CursorPicture>();
+        if (!allocateShmBuffer(s->shm, frame.width, frame.height, &picture->buffer)) {
+            for (auto& allocated : made->frames) destroyShmBuffer(allocated->buffer);
+            return 0;
+        }
+        std::copy(frame.premultiplied.begin(), frame.premultiplied.end(), picture->buffer.data);
+        picture->hotX = frame.hotX;
+        picture->hotY = frame.hotY;
+        picture->delayMilliseconds = frame.delayMilliseconds;
+        made->frames.push_back(std::move(picture));
     }
-    // wl_shm's ARGB is premultiplied.
-    for (std::size_t i = 0; i < picture.argb.size(); ++i) {
-        const std::uint32_t p = picture.argb[i];
-        const std::uint32_t a = p >> 24;
-        made->own.data[i] = (a << 24) | ((((p >> 16) & 0xFF) * a / 255) << 16) |
-                            ((((p >> 8) & 0xFF) * a / 255) << 8) | ((p & 0xFF) * a / 255);
-    }
-    made->buffer = made->own.buffer;
-    made->width = picture.width;
-    made->height = picture.height;
-    made->hotX = picture.hotX;
-    made->hotY = picture.hotY;
-    return reinterpret_cast<core::NativeCursor>(made);
+    return reinterpret_cast<core::NativeCursor>(made.release());
 }
 
 void freeCursor(core::NativeCursor cursor)
@@ -146,7 +92,9 @@ void freeCursor(core::NativeCursor cursor)
     auto* image = reinterpret_cast<NativeCursorImage*>(cursor);
     if (image == nullptr)
         return;
-    destroyShmBuffer(image->own);
+    if (gShown.cursor == image)
+        gShown.cursor = nullptr;
+    for (auto& frame : image->frames) destroyShmBuffer(frame->buffer);
     delete image;
 }
 
@@ -158,15 +106,38 @@ void applyCursor(DisplayState& s, std::uint32_t serial, const WindowEntry* windo
     core::NativeCursor native = 0;
     for (const WindowEntry* w = window; w != nullptr && native == 0; w = findWindow(w->parent))
         native = core::nativeCursor(w->cursor);
-    auto* image = reinterpret_cast<NativeCursorImage*>(native != 0 ? native : systemCursor(IDC_ARROW));
-    if (image == nullptr)
+    if (native == 0)
+        native = core::nativeCursor(loadSystemCursor(IDC_ARROW));
+    const auto* image = reinterpret_cast<const NativeCursorImage*>(native);
+    if (image == nullptr || image->frames.empty())
         return;
-    if (gCursorSurface == nullptr)
-        gCursorSurface = wl_compositor_create_surface(s.compositor);
-    wl_pointer_set_cursor(s.pointer, serial, gCursorSurface, image->hotX, image->hotY);
-    wl_surface_attach(gCursorSurface, image->buffer, 0, 0);
-    wl_surface_damage_buffer(gCursorSurface, 0, 0, image->width, image->height);
-    wl_surface_commit(gCursorSurface);
+    if (gShown.surface == nullptr)
+        gShown.surface = wl_compositor_create_surface(s.compositor);
+    gShown.cursor = image;
+    gShown.enterSerial = serial;
+    gShown.frame = 0;
+    showFrame();
+}
+
+void stopCursorAnimation()
+{
+    gShown.cursor = nullptr;
+}
+
+int nextCursorFrameDelay()
+{
+    if (!animating())
+        return -1;
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(gShown.nextFrame - Clock::now());
+    return wait.count() > 0 ? static_cast<int>(wait.count()) : 0;
+}
+
+void advanceCursorAnimation()
+{
+    if (!animating() || Clock::now() < gShown.nextFrame)
+        return;
+    gShown.frame = (gShown.frame + 1) % gShown.cursor->frames.size();
+    showFrame();
 }
 
 }  // namespace platform::wayland

@@ -1,14 +1,17 @@
 // The compositor connection: opened on first use, with the globals the backend
 // needs bound once, and the outputs as the compositor describes them.
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/core/backend.h"
 #include "platform/wayland/wayland_platform.h"
 #include "xdg-decoration-unstable-v1-client.h"
 #include "xdg-shell-client.h"
@@ -131,6 +134,61 @@ std::string displayName()
     return name != nullptr && *name != '\0' ? name : "wayland-0";
 }
 
+// Why the compositor's socket could not be reached, as a reader would look for it.
+std::string connectFailure(int error)
+{
+    const char* set = std::getenv("WAYLAND_DISPLAY");
+    std::string reason = "cannot connect to the Wayland compositor \"" + displayName() + "\"";
+    if (set == nullptr || *set == '\0')
+        reason += " (WAYLAND_DISPLAY is not set)";
+    return reason + ": " + std::strerror(error);
+}
+
+using Clock = std::chrono::steady_clock;
+
+// The compositor answers the first requests at once; one that does not within this time is
+// stopped or no compositor at all, and the program says so instead of waiting for ever.
+constexpr auto kFirstAnswersWithin = std::chrono::seconds(5);
+
+void syncDone(void* data, wl_callback* callback, std::uint32_t)
+{
+    *static_cast<bool*>(data) = true;
+    wl_callback_destroy(callback);
+}
+const wl_callback_listener kSyncListener = {.done = syncDone};
+
+// A round trip that gives up at the deadline: false when the compositor did not answer by
+// then or the connection failed.
+bool roundTripBefore(wl_display* display, Clock::time_point deadline)
+{
+    bool answered = false;
+    wl_callback* sync = wl_display_sync(display);
+    wl_callback_add_listener(sync, &kSyncListener, &answered);
+    for (;;) {
+        if (wl_display_dispatch_pending(display) < 0)
+            break;
+        if (answered)
+            return true;
+        if (wl_display_prepare_read(display) != 0)
+            continue;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if ((wl_display_flush(display) < 0 && errno != EAGAIN) || left.count() <= 0) {
+            wl_display_cancel_read(display);
+            break;
+        }
+        pollfd descriptor{wl_display_get_fd(display), POLLIN, 0};
+        if (poll(&descriptor, 1, static_cast<int>(left.count())) > 0) {
+            if (wl_display_read_events(display) < 0)
+                break;
+        } else {
+            wl_display_cancel_read(display);
+        }
+    }
+    if (!answered)
+        wl_callback_destroy(sync);
+    return false;
+}
+
 void closeDisplay()
 {
     DisplayState& s = gState;
@@ -153,6 +211,12 @@ void closeDisplay()
         wl_registry_destroy(s.registry);
     wl_display_disconnect(s.display);
     s = DisplayState{};
+}
+
+void refuse(const std::string& reason)
+{
+    noteFailure(reason);
+    core::reportUnusable(reason);
 }
 
 // What the program cannot do without, in the order a reader would look for it.
@@ -203,20 +267,34 @@ bool openDisplay()
         return true;
     core::ensureDescriptorHeadroom();
     DisplayState& s = gState;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (displayName().front() != '/' && (runtime == nullptr || *runtime == '\0')) {
+        // libwayland would say so on stderr in words of its own.
+        refuse("cannot connect to the Wayland compositor \"" + displayName() +
+               "\": XDG_RUNTIME_DIR is not set");
+        return false;
+    }
     s.display = wl_display_connect(nullptr);
     if (s.display == nullptr) {
-        noteFailure("cannot connect to the Wayland compositor \"" + displayName() + "\"");
+        refuse(connectFailure(errno));
         return false;
     }
     s.registry = wl_display_get_registry(s.display);
     wl_registry_add_listener(s.registry, &kRegistryListener, nullptr);
     // The globals, then what they tell on binding (outputs, seat capabilities, the keymap).
+    const Clock::time_point deadline = Clock::now() + kFirstAnswersWithin;
     bool answered = true;
-    for (int i = 0; i < 3 && answered; ++i) answered = wl_display_roundtrip(s.display) >= 0;
+    for (int i = 0; i < 3 && answered; ++i) answered = roundTripBefore(s.display, deadline);
     const char* missing = answered ? missingGlobal(s) : nullptr;
     if (!answered || missing != nullptr) {
-        noteFailure(!answered ? "the Wayland compositor \"" + displayName() + "\" did not answer"
-                              : "the Wayland compositor \"" + displayName() + "\" offers no " + missing);
+        const std::string compositor = "the Wayland compositor \"" + displayName() + "\"";
+        if (missing != nullptr)
+            refuse(compositor + " offers no " + missing);
+        else if (wl_display_get_error(s.display) != 0)
+            refuse("lost the connection to " + compositor + " as it started");
+        else
+            refuse(compositor + " did not answer within " + std::to_string(kFirstAnswersWithin.count()) +
+                   " s");
         closeDisplay();
         return false;
     }

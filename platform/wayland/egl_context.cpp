@@ -1,9 +1,9 @@
 // Pixel formats (EGL configurations that draw OpenGL on a window: those of
 // 24-bit colour without alpha, see formats()) and legacy
 // OpenGL contexts on EGL. A window gets its EGL surface the first time a
-// context is made current on it; from then on EGL owns its buffers. Swaps do
-// not wait for the compositor's frame: a hidden or covered window gets no
-// frame callbacks, and a swap waiting for one would stop the program.
+// context is made current on it; from then on EGL owns its buffers. EGL itself
+// never waits for the compositor's frame (interval 0): the swap interval is
+// kept by frame_pacing.cpp, whose wait goes on taking events.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <wayland-egl.h>
@@ -18,15 +18,9 @@
 namespace platform::wayland {
 namespace {
 
-struct PixelFormat {
-    EGLConfig config = nullptr;
-    PixelFormatDescriptor description;
-    int samples = 0;
-    bool slow = false;
-    bool drawsOnWindows = false;
-};
-
-std::vector<PixelFormat> gFormats;
+// The configurations in the order of the formats offered to the core.
+std::vector<EGLConfig> gConfigs;
+std::vector<core::OfferedPixelFormat> gFormats;
 bool gFormatsLoaded = false;
 
 std::uint8_t clampBits(EGLint bits)
@@ -49,7 +43,7 @@ EGLDisplay eglDisplay(DisplayState& s)
     return s.egl;
 }
 
-const std::vector<PixelFormat>& formats(DisplayState& s)
+const std::vector<core::OfferedPixelFormat>& formats(DisplayState& s)
 {
     if (gFormatsLoaded)
         return gFormats;
@@ -73,8 +67,7 @@ const std::vector<PixelFormat>& formats(DisplayState& s)
             (attribute(EGL_RENDERABLE_TYPE) & EGL_OPENGL_BIT) == 0 ||
             attribute(EGL_COLOR_BUFFER_TYPE) != EGL_RGB_BUFFER)
             continue;
-        PixelFormat format;
-        format.config = config;
+        core::OfferedPixelFormat format;
         PixelFormatDescriptor& d = format.description;
         // Window surfaces on Wayland always draw to a back buffer.
         d.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
@@ -98,17 +91,19 @@ const std::vector<PixelFormat>& formats(DisplayState& s)
         // As an X window of the desktop's 24-bit visual shows it: eight bits a channel, and no
         // alpha, which the compositor would blend the window with what lies below.
         format.drawsOnWindows = d.cRedBits == 8 && d.cGreenBits == 8 && d.cBlueBits == 8 && d.cAlphaBits == 0;
+        gConfigs.push_back(config);
         gFormats.push_back(format);
     }
     return gFormats;
 }
 
-const PixelFormat* formatOf(DisplayState& s, int number)
+// The configuration of a format number; null for none.
+EGLConfig configOf(DisplayState& s, int number)
 {
     const auto& all = formats(s);
     if (number < 1 || static_cast<std::size_t>(number) > all.size())
         return nullptr;
-    return &all[static_cast<std::size_t>(number) - 1];
+    return gConfigs[static_cast<std::size_t>(number) - 1];
 }
 
 std::string eglErrorText()
@@ -124,8 +119,8 @@ bool makeEglSurface(DisplayState& s, Surface& surface, const WindowEntry& window
 {
     if (surface.eglSurface != EGL_NO_SURFACE)
         return true;
-    const PixelFormat* format = formatOf(s, window.pixelFormat);
-    if (format == nullptr) {
+    const EGLConfig config = configOf(s, window.pixelFormat);
+    if (config == nullptr) {
         noteFailure("the window has no EGL pixel format");
         return false;
     }
@@ -135,7 +130,7 @@ bool makeEglSurface(DisplayState& s, Surface& surface, const WindowEntry& window
         noteFailure("cannot make an EGL window of the Wayland surface");
         return false;
     }
-    surface.eglSurface = eglCreatePlatformWindowSurface(s.egl, format->config, surface.eglWindow, nullptr);
+    surface.eglSurface = eglCreatePlatformWindowSurface(s.egl, config, surface.eglWindow, nullptr);
     if (surface.eglSurface == EGL_NO_SURFACE) {
         noteFailure("cannot make an EGL window surface: " + eglErrorText());
         wl_egl_window_destroy(surface.eglWindow);
@@ -148,35 +143,20 @@ bool makeEglSurface(DisplayState& s, Surface& surface, const WindowEntry& window
 
 }  // namespace
 
-int chooseEglConfig(const PixelFormatDescriptor& request)
+const std::vector<core::OfferedPixelFormat>& eglConfigFormats()
 {
+    static const std::vector<core::OfferedPixelFormat> none;
     DisplayState* s = openedDisplayState();
-    if (s == nullptr)
-        return 0;
-    const auto& all = formats(*s);
-    const int best = core::closestPixelFormat(
-        all, request, [](const PixelFormat& format) { return format.drawsOnWindows; });
-    if (best == 0 && s->egl != EGL_NO_DISPLAY)
-        noteFailure("EGL offers no configuration that draws OpenGL on a Wayland window");
-    return best;
+    return s != nullptr ? formats(*s) : none;
 }
 
-int describeEglConfig(int format, PixelFormatDescriptor* out)
+std::string noEglConfigReason()
 {
+    // Without an EGL display the reason is already noted.
     DisplayState* s = openedDisplayState();
-    if (s == nullptr)
-        return 0;
-    const PixelFormat* found = formatOf(*s, format);
-    if (out != nullptr && found != nullptr)
-        *out = found->description;
-    return static_cast<int>(formats(*s).size());
-}
-
-bool eglConfigDrawsOnWindows(int format)
-{
-    DisplayState* s = openedDisplayState();
-    const PixelFormat* found = s != nullptr ? formatOf(*s, format) : nullptr;
-    return found != nullptr && found->drawsOnWindows;
+    return s != nullptr && s->egl != EGL_NO_DISPLAY
+               ? "EGL offers no configuration that draws OpenGL on a Wayland window"
+               : "";
 }
 
 core::NativeContext createEglContext(const WindowEntry& window)
@@ -184,15 +164,15 @@ core::NativeContext createEglContext(const WindowEntry& window)
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
         return 0;
-    const PixelFormat* format = formatOf(*s, window.pixelFormat);
-    if (format == nullptr)
+    const EGLConfig config = configOf(*s, window.pixelFormat);
+    if (config == nullptr)
         return 0;
     if (eglBindAPI(EGL_OPENGL_API) != EGL_TRUE) {
         noteFailure("EGL offers no desktop OpenGL: " + eglErrorText());
         return 0;
     }
     // No attributes: a compatibility context of the newest version the driver has.
-    EGLContext context = eglCreateContext(s->egl, format->config, EGL_NO_CONTEXT, nullptr);
+    EGLContext context = eglCreateContext(s->egl, config, EGL_NO_CONTEXT, nullptr);
     if (context == EGL_NO_CONTEXT) {
         noteFailure("cannot create an EGL context: " + eglErrorText());
         return 0;
@@ -217,7 +197,7 @@ bool bindEglContext(const WindowEntry* window, core::NativeContext context)
         noteFailure("cannot make the EGL context current: " + eglErrorText());
         return false;
     }
-    eglSwapInterval(s->egl, swapIntervalRequest());
+    eglSwapInterval(s->egl, 0);
     return true;
 }
 
@@ -236,6 +216,8 @@ bool swapWindowBuffers(const WindowEntry& window, bool current)
     // A hidden top-level window shows nothing; its buffer would map it unconfigured.
     if (!surface.child && (!surface.shown || !surface.configured))
         return true;
+    awaitFrame(*s, surface, swapIntervalRequest() > 0);
+    askForFrame(surface);
     return eglSwapBuffers(s->egl, surface.eglSurface) == EGL_TRUE;
 }
 
@@ -267,6 +249,7 @@ void freeEgl(DisplayState& s)
     }
     s.egl = EGL_NO_DISPLAY;
     s.eglTried = false;
+    gConfigs.clear();
     gFormats.clear();
     gFormatsLoaded = false;
 }

@@ -22,13 +22,16 @@ struct PointerState {
     WindowHandle window = 0;  // the window the pointer is in (0: none of ours)
     Point client;
     std::uint32_t enterSerial = 0;
-    std::intptr_t buttons = 0;  // MK_ flags of the buttons down
+    bool leftHeld = false;
+    bool middleHeld = false;
+    bool rightHeld = false;
 };
 PointerState gPointer;
 
 struct KeyboardState {
-    WindowHandle focus = 0;  // the top-level window with the keyboard focus
-    std::int32_t rate = 25;  // repeats per second, 0: none
+    WindowHandle focus = 0;      // the top-level window with the keyboard focus, as the compositor said last
+    WindowHandle toldFocus = 0;  // as the core was last told
+    std::int32_t rate = 25;      // repeats per second, 0: none
     std::int32_t delay = 600;
     // The key that repeats, and when it next does.
     std::uint32_t repeatKey = 0;
@@ -36,16 +39,6 @@ struct KeyboardState {
     Clock::time_point nextRepeat;
 };
 KeyboardState gKeyboard;
-
-std::intptr_t modifierFlags()
-{
-    std::intptr_t flags = gPointer.buttons;
-    if (shiftDown())
-        flags |= MK_SHIFT;
-    if (controlDown())
-        flags |= MK_CONTROL;
-    return flags;
-}
 
 Point screenPoint(WindowHandle window, Point client)
 {
@@ -56,17 +49,22 @@ Point screenPoint(WindowHandle window, Point client)
     return Point{origin.x + client.x, origin.y + client.y};
 }
 
-void postPointer(std::uint32_t message, std::intptr_t wParam)
+// An event of the pointer in the window it is in, with what is held before it.
+core::PointerEvent pointerEvent(core::PointerAction action)
 {
     core::PointerEvent event;
-    event.message = message;
-    event.wParam = wParam;
+    event.action = action;
     event.eventWindow = gPointer.window;
     event.client = gPointer.client;
     event.screen = screenPoint(gPointer.window, gPointer.client);
+    // No client can grab the pointer: the core's capture is what the event goes to.
     event.routedCapture = core::captureWindow();
-    event.buttonHeld = gPointer.buttons != 0;
-    core::postPointerEvent(event);
+    event.leftHeld = gPointer.leftHeld;
+    event.middleHeld = gPointer.middleHeld;
+    event.rightHeld = gPointer.rightHeld;
+    event.shiftHeld = shiftDown();
+    event.controlHeld = controlDown();
+    return event;
 }
 
 Point clientPoint(wl_fixed_t x, wl_fixed_t y)
@@ -83,66 +81,57 @@ void pointerEnter(void*, wl_pointer*, std::uint32_t serial, wl_surface* surface,
     if (DisplayState* s = openedDisplayState())
         applyCursor(*s, serial, findWindow(gPointer.window));
     if (gPointer.window != 0)
-        postPointer(WM_MOUSEMOVE, modifierFlags());
+        core::postPointerEvent(pointerEvent(core::PointerAction::Move));
 }
 
 void pointerLeave(void*, wl_pointer*, std::uint32_t, wl_surface*)
 {
     gPointer.window = 0;
+    stopCursorAnimation();
 }
 
 void pointerMotion(void*, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y)
 {
     gPointer.client = clientPoint(x, y);
     if (gPointer.window != 0)
-        postPointer(WM_MOUSEMOVE, modifierFlags());
+        core::postPointerEvent(pointerEvent(core::PointerAction::Move));
 }
 
 void pointerButton(void*, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button,
                    std::uint32_t state)
 {
-    std::intptr_t flag = 0;
-    std::uint32_t down = 0, up = 0;
+    bool* held = nullptr;
+    core::MouseButton which = core::MouseButton::Left;
     switch (button) {
         case BTN_LEFT:
-            flag = MK_LBUTTON, down = WM_LBUTTONDOWN, up = WM_LBUTTONUP;
+            held = &gPointer.leftHeld;
             break;
         case BTN_RIGHT:
-            flag = MK_RBUTTON, down = WM_RBUTTONDOWN, up = WM_RBUTTONUP;
+            held = &gPointer.rightHeld, which = core::MouseButton::Right;
             break;
         case BTN_MIDDLE:
-            flag = MK_MBUTTON, down = WM_MBUTTONDOWN, up = WM_MBUTTONUP;
+            held = &gPointer.middleHeld, which = core::MouseButton::Middle;
             break;
         default:
             return;
     }
     const bool pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
-    // The message is routed as the press was, so the release that ends a drag
-    // still counts as held.
-    const bool wasHeld = gPointer.buttons != 0;
-    gPointer.buttons = pressed ? gPointer.buttons | flag : gPointer.buttons & ~flag;
-    if (gPointer.window == 0)
-        return;
-    core::PointerEvent event;
-    event.message = pressed ? down : up;
-    event.wParam = modifierFlags();
-    event.eventWindow = gPointer.window;
-    event.client = gPointer.client;
-    event.screen = screenPoint(gPointer.window, gPointer.client);
-    event.routedCapture = core::captureWindow();
-    event.buttonHeld = pressed || wasHeld;
-    core::postPointerEvent(event);
+    core::PointerEvent event =
+        pointerEvent(pressed ? core::PointerAction::Press : core::PointerAction::Release);
+    event.button = which;
+    *held = pressed;
+    if (gPointer.window != 0)
+        core::postPointerEvent(event);
 }
 
 void pointerAxis(void*, wl_pointer*, std::uint32_t, std::uint32_t axis, wl_fixed_t value)
 {
     if (axis != WL_POINTER_AXIS_VERTICAL_SCROLL || value == 0 || gPointer.window == 0)
         return;
+    core::PointerEvent event = pointerEvent(core::PointerAction::Wheel);
     // Wayland counts down the page as positive, the wheel message away from the user.
-    const int delta = value > 0 ? -WHEEL_DELTA : WHEEL_DELTA;
-    postPointer(
-        WM_MOUSEWHEEL,
-        static_cast<std::intptr_t>((static_cast<std::uint32_t>(delta) & 0xFFFFu) << 16) | modifierFlags());
+    event.wheelDelta = value > 0 ? -WHEEL_DELTA : WHEEL_DELTA;
+    core::postPointerEvent(event);
 }
 
 void pointerFrame(void*, wl_pointer*) {}
@@ -175,8 +164,24 @@ void stopRepeat()
     gKeyboard.repeating = false;
 }
 
-void postKey(std::uint32_t key, bool pressed)
+// The compositor takes the keyboard away and gives it back around every keymap it sends (each
+// layout switch): a leave and an enter of the same window in one burst of events is no change of
+// focus. The core hears of the focus where it differs from what it was told, before the next
+// key (so the order of keys and focus holds) and at the end of each burst.
+void tellFocus()
 {
+    if (gKeyboard.toldFocus == gKeyboard.focus)
+        return;
+    if (gKeyboard.toldFocus != 0)
+        core::nativeFocusChanged(gKeyboard.toldFocus, false);
+    gKeyboard.toldFocus = gKeyboard.focus;
+    if (gKeyboard.focus != 0)
+        core::nativeFocusChanged(gKeyboard.focus, true);
+}
+
+void translateKey(std::uint32_t key, bool pressed)
+{
+    tellFocus();
     if (gKeyboard.focus == 0)
         return;
     const KeyLookup lookup = lookUpKey(key, pressed);
@@ -186,7 +191,8 @@ void postKey(std::uint32_t key, bool pressed)
     event.scanCode = static_cast<std::uint8_t>(key & 0xFF);
     event.extended = lookup.extended;
     event.down = pressed;
-    event.alt = altDown() && !controlDown();
+    event.altHeld = altDown();
+    event.controlHeld = controlDown();
     event.character = lookup.character;
     event.screen = core::lastPointerPosition();
     core::postKey(event);
@@ -202,20 +208,15 @@ void postKey(std::uint32_t key, bool pressed)
 void keyboardKeymap(void*, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size)
 {
     if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1)
-        loadKeymap(fd, size);
-    close(fd);
+        keymapArrived(fd, size);
+    else
+        close(fd);
 }
 
 void keyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_array*)
 {
     const WindowHandle window = topLevelOfSurface(surface);
-    if (window == gKeyboard.focus)
-        return;
-    if (gKeyboard.focus != 0)
-        core::nativeFocusChanged(gKeyboard.focus, false);
     gKeyboard.focus = window;
-    if (window != 0)
-        core::nativeFocusChanged(window, true);
 }
 
 void keyboardLeave(void*, wl_keyboard*, std::uint32_t, wl_surface* surface)
@@ -225,13 +226,12 @@ void keyboardLeave(void*, wl_keyboard*, std::uint32_t, wl_surface* surface)
     if (gKeyboard.focus == 0 || (window != 0 && window != gKeyboard.focus))
         return;
     stopRepeat();
-    core::nativeFocusChanged(gKeyboard.focus, false);
     gKeyboard.focus = 0;
 }
 
 void keyboardKey(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state)
 {
-    postKey(key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
+    translateKey(key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
 }
 
 void keyboardModifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
@@ -264,7 +264,7 @@ void releasePointer(DisplayState& s)
     releasePointerDevice(s.pointer);
     s.pointer = nullptr;
     gPointer.window = 0;
-    gPointer.buttons = 0;
+    gPointer.leftHeld = gPointer.middleHeld = gPointer.rightHeld = false;
 }
 
 void releaseKeyboard(DisplayState& s)
@@ -277,8 +277,9 @@ void releaseKeyboard(DisplayState& s)
     freeKeymap();
 }
 
-// Reads what the compositor sent, without blocking, and dispatches it.
-void dispatchWaiting(DisplayState& s)
+}  // namespace
+
+void dispatchEvents(DisplayState& s, int timeoutMs)
 {
     while (wl_display_prepare_read(s.display) != 0) {
         if (wl_display_dispatch_pending(s.display) < 0)
@@ -289,7 +290,7 @@ void dispatchWaiting(DisplayState& s)
         checkConnection(s.display);
     }
     pollfd descriptor{wl_display_get_fd(s.display), POLLIN, 0};
-    if (poll(&descriptor, 1, 0) > 0) {
+    if (poll(&descriptor, 1, timeoutMs) > 0) {
         if (wl_display_read_events(s.display) < 0)
             checkConnection(s.display);
     } else {
@@ -297,9 +298,9 @@ void dispatchWaiting(DisplayState& s)
     }
     if (wl_display_dispatch_pending(s.display) < 0)
         checkConnection(s.display);
+    applyArrivedKeymap();
+    tellFocus();
 }
-
-}  // namespace
 
 void releasePointerDevice(wl_pointer* pointer)
 {
@@ -340,12 +341,15 @@ void releaseSeatDevices(DisplayState& s)
     releasePointer(s);
     releaseKeyboard(s);
     gKeyboard.focus = 0;
+    gKeyboard.toldFocus = 0;
 }
 
 void forgetInputSurface(const Surface& surface)
 {
     if (gPointer.window == surface.handle)
         gPointer.window = 0;
+    if (gKeyboard.toldFocus == surface.handle)
+        gKeyboard.toldFocus = 0;
     if (gKeyboard.focus == surface.handle) {
         gKeyboard.focus = 0;
         stopRepeat();
@@ -371,7 +375,7 @@ void fireKeyRepeats()
     if (gKeyboard.nextRepeat > now)
         return;
     const std::uint32_t key = gKeyboard.repeatKey;
-    postKey(key, true);
+    translateKey(key, true);
     gKeyboard.repeatKey = key;
     gKeyboard.repeating = true;
     gKeyboard.nextRepeat = now + interval;
@@ -382,8 +386,9 @@ void pumpEvents()
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
         return;
-    dispatchWaiting(*s);
+    dispatchEvents(*s, 0);
     fireKeyRepeats();
+    advanceCursorAnimation();
 }
 
 bool waitForEvents()
@@ -397,7 +402,9 @@ bool waitForEvents()
     }
     wl_display_flush(s->display);
     pollfd descriptor{wl_display_get_fd(s->display), POLLIN, 0};
-    const int ready = poll(&descriptor, 1, nextRepeatDelay());
+    const int repeat = nextRepeatDelay();
+    const int frame = nextCursorFrameDelay();
+    const int ready = poll(&descriptor, 1, repeat < 0 || (frame >= 0 && frame < repeat) ? frame : repeat);
     if (ready > 0) {
         if (wl_display_read_events(s->display) < 0)
             checkConnection(s->display);

@@ -1,6 +1,8 @@
 // The compositor's keymap through xkbcommon: the virtual keys by the rule of
 // platform/xkb/key_codes.h, one table per layout, the characters and the
-// modifier state.
+// modifier state. A keymap is compiled once per burst of them: a compositor
+// whose layout is switched many times a second sends a keymap each time, and
+// compiling each one as it came would leave the program's input far behind.
 #include <sys/mman.h>
 #include <unistd.h>
 #include <xkbcommon/xkbcommon.h>
@@ -20,6 +22,18 @@ xkb_context* gContext = nullptr;
 xkb_keymap* gKeymap = nullptr;
 xkb_state* gState = nullptr;
 std::vector<xkb::KeyTable> gLayoutTables;
+
+// The newest keymap not compiled yet (fd -1: none), and the modifier state sent after it.
+struct ArrivedKeymap {
+    int fd = -1;
+    std::uint32_t size = 0;
+    bool modifiers = false;
+    std::uint32_t depressed = 0;
+    std::uint32_t latched = 0;
+    std::uint32_t locked = 0;
+    std::uint32_t group = 0;
+};
+ArrivedKeymap gArrived;
 
 // The XKB key names of the keymap's keys and their keysyms by level, layout by layout.
 void buildTables()
@@ -59,6 +73,7 @@ void buildTables()
 
 bool modifierActive(const char* name)
 {
+    applyArrivedKeymap();
     return gState != nullptr && xkb_state_mod_name_is_active(gState, name, XKB_STATE_MODS_EFFECTIVE) > 0;
 }
 
@@ -82,25 +97,43 @@ xkb_keymap* compileKeymap(int fd, std::uint32_t size)
     return keymap;
 }
 
-bool loadKeymap(int fd, std::uint32_t size)
+void keymapArrived(int fd, std::uint32_t size)
 {
-    xkb_keymap* keymap = compileKeymap(fd, size);
-    if (keymap == nullptr)
-        return false;
-    xkb_state* state = xkb_state_new(keymap);
+    if (gArrived.fd >= 0)
+        close(gArrived.fd);
+    gArrived = ArrivedKeymap{};
+    gArrived.fd = fd;
+    gArrived.size = size;
+}
+
+void applyArrivedKeymap()
+{
+    if (gArrived.fd < 0)
+        return;
+    const ArrivedKeymap arrived = gArrived;
+    gArrived = ArrivedKeymap{};
+    xkb_keymap* keymap = compileKeymap(arrived.fd, arrived.size);
+    close(arrived.fd);
+    xkb_state* state = keymap != nullptr ? xkb_state_new(keymap) : nullptr;
     if (state == nullptr) {
-        xkb_keymap_unref(keymap);
-        return false;
+        // An unreadable keymap leaves the one before in force.
+        if (keymap != nullptr)
+            xkb_keymap_unref(keymap);
+        return;
     }
     freeKeymap();
     gKeymap = keymap;
     gState = state;
     buildTables();
-    return true;
+    if (arrived.modifiers)
+        updateModifiers(arrived.depressed, arrived.latched, arrived.locked, arrived.group);
 }
 
 void freeKeymap()
 {
+    if (gArrived.fd >= 0)
+        close(gArrived.fd);
+    gArrived = ArrivedKeymap{};
     if (gState != nullptr)
         xkb_state_unref(gState);
     if (gKeymap != nullptr)
@@ -112,6 +145,7 @@ void freeKeymap()
 
 KeyLookup lookUpKey(std::uint32_t key, bool pressed)
 {
+    applyArrivedKeymap();
     KeyLookup lookup;
     if (gState == nullptr)
         return lookup;
@@ -138,6 +172,14 @@ KeyLookup lookUpKey(std::uint32_t key, bool pressed)
 void updateModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
                      std::uint32_t group)
 {
+    if (gArrived.fd >= 0) {
+        gArrived.modifiers = true;
+        gArrived.depressed = depressed;
+        gArrived.latched = latched;
+        gArrived.locked = locked;
+        gArrived.group = group;
+        return;
+    }
     if (gState != nullptr)
         xkb_state_update_mask(gState, depressed, latched, locked, 0, 0, group);
 }

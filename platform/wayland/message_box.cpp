@@ -1,6 +1,6 @@
-// The modal message box on Wayland: a top-level window of its own connection,
-// drawn by the backend into wl_shm buffers (FreeType text), laid out and
-// answered as platform/core/message_box_model.h says. Its own connection leaves
+// The modal message box on Wayland: a top-level window of its own connection
+// showing the core's picture of it (platform/core/message_box_picture.h) in
+// wl_shm buffers, answered as platform/core/message_box_model.h says. Its own connection leaves
 // the program's windows and queue alone; while it runs nothing of the
 // program's is pumped, which makes it modal. Being on another connection it
 // cannot name the program's window as its parent.
@@ -8,22 +8,20 @@
 #include <unistd.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 
-#include "platform/core/message_box_model.h"
-#include "platform/wayland/canvas.h"
+#include "platform/core/message_box_picture.h"
 #include "platform/wayland/wayland_platform.h"
+#include "platform/xkb/box_keys.h"
 #include "xdg-decoration-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
 namespace platform::wayland {
 namespace {
-
-using core::BoxKey;
-using core::kBoxColours;
 
 class WaylandMessageBox {
 public:
@@ -38,9 +36,8 @@ public:
             const Rect monitor = primaryMonitorArea();
             if (!openFonts(monitor.right - monitor.left))
                 return model_.cannotShow(failure_);
-            model_.layout([this](const std::u32string& line) { return font_->advance(line); },
-                          font_->ascent(), font_->descent(), monitor.right - monitor.left,
-                          monitor.bottom - monitor.top);
+            core::layoutBox(model_, *faces_.text, monitor.right - monitor.left, monitor.bottom - monitor.top,
+                            1);
             if (createWindow())
                 return loop();
         }
@@ -54,7 +51,6 @@ private:
     int loop();
     void shutdown();
     void redraw();
-    void drawButton(Canvas& canvas, std::size_t index);
     void changed(bool picture)
     {
         if (picture)
@@ -177,8 +173,7 @@ private:
     xkb_keymap* keymap_ = nullptr;
     xkb_state* xkbState_ = nullptr;
 
-    std::unique_ptr<TextFace> font_;
-    std::unique_ptr<TextFace> iconFont_;
+    core::BoxFaces faces_;
 
     wl_surface* surface_ = nullptr;
     xdg_surface* xdgSurface_ = nullptr;
@@ -263,37 +258,7 @@ void WaylandMessageBox::key(void* data, wl_keyboard*, std::uint32_t, std::uint32
     const xkb_keysym_t sym = xkb_state_key_get_one_sym(box->xkbState_, code + 8);
     const bool shift =
         xkb_state_mod_name_is_active(box->xkbState_, XKB_MOD_NAME_SHIFT, XKB_STATE_MODS_EFFECTIVE) > 0;
-    BoxKey key = BoxKey::Other;
-    switch (sym) {
-        case XKB_KEY_Return:
-        case XKB_KEY_KP_Enter:
-        case XKB_KEY_space:
-            key = BoxKey::Accept;
-            break;
-        case XKB_KEY_Escape:
-            key = BoxKey::Escape;
-            break;
-        case XKB_KEY_Tab:
-            key = shift ? BoxKey::Previous : BoxKey::Next;
-            break;
-        case XKB_KEY_ISO_Left_Tab:
-        case XKB_KEY_Left:
-        case XKB_KEY_Up:
-        case XKB_KEY_KP_Left:
-        case XKB_KEY_KP_Up:
-            key = BoxKey::Previous;
-            break;
-        case XKB_KEY_Right:
-        case XKB_KEY_Down:
-        case XKB_KEY_KP_Right:
-        case XKB_KEY_KP_Down:
-            key = BoxKey::Next;
-            break;
-        default:
-            box->changed(box->model_.typed(xkb_keysym_to_utf32(sym)));
-            return;
-    }
-    box->changed(box->model_.key(key));
+    box->changed(xkb::answerBoxKey(box->model_, sym, shift));
 }
 
 bool WaylandMessageBox::connect()
@@ -321,17 +286,10 @@ bool WaylandMessageBox::connect()
 
 bool WaylandMessageBox::openFonts(int monitorWidth)
 {
-    font_ = TextFace::open(core::kBoxTextPixelSize);
-    iconFont_ = TextFace::open(core::kBoxIconPixelSize, 700);
-    if (font_ == nullptr || iconFont_ == nullptr) {
-        failure_ = "fontconfig offers no sans-serif face";
-        return false;
-    }
     // Wayland has no server fonts to fall back on: a face that cannot write the box readably
     // leaves it unshown rather than answered unread.
-    if (!font_->writesReadably(core::kBoxTextPixelSize, model_.texts(),
-                               core::MessageBoxModel::textWidthLimit(monitorWidth)) ||
-        !iconFont_->writesReadably(core::kBoxIconPixelSize, {U"?"}, core::kBoxIconSize)) {
+    faces_ = core::openBoxFaces(model_, monitorWidth, 1);
+    if (faces_.text == nullptr || faces_.icon == nullptr) {
         failure_ = "the sans-serif face cannot write it readably";
         return false;
     }
@@ -372,18 +330,6 @@ int WaylandMessageBox::loop()
     return model_.answer();
 }
 
-void WaylandMessageBox::drawButton(Canvas& canvas, std::size_t index)
-{
-    const core::BoxButton& b = model_.buttons()[index];
-    const int border = model_.buttonBorderWidth(index);
-    canvas.fill(Rect{b.x, b.y, b.x + b.width, b.y + b.height}, kBoxColours[model_.buttonBorder(index)]);
-    canvas.fill(Rect{b.x + border, b.y + border, b.x + b.width - border, b.y + b.height - border},
-                kBoxColours[model_.buttonFace(index)]);
-    font_->draw(canvas, b.labelX, b.baseline, b.label, kBoxColours[core::kText],
-                Rect{b.x, b.y, b.x + b.width, b.y + b.height});
-    canvas.fill(b.underline, kBoxColours[core::kText]);
-}
-
 void WaylandMessageBox::redraw()
 {
     if (!configured_)
@@ -403,26 +349,9 @@ void WaylandMessageBox::redraw()
         buffers_.push_back(std::move(fresh));
         buffer = buffers_.back().get();
     }
-    Canvas canvas(buffer->data, width, height);
-    const Rect all{0, 0, width, height};
-    canvas.fill(Rect{0, 0, width, model_.contentHeight()}, kBoxColours[core::kContentBackground]);
-    canvas.fill(Rect{0, model_.contentHeight(), width, height}, kBoxColours[core::kFooterBackground]);
-    if (model_.question()) {
-        const int x = model_.iconX(), y = model_.iconY();
-        canvas.fillEllipse(Rect{x, y, x + core::kBoxIconSize, y + core::kBoxIconSize},
-                           kBoxColours[core::kIconFill]);
-        const Rect ink = iconFont_->ink(U'?');
-        const int markX = x + (core::kBoxIconSize - (ink.right - ink.left)) / 2 - ink.left;
-        const int markY = y + (core::kBoxIconSize - (ink.bottom - ink.top)) / 2 - ink.top;
-        iconFont_->draw(canvas, markX, markY, U"?", kBoxColours[core::kIconMark], all);
-    }
-    int baseline = model_.textY() + font_->ascent();
-    const Rect content{0, 0, width, model_.contentHeight()};
-    for (const std::u32string& line : model_.lines()) {
-        font_->draw(canvas, model_.textX(), baseline, line, kBoxColours[core::kText], content);
-        baseline += model_.lineHeight();
-    }
-    for (std::size_t i = 0; i < model_.buttons().size(); ++i) drawButton(canvas, i);
+    const Picture picture = core::paintMessageBox(model_, *faces_.text, *faces_.icon);
+    std::copy_n(picture.pixels(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                buffer->data);
     buffer->busy = true;
     wl_surface_attach(surface_, buffer->buffer, 0, 0);
     wl_surface_damage_buffer(surface_, 0, 0, width, height);

@@ -9,12 +9,14 @@
 #include <EGL/egl.h>
 #include <wayland-client.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/core.h"
+#include "platform/core/pixel_format_cost.h"
 #include "platform/gl_context.h"
 #include "platform/types.h"
 #include "platform/window.h"
@@ -72,6 +74,12 @@ struct Surface {
     wl_egl_window* eglWindow = nullptr;
     EGLSurface eglSurface = EGL_NO_SURFACE;
     int eglFormat = 0;
+    // The compositor's word that it drew the last frame shown (null: none awaited), when that
+    // frame was shown, and whether the wait has lasted so long that the window counts as off
+    // the screen (hidden, in the scratchpad, or a compositor that stopped drawing it).
+    wl_callback* frameCallback = nullptr;
+    std::chrono::steady_clock::time_point frameShown;
+    bool frameless = false;
     // Drawn with pixels: the window's picture (0xAARRGGBB), its background, and
     // the buffers it is shown from.
     std::vector<std::uint32_t> pixels;
@@ -122,6 +130,17 @@ Rect firstOutputArea();
 // Its wl_output (null before the compositor names one).
 wl_output* firstOutputObject();
 
+// Reads what the compositor sends within timeoutMs (0: only what has come) and dispatches it.
+void dispatchEvents(DisplayState& state, int timeoutMs);
+
+// Frames of a window drawn with GL: before a swap, waits a bounded time for the compositor to
+// have drawn the frame before (paced: the swap interval asks for it), dispatching whatever comes
+// meanwhile; asks to hear when the frame now shown is drawn; forgets the question when the
+// window goes.
+void awaitFrame(DisplayState& state, Surface& surface, bool paced);
+void askForFrame(Surface& surface);
+void forgetFrame(Surface& surface);
+
 // The seat's devices, re-got as its capabilities change (virtual keyboards and
 // pointers come and go).
 void seatCapabilitiesChanged(DisplayState& state, std::uint32_t capabilities);
@@ -137,7 +156,10 @@ int nextRepeatDelay();
 void fireKeyRepeats();
 
 // Keyboard: the compositor's keymap, its state and the key-code tables.
-bool loadKeymap(int fd, std::uint32_t size);
+// A keymap the compositor sent (the fd is kept, and closed once read): it takes effect at the
+// end of the burst of events it came in, or before a key is looked up.
+void keymapArrived(int fd, std::uint32_t size);
+void applyArrivedKeymap();
 // A keymap the compositor sent (the fd is the caller's to close); null when it cannot be read.
 xkb_keymap* compileKeymap(int fd, std::uint32_t size);
 void freeKeymap();
@@ -165,8 +187,14 @@ void destroyShmBuffer(ShmBuffer& buffer);
 // The window's origin in our screen coordinates.
 Point screenOrigin(const WindowEntry& window);
 
-// The pointer's cursor for a window (its class cursor, the arrow for none).
+// The pointer's cursor for a window (its class cursor, the arrow for none), shown from its
+// first frame; an animation goes on while the event loop calls advanceCursorAnimation, until
+// the pointer leaves (stopCursorAnimation). nextCursorFrameDelay: milliseconds until the next
+// frame is due, -1 for none.
 void applyCursor(DisplayState& state, std::uint32_t serial, const WindowEntry* window);
+void stopCursorAnimation();
+int nextCursorFrameDelay();
+void advanceCursorAnimation();
 
 void freeEgl(DisplayState& state);
 // The EGL surface of a window drawn with GL follows its size.
@@ -202,19 +230,12 @@ bool cursorPos(Point* point);
 bool warpPointer(std::int32_t x, std::int32_t y);
 WindowHandle foregroundWindow();
 
-core::NativeCursor systemCursor(int id);
 int cursorSize();
-bool loadIconFile(const char* path, std::vector<CursorImage::Picture>* sizes);
-core::NativeCursor cursorFromPicture(const CursorImage& picture);
+core::NativeCursor cursorFromFrames(const std::vector<core::NativeCursorFrame>& frames);
 void freeCursor(core::NativeCursor cursor);
 
-int statusBarHeight();
-void drawStatusBar(const WindowEntry& window, const std::vector<std::int32_t>& edges,
-                   const std::vector<std::string>& texts);
-
-int chooseEglConfig(const PixelFormatDescriptor& request);
-int describeEglConfig(int format, PixelFormatDescriptor* out);
-bool eglConfigDrawsOnWindows(int format);
+const std::vector<core::OfferedPixelFormat>& eglConfigFormats();
+std::string noEglConfigReason();
 core::NativeContext createEglContext(const WindowEntry& window);
 bool bindEglContext(const WindowEntry* window, core::NativeContext context);
 void destroyEglContext(core::NativeContext context);

@@ -89,6 +89,8 @@ void waitForFirstConfigure(DisplayState& s, Surface& surface)
 
 void unmap(Surface& surface)
 {
+    // An unmapped surface is not drawn: what is awaited of it is no sign of anything.
+    forgetFrame(surface);
     wl_surface_attach(surface.surface, nullptr, 0, 0);
     wl_surface_commit(surface.surface);
     surface.configured = false;
@@ -148,6 +150,7 @@ void destroyNativeWindow(const WindowEntry& window)
     DisplayState* s = openedDisplayState();
     Surface* surface = surfaceOf(window);
     forgetInputSurface(*surface);
+    forgetFrame(*surface);
     if (s != nullptr)
         destroyEglSurface(*s, *surface);
     freeBuffers(*surface);

@@ -2,6 +2,7 @@
 // files through LoadImageA, and pictures made with CreateIconIndirect.
 #include "platform/cursor.h"
 
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -106,23 +107,39 @@ constexpr std::uint64_t kMaxIconFileBytes = 16 * 1024 * 1024;
 
 // The system's loaders trust the file: Wine's divides by zero on some malformed ones. A .cur or
 // .ico file reaches them only once the project's own reader takes it as the same kind of
-// picture; an animated cursor (a RIFF file) goes to the system's loader as it is.
-bool readableBySystem(const char* path, bool cursor)
+// picture; an animated cursor (a RIFF file) goes to the system's loader as it is. Why a file is
+// not handed over; empty when it is.
+std::string whyNotForTheSystem(const char* path, bool cursor)
 {
     if (!isRegularFile(path))
-        return false;
+        return "it cannot be opened, or is no regular file";
     std::string content;
     if (readWholeFile(path, kMaxIconFileBytes, content) != FileStatus::Ok)
-        return false;
+        return "it cannot be read, or is larger than a cursor or icon file may be";
     if (cursor && content.compare(0, 4, "RIFF") == 0)
-        return true;
+        return "";
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
-    if (cursor) {
-        IconPicture picture;
-        return readCursorPicture(bytes, content.size(), desktopCursorSize(), picture);
-    }
+    IconPicture picture;
     std::vector<IconPicture> pictures;
-    return readIconPictures(bytes, content.size(), pictures);
+    const bool read = cursor ? readCursorPicture(bytes, content.size(), desktopCursorSize(), picture)
+                             : readIconPictures(bytes, content.size(), pictures);
+    return read ? "" : "it is no .cur, .ico or .ani file whose pictures can be read";
+}
+
+// One line on stderr saying why a cursor or icon file gives nothing.
+void tellUnusable(const char* kind, const char* path, const std::string& reason)
+{
+    std::fprintf(stderr, "lumora: cannot use the %s file \"%s\": %s\n", kind, path, reason.c_str());
+}
+
+// The handle the system's loader made of a file that passed whyNotForTheSystem, said as above
+// when the loader refuses it all the same.
+template <typename Handle>
+Handle loadedOrTold(Handle handle, const char* kind, const char* path)
+{
+    if (handle == nullptr)
+        tellUnusable(kind, path, "the system's loader refuses it");
+    return handle;
 }
 
 bool destroyPicture(std::uint32_t handle)
@@ -152,19 +169,28 @@ int desktopCursorSize()
 
 CursorHandle loadCursorFromFile(const char* path)
 {
-    // The system takes the picture of its own cursor size from the file.
-    if (path == nullptr || !readableBySystem(path, true))
+    if (path == nullptr)
         return 0;
-    return keepCreated(LoadCursorFromFileA(path));
+    if (const std::string why = whyNotForTheSystem(path, true); !why.empty()) {
+        tellUnusable("cursor", path, why);
+        return 0;
+    }
+    // The system takes the picture of its own cursor size from the file.
+    return keepCreated(loadedOrTold(LoadCursorFromFileA(path), "cursor", path));
 }
 
 IconHandle loadIconFromFile(const char* path)
 {
-    // Of an icon file's sizes, the system takes the one of its icon size.
-    if (path == nullptr || !readableBySystem(path, false))
+    if (path == nullptr)
         return 0;
-    return keepCreated(
-        static_cast<HICON>(LoadImageA(nullptr, path, IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE)));
+    if (const std::string why = whyNotForTheSystem(path, false); !why.empty()) {
+        tellUnusable("icon", path, why);
+        return 0;
+    }
+    // Of an icon file's sizes, the system takes the one of its icon size.
+    return keepCreated(loadedOrTold(
+        static_cast<HICON>(LoadImageA(nullptr, path, IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE)),
+        "icon", path));
 }
 
 CursorHandle createCursorFromPixels(int width, int height, int hotX, int hotY, const std::uint32_t* argb)

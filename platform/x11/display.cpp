@@ -10,13 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/core/backend.h"
 #include "platform/x11/x11_platform.h"
 
 namespace platform::x11 {
 namespace {
 
 DisplayState gState;
-bool gReported = false;
 
 void internAtoms(DisplayState& state)
 {
@@ -129,12 +129,9 @@ DisplayState* displayState()
         const std::string reason = name == nullptr || *name == '\0'
                                        ? std::string("cannot open the X display: DISPLAY is not set")
                                        : std::string("cannot open the X display (DISPLAY=\"") + name + "\")";
-        if (!gReported)
-            std::fprintf(stderr,
-                         "lumora: %s; start the program from a desktop session, or run it on a virtual "
-                         "screen with xvfb-run (Debian package xvfb)\n",
-                         reason.c_str());
-        gReported = true;
+        core::reportUnusable(reason +
+                             "; start the program from a desktop session, or run it on a virtual screen with "
+                             "xvfb-run (Debian package xvfb)");
         noteFailure(reason);
         return nullptr;
     }

@@ -12,38 +12,6 @@
 namespace platform::x11 {
 namespace {
 
-std::intptr_t mouseKeyFlags(unsigned state)
-{
-    std::intptr_t flags = 0;
-    if ((state & Button1Mask) != 0)
-        flags |= MK_LBUTTON;
-    if ((state & Button2Mask) != 0)
-        flags |= MK_MBUTTON;
-    if ((state & Button3Mask) != 0)
-        flags |= MK_RBUTTON;
-    if ((state & ShiftMask) != 0)
-        flags |= MK_SHIFT;
-    if ((state & ControlMask) != 0)
-        flags |= MK_CONTROL;
-    return flags;
-}
-
-std::intptr_t buttonFlag(unsigned button)
-{
-    switch (button) {
-        case Button1:
-            return MK_LBUTTON;
-        case Button2:
-            return MK_MBUTTON;
-        case Button3:
-            return MK_RBUTTON;
-        default:
-            return 0;
-    }
-}
-
-constexpr unsigned kAnyButtonMask = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
-
 // Without detectable auto-repeat the server sends each repeat as a release
 // followed at once by a press of the same key at the same time; the release
 // is dropped so the press counts as a repeat.
@@ -70,7 +38,8 @@ void translateKey(DisplayState& state, XKeyEvent& key, bool press)
     event.scanCode = static_cast<std::uint8_t>((key.keycode - 8) & 0xFF);
     event.extended = info.extended;
     event.down = press;
-    event.alt = (key.state & Mod1Mask) != 0 && (key.state & ControlMask) == 0;
+    event.altHeld = (key.state & Mod1Mask) != 0;
+    event.controlHeld = (key.state & ControlMask) != 0;
     event.screen = Point{key.x_root, key.y_root};
     char text[8] = {};
     KeySym keysym = NoSymbol;
@@ -87,7 +56,12 @@ PointerEvent pointerEvent(unsigned long serial, ::Window xwindow, int x, int y, 
     event.client = Point{x, y};
     event.screen = Point{rootX, rootY};
     event.routedCapture = captureAtSerial(serial);
-    event.buttonHeld = (state & kAnyButtonMask) != 0;
+    // X reports the state before the event.
+    event.leftHeld = (state & Button1Mask) != 0;
+    event.middleHeld = (state & Button2Mask) != 0;
+    event.rightHeld = (state & Button3Mask) != 0;
+    event.shiftHeld = (state & ShiftMask) != 0;
+    event.controlHeld = (state & ControlMask) != 0;
     return event;
 }
 
@@ -95,47 +69,37 @@ void translateButton(XButtonEvent& button, bool press)
 {
     PointerEvent event = pointerEvent(button.serial, button.window, button.x, button.y, button.x_root,
                                       button.y_root, button.state);
-    std::intptr_t flags = mouseKeyFlags(button.state);
-    if (button.button == Button4 || button.button == Button5) {
-        if (!press) {
-            core::notePointerPosition(button.x_root, button.y_root);
-            return;
-        }
-        const int delta = button.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA;
-        event.message = WM_MOUSEWHEEL;
-        event.wParam =
-            static_cast<std::intptr_t>((static_cast<std::uint32_t>(delta) & 0xFFFFu) << 16) | flags;
-        core::postPointerEvent(event);
-        return;
-    }
-    const std::intptr_t flag = buttonFlag(button.button);
-    if (flag == 0) {
-        core::notePointerPosition(button.x_root, button.y_root);
-        return;
-    }
-    // X reports the state before the event; the messages carry the state after.
-    event.wParam = press ? flags | flag : flags & ~flag;
     switch (button.button) {
         case Button1:
-            event.message = press ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+            event.button = core::MouseButton::Left;
             break;
         case Button2:
-            event.message = press ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+            event.button = core::MouseButton::Middle;
             break;
+        case Button3:
+            event.button = core::MouseButton::Right;
+            break;
+        case Button4:
+        case Button5:
+            if (press) {
+                event.action = core::PointerAction::Wheel;
+                event.wheelDelta = button.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA;
+                core::postPointerEvent(event);
+                return;
+            }
+            [[fallthrough]];
         default:
-            event.message = press ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-            break;
+            core::notePointerPosition(button.x_root, button.y_root);
+            return;
     }
+    event.action = press ? core::PointerAction::Press : core::PointerAction::Release;
     core::postPointerEvent(event);
 }
 
 void translateMotion(XMotionEvent& motion)
 {
-    PointerEvent event = pointerEvent(motion.serial, motion.window, motion.x, motion.y, motion.x_root,
-                                      motion.y_root, motion.state);
-    event.message = WM_MOUSEMOVE;
-    event.wParam = mouseKeyFlags(motion.state);
-    core::postPointerEvent(event);
+    core::postPointerEvent(pointerEvent(motion.serial, motion.window, motion.x, motion.y, motion.x_root,
+                                        motion.y_root, motion.state));
 }
 
 // Keys released while another window has the keyboard never reach us, so the window is told it

@@ -13,15 +13,9 @@
 namespace platform::x11 {
 namespace {
 
-struct PixelFormat {
-    GLXFBConfig config = nullptr;
-    PixelFormatDescriptor description;
-    int visualDepth = 0;
-    int samples = 0;
-    bool slow = false;
-};
-
-std::vector<PixelFormat> gFormats;
+// The configurations in the order of the formats offered to the core.
+std::vector<GLXFBConfig> gConfigs;
+std::vector<core::OfferedPixelFormat> gFormats;
 bool gFormatsLoaded = false;
 
 std::uint8_t clampBits(int bits)
@@ -29,7 +23,7 @@ std::uint8_t clampBits(int bits)
     return static_cast<std::uint8_t>(std::clamp(bits, 0, 255));
 }
 
-const std::vector<PixelFormat>& formats(DisplayState& s)
+const std::vector<core::OfferedPixelFormat>& formats(DisplayState& s)
 {
     if (gFormatsLoaded || !s.hasGlx)
         return gFormats;
@@ -50,9 +44,9 @@ const std::vector<PixelFormat>& formats(DisplayState& s)
         XVisualInfo* visual = glXGetVisualFromFBConfig(s.display, configs[i]);
         if (visual == nullptr)
             continue;
-        PixelFormat format;
-        format.config = configs[i];
-        format.visualDepth = visual->depth;
+        core::OfferedPixelFormat format;
+        // Only a configuration of the default visual's depth draws on the program's windows.
+        format.drawsOnWindows = visual->depth == s.depth;
         PixelFormatDescriptor& d = format.description;
         d.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
         if (attribute(GLX_DOUBLEBUFFER))
@@ -80,15 +74,11 @@ const std::vector<PixelFormat>& formats(DisplayState& s)
         format.samples = attribute(GLX_SAMPLES);
         format.slow = attribute(GLX_CONFIG_CAVEAT) == GLX_SLOW_CONFIG;
         XFree(visual);
+        gConfigs.push_back(configs[i]);
         gFormats.push_back(format);
     }
     XFree(configs);
     return gFormats;
-}
-
-bool drawsOnWindows(const DisplayState& s, const PixelFormat& format)
-{
-    return format.visualDepth == s.depth;
 }
 
 const char* visualClassName(int visualClass)
@@ -124,38 +114,17 @@ std::string noFormatReason(const DisplayState& s, bool anyFormat)
 
 }  // namespace
 
-int chooseFbConfig(const PixelFormatDescriptor& request)
+const std::vector<core::OfferedPixelFormat>& fbConfigFormats()
 {
+    static const std::vector<core::OfferedPixelFormat> none;
     DisplayState* s = openedDisplayState();
-    if (s == nullptr)
-        return 0;
-    const auto& all = formats(*s);
-    const int best = core::closestPixelFormat(
-        all, request, [&](const PixelFormat& format) { return drawsOnWindows(*s, format); });
-    if (best == 0)
-        noteFailure(noFormatReason(*s, !all.empty()));
-    return best;
+    return s != nullptr ? formats(*s) : none;
 }
 
-int describeFbConfig(int format, PixelFormatDescriptor* out)
+std::string noFbConfigReason()
 {
     DisplayState* s = openedDisplayState();
-    if (s == nullptr)
-        return 0;
-    const auto& all = formats(*s);
-    if (out != nullptr && format >= 1 && static_cast<std::size_t>(format) <= all.size())
-        *out = all[static_cast<std::size_t>(format) - 1].description;
-    return static_cast<int>(all.size());
-}
-
-bool fbConfigDrawsOnWindows(int format)
-{
-    DisplayState* s = openedDisplayState();
-    if (s == nullptr || format < 1)
-        return false;
-    const auto& all = formats(*s);
-    return static_cast<std::size_t>(format) <= all.size() &&
-           drawsOnWindows(*s, all[static_cast<std::size_t>(format) - 1]);
+    return s != nullptr ? noFormatReason(*s, !formats(*s).empty()) : std::string();
 }
 
 core::NativeContext createGlxContext(const WindowEntry& window)
@@ -163,11 +132,11 @@ core::NativeContext createGlxContext(const WindowEntry& window)
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
         return 0;
-    const PixelFormat& format = formats(*s)[static_cast<std::size_t>(window.pixelFormat) - 1];
+    const GLXFBConfig config = gConfigs[static_cast<std::size_t>(window.pixelFormat) - 1];
     GLXContext context = nullptr;
     {
         ErrorTrap trap;
-        context = glXCreateNewContext(s->display, format.config, GLX_RGBA_TYPE, nullptr, True);
+        context = glXCreateNewContext(s->display, config, GLX_RGBA_TYPE, nullptr, True);
         if (trap.failed()) {
             noteFailure("cannot create a GLX context: " + trap.errorText());
             if (context != nullptr)

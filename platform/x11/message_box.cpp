@@ -1,5 +1,6 @@
-// The modal message box over X11, written with Xft (or a core font where there is none),
-// laid out and answered as platform/core/message_box_model.h says.
+// The modal message box over X11: the core's picture of it (platform/core/message_box_picture.h)
+// shown in a window of its own, with a core X font for the text where the desktop's face cannot
+// write it, answered as platform/core/message_box_model.h says.
 //
 // It runs in stages: the connection and the fonts, the layout, the window, the
 // event loop, and a shutdown that always runs (the destructor). It keeps its
@@ -9,8 +10,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/Xrender.h>
-#include <X11/keysym.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -20,18 +19,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/message_box_model.h"
-#include "platform/x11/dialog_font.h"
+#include "platform/core/message_box_picture.h"
+#include "platform/x11/core_font_writer.h"
 #include "platform/x11/error_trap.h"
 #include "platform/x11/window_properties.h"
 #include "platform/x11/x11_platform.h"
+#include "platform/xkb/box_keys.h"
 
 namespace platform {
 namespace {
-
-using core::BoxColour;
-using core::BoxKey;
-using core::kColourCount;
 
 class MessageBoxDialog {
 public:
@@ -68,8 +64,7 @@ private:
             redraw();
     }
     void redraw();
-    void drawButton(std::size_t index);
-    void fill(BoxColour colour, int x, int y, int width, int height);
+    void show();
 
     core::MessageBoxModel model_;
 
@@ -85,16 +80,12 @@ private:
     int screen_ = 0;
     Rect monitor_;
     Visual* visual_ = nullptr;
-    Colormap colormap_ = 0;
-    std::optional<x11::DialogFont> font_;
-    std::optional<x11::DialogFont> iconFont_;
-    XftColor colours_[kColourCount] = {};
-    int allocatedColours_ = 0;
+    int depth_ = 0;
+    core::BoxFaces faces_;
 
     // Stage "window".
     Window window_ = 0;
-    Pixmap buffer_ = 0;
-    GC gc_ = nullptr;
+    Picture picture_;
     Atom wmProtocols_ = 0;
     Atom wmDeleteWindow_ = 0;
 
@@ -116,48 +107,26 @@ bool MessageBoxDialog::init()
     // A lost server ends the process with the program's own message, not Xlib's.
     previousIoHandler_ = XSetIOErrorHandler(x11::connectionLost);
     errorGuard_.emplace(display_);
-    // Render's record of this connection must be made before Xft's: the records are torn
-    // down in the reverse order when the connection closes, and Xft frees its glyph sets
-    // through Render then. The other way round Render makes its record anew for the closing
-    // connection, and a later connection at the same address finds it with stale request
-    // codes (XRenderQueryFormats, and so Xcursor, then fail with BadRequest).
-    int renderEvent = 0, renderError = 0;
-    XRenderQueryExtension(display_, &renderEvent, &renderError);
     screen_ = DefaultScreen(display_);
     monitor_ = x11::primaryMonitor(display_, screen_, x11::hasRandrMonitors(display_)).area;
     visual_ = DefaultVisual(display_, screen_);
-    colormap_ = DefaultColormap(display_, screen_);
-    font_.emplace(display_, screen_, visual_, colormap_);
-    iconFont_.emplace(display_, screen_, visual_, colormap_);
+    depth_ = DefaultDepth(display_, screen_);
     // Whatever font is chosen must write the box's texts within the screen.
-    const int screenWidth = monitor_.right - monitor_.left;
-    if (!font_->open(core::kBoxTextPixelSize, false, model_.texts(),
-                     core::MessageBoxModel::textWidthLimit(screenWidth)) ||
-        !iconFont_->open(core::kBoxIconPixelSize, true, {U"?"}, core::kBoxIconSize)) {
+    faces_ = core::openBoxFaces(model_, monitor_.right - monitor_.left, 1);
+    if (faces_.text == nullptr)
+        faces_.text = x11::CoreFontWriter::open(display_);
+    if (faces_.icon == nullptr)
+        faces_.icon = x11::CoreFontWriter::open(display_);
+    if (faces_.text == nullptr || faces_.icon == nullptr) {
         failure_ = "no font to write it with";
         return false;
-    }
-    for (const std::uint32_t value : core::kBoxColours) {
-        XColor colour{};
-        colour.red = static_cast<unsigned short>(((value >> 16) & 0xFF) * 257);
-        colour.green = static_cast<unsigned short>(((value >> 8) & 0xFF) * 257);
-        colour.blue = static_cast<unsigned short>((value & 0xFF) * 257);
-        colour.flags = DoRed | DoGreen | DoBlue;
-        if (!XAllocColor(display_, colormap_, &colour)) {
-            failure_ = "no colour left to draw it with";
-            return false;
-        }
-        XftColor& allocated = colours_[allocatedColours_++];
-        allocated.pixel = colour.pixel;
-        allocated.color = {colour.red, colour.green, colour.blue, 0xFFFF};
     }
     return true;
 }
 
 void MessageBoxDialog::layout()
 {
-    model_.layout([this](const std::u32string& line) { return font_->advance(line); }, font_->ascent(),
-                  font_->descent(), monitor_.right - monitor_.left, monitor_.bottom - monitor_.top);
+    core::layoutBox(model_, *faces_.text, monitor_.right - monitor_.left, monitor_.bottom - monitor_.top, 1);
 }
 
 bool MessageBoxDialog::createWindow()
@@ -166,16 +135,16 @@ bool MessageBoxDialog::createWindow()
     // Centred on the primary monitor, where the program's window opens too.
     const int x = monitor_.left + (monitor_.right - monitor_.left - model_.width()) / 2;
     const int y = monitor_.top + (monitor_.bottom - monitor_.top - model_.height()) / 2;
+    // No background: the server leaves what it exposes for the picture to cover.
     XSetWindowAttributes attributes{};
-    attributes.background_pixel = colours_[core::kFooterBackground].pixel;
-    attributes.border_pixel = colours_[core::kButtonBorder].pixel;
-    attributes.colormap = colormap_;
+    attributes.background_pixmap = None;
+    attributes.border_pixel = 0;
+    attributes.colormap = DefaultColormap(display_, screen_);
     attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
                             PointerMotionMask | LeaveWindowMask | StructureNotifyMask | VisibilityChangeMask;
-    window_ =
-        XCreateWindow(display_, root, x, y, static_cast<unsigned>(model_.width()),
-                      static_cast<unsigned>(model_.height()), 0, DefaultDepth(display_, screen_), InputOutput,
-                      visual_, CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &attributes);
+    window_ = XCreateWindow(display_, root, x, y, static_cast<unsigned>(model_.width()),
+                            static_cast<unsigned>(model_.height()), 0, depth_, InputOutput, visual_,
+                            CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask, &attributes);
     if (window_ == 0) {
         failure_ = "cannot create its window";
         return false;
@@ -227,14 +196,6 @@ bool MessageBoxDialog::createWindow()
     motif.decorations = model_.yesNo() ? kDecorBorder | kDecorTitle : kDecorBorder | kDecorTitle | kDecorMenu;
     x11::setMotifWmHints(display_, window_, motif);
 
-    buffer_ = XCreatePixmap(display_, window_, static_cast<unsigned>(model_.width()),
-                            static_cast<unsigned>(model_.height()),
-                            static_cast<unsigned>(DefaultDepth(display_, screen_)));
-    gc_ = XCreateGC(display_, buffer_, 0, nullptr);
-    if (gc_ == nullptr) {
-        failure_ = "cannot create its graphics context";
-        return false;
-    }
     redraw();
     XMapRaised(display_, window_);
     XFlush(display_);
@@ -259,41 +220,7 @@ void MessageBoxDialog::handleKey(XKeyEvent& event)
     char text[8];
     KeySym key = NoSymbol;
     XLookupString(&event, text, sizeof text, &key, nullptr);
-    BoxKey boxKey = BoxKey::Other;
-    switch (key) {
-        case XK_Return:
-        case XK_KP_Enter:
-        case XK_space:
-            boxKey = BoxKey::Accept;
-            break;
-        case XK_Escape:
-            boxKey = BoxKey::Escape;
-            break;
-        case XK_Tab:
-            boxKey = (event.state & ShiftMask) != 0 ? BoxKey::Previous : BoxKey::Next;
-            break;
-        case XK_ISO_Left_Tab:
-        case XK_Left:
-        case XK_Up:
-        case XK_KP_Left:
-        case XK_KP_Up:
-            boxKey = BoxKey::Previous;
-            break;
-        case XK_Right:
-        case XK_Down:
-        case XK_KP_Right:
-        case XK_KP_Down:
-            boxKey = BoxKey::Next;
-            break;
-        default:
-            // Latin-1 keysyms are their characters' code points, others carry theirs.
-            if (key <= 0xFF)
-                changed(model_.typed(static_cast<char32_t>(key)));
-            else if ((key & 0xFF000000) == 0x01000000)
-                changed(model_.typed(static_cast<char32_t>(key & 0x00FFFFFF)));
-            return;
-    }
-    changed(model_.key(boxKey));
+    changed(xkb::answerBoxKey(model_, key, (event.state & ShiftMask) != 0));
 }
 
 int MessageBoxDialog::loop()
@@ -303,10 +230,8 @@ int MessageBoxDialog::loop()
         XNextEvent(display_, &event);
         switch (event.type) {
             case Expose:
-                if (event.xexpose.count == 0) {
-                    XCopyArea(display_, buffer_, window_, gc_, 0, 0, static_cast<unsigned>(model_.width()),
-                              static_cast<unsigned>(model_.height()), 0, 0);
-                }
+                if (event.xexpose.count == 0)
+                    show();
                 takeFocusOnceViewable();
                 break;
             case MapNotify:
@@ -352,55 +277,19 @@ int MessageBoxDialog::loop()
     return model_.answer();
 }
 
-void MessageBoxDialog::fill(BoxColour colour, int x, int y, int width, int height)
-{
-    XSetForeground(display_, gc_, colours_[colour].pixel);
-    XFillRectangle(display_, buffer_, gc_, x, y, static_cast<unsigned>(std::max(width, 0)),
-                   static_cast<unsigned>(std::max(height, 0)));
-}
-
-void MessageBoxDialog::drawButton(std::size_t index)
-{
-    const core::BoxButton& b = model_.buttons()[index];
-    const int border = model_.buttonBorderWidth(index);
-    fill(model_.buttonBorder(index), b.x, b.y, b.width, b.height);
-    fill(model_.buttonFace(index), b.x + border, b.y + border, b.width - 2 * border, b.height - 2 * border);
-    font_->draw(buffer_, gc_, colours_[core::kText], b.labelX, b.baseline, b.label);
-    const Rect& line = b.underline;
-    fill(core::kText, line.left, line.top, line.right - line.left, line.bottom - line.top);
-}
-
 void MessageBoxDialog::redraw()
 {
-    const int width = model_.width(), height = model_.height();
-    fill(core::kContentBackground, 0, 0, width, model_.contentHeight());
-    fill(core::kFooterBackground, 0, model_.contentHeight(), width, height - model_.contentHeight());
+    picture_ = core::paintMessageBox(model_, *faces_.text, *faces_.icon);
+    show();
+}
 
-    if (model_.question()) {
-        const int iconX = model_.iconX(), iconY = model_.iconY();
-        XSetForeground(display_, gc_, colours_[core::kIconFill].pixel);
-        XFillArc(display_, buffer_, gc_, iconX, iconY, core::kBoxIconSize, core::kBoxIconSize, 0, 360 * 64);
-        const std::u32string mark = U"?";
-        const x11::DialogFont::Ink ink = iconFont_->ink(mark);
-        const int markX = iconX + (core::kBoxIconSize - ink.width) / 2 + ink.x;
-        const int markY = iconY + (core::kBoxIconSize - ink.height) / 2 + ink.y;
-        iconFont_->draw(buffer_, gc_, colours_[core::kIconMark], markX, markY, mark);
-    }
-
-    int baseline = model_.textY() + font_->ascent();
-    for (const std::u32string& line : model_.lines()) {
-        font_->draw(buffer_, gc_, colours_[core::kText], model_.textX(), baseline, line);
-        baseline += model_.lineHeight();
-    }
-
-    for (std::size_t i = 0; i < model_.buttons().size(); ++i) {
-        drawButton(i);
-    }
-    if (window_ != 0) {
-        XCopyArea(display_, buffer_, window_, gc_, 0, 0, static_cast<unsigned>(width),
-                  static_cast<unsigned>(height), 0, 0);
-        XFlush(display_);
-    }
+void MessageBoxDialog::show()
+{
+    if (window_ == 0)
+        return;
+    x11::putImage(display_, visual_, DefaultColormap(display_, screen_), depth_, window_, 0, 0,
+                  picture_.width(), picture_.height(), picture_.pixels(), picture_.width());
+    XFlush(display_);
 }
 
 void MessageBoxDialog::shutdown()
@@ -408,19 +297,9 @@ void MessageBoxDialog::shutdown()
     if (display_ == nullptr) {
         return;
     }
-    iconFont_.reset();
-    font_.reset();
-    if (gc_ != nullptr) {
-        XFreeGC(display_, gc_);
-    }
-    if (buffer_ != 0) {
-        XFreePixmap(display_, buffer_);
-    }
+    faces_ = core::BoxFaces{};
     if (window_ != 0) {
         XDestroyWindow(display_, window_);
-    }
-    for (int i = 0; i < allocatedColours_; ++i) {
-        XFreeColors(display_, colormap_, &colours_[i].pixel, 1, 0);
     }
     // The window must be gone from the screen before the program goes on to open its own.
     XSync(display_, False);

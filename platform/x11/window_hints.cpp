@@ -140,6 +140,9 @@ void applyTopLevelHints(const WindowEntry& window, IconHandle icon, IconHandle s
         return;
     Display* d = s->display;
 
+    // Both parts of WM_CLASS are the program's name, as its desktop entry is named (and its
+    // StartupWMClass says), so that desktops find the program's entry and icon as they do on
+    // Wayland through the app id.
     XClassHint* classHint = XAllocClassHint();
     if (classHint != nullptr) {
         std::string resourceName =
@@ -147,7 +150,7 @@ void applyTopLevelHints(const WindowEntry& window, IconHandle icon, IconHandle s
         if (resourceName.empty())
             resourceName = "lumora";
         classHint->res_name = const_cast<char*>(resourceName.c_str());
-        classHint->res_class = const_cast<char*>(window.classKey.c_str());
+        classHint->res_class = const_cast<char*>(resourceName.c_str());
         XSetClassHint(d, xwindowOf(window), classHint);
         XFree(classHint);
     }

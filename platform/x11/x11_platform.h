@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/core.h"
+#include "platform/core/pixel_format_cost.h"
 #include "platform/gl_context.h"
 #include "platform/types.h"
 #include "platform/window.h"
@@ -168,24 +169,19 @@ bool translateFromRoot(const WindowEntry& window, Point* point);
 bool setShape(const WindowEntry& window, const Rect* rects, std::size_t count);
 bool putWindowImage(const WindowEntry& window, std::int32_t x, std::int32_t y, std::int32_t width,
                     std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch);
+// The same onto any drawable, on any connection (the message box's own); on a colormap screen
+// each colour is allocated in `colormap`.
+bool putImage(Display* display, Visual* visual, Colormap colormap, int depth, Drawable target, std::int32_t x,
+              std::int32_t y, std::int32_t width, std::int32_t height, const std::uint32_t* pixels,
+              std::int32_t pitch);
 
-core::NativeCursor systemCursor(int id);
+core::NativeCursor builtInCursor(int id);
 int cursorSize();
-bool loadCursorFile(const char* path, CursorImage* out);
-bool loadIconFile(const char* path, std::vector<CursorImage::Picture>* sizes);
-core::NativeCursor cursorFromPicture(const CursorImage& picture);
+core::NativeCursor cursorFromFrames(const std::vector<core::NativeCursorFrame>& frames);
 void freeCursor(core::NativeCursor cursor);
 
-int statusBarHeight();
-void drawStatusBar(const WindowEntry& window, const std::vector<std::int32_t>& edges,
-                   const std::vector<std::string>& texts);
-
-int chooseFbConfig(const PixelFormatDescriptor& request);
-int describeFbConfig(int format, PixelFormatDescriptor* out);
-bool fbConfigDrawsOnWindows(int format);
-// Sets the allocator so that the GL driver's per-frame blocks are reused (glibc only); once
-// before the first context, every later call does nothing.
-void keepDriverBlocks();
+const std::vector<core::OfferedPixelFormat>& fbConfigFormats();
+std::string noFbConfigReason();
 core::NativeContext createGlxContext(const WindowEntry& window);
 bool bindGlxContext(const WindowEntry* window, core::NativeContext context);
 void destroyGlxContext(core::NativeContext context);

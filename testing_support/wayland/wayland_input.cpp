@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "testing_support/drag.h"
 #include "testing_support/wayland/sway_tree.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
@@ -325,15 +326,7 @@ bool WaylandInput::click(int x, int y, unsigned button)
 
 bool WaylandInput::drag(int x0, int y0, int x1, int y1, unsigned button, int steps)
 {
-    steps = std::max(steps, 1);
-    if (!moveTo(x0, y0) || !buttonPress(button))
-        return false;
-    bool ok = true;
-    for (int i = 1; i <= steps; ++i) {
-        const Point p = stepTowards({x0, y0}, {x1, y1}, i, steps);
-        ok = moveTo(p.x, p.y) && ok;
-    }
-    return buttonRelease(button) && ok;
+    return dragWith(*this, x0, y0, x1, y1, button, steps);
 }
 
 }  // namespace testing_support::wayland

@@ -6,6 +6,8 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <chrono>
+#include <iostream>
 
 #include "platform/message_box.h"
 #include "tests/app/scene_fixture.h"
@@ -96,10 +98,31 @@ TEST_F(SceneProgramTest, AsksFirstThenNoGivesTheWindowedSceneAndEscEndsIt)
     EXPECT_EQ(testing_support::differenceCount(asked, reference), 0);
 }
 
+class SceneFloodTest : public SceneProgramTest {
+protected:
+    // Esc once the X server has passed every event of another client's flood on, then the
+    // program's exit; how long the exit took after the flood is recorded, not judged.
+    void expectEscEndsItAfterTheFlood()
+    {
+        XSync(session_.x().display(), False);
+        const auto floodEnd = std::chrono::steady_clock::now();
+        session_.input().keyTap(XK_Escape);
+        const testing_support::ProcessResult result = session_.process().wait(120s);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - floodEnd);
+        RecordProperty("exit_ms_after_the_flood", static_cast<int>(took.count()));
+        std::cout << "the program ended " << took.count() << " ms after the flood\n";
+        EXPECT_TRUE(result.exitedWith(0))
+            << "exit " << result.exitCode << " signal " << result.signal
+            << (result.timedOut ? ", still running after the flood" : "") << "\n"
+            << result.err;
+    }
+};
+
 // Another client moving and resizing the window as fast as it can, each change told to the
 // program: the program still hears Esc after the flood. (The program takes one message a frame;
 // the changes wait as one size message, not as tens of thousands in front of the key.)
-TEST_F(SceneProgramTest, EscStillEndsTheProgramAfterAFloodOfResizesFromAnotherClient)
+TEST_F(SceneFloodTest, EscStillEndsTheProgramAfterAFloodOfResizesFromAnotherClient)
 {
     openWindowed();
     Display* display = session_.x().display();
@@ -111,12 +134,43 @@ TEST_F(SceneProgramTest, EscStillEndsTheProgramAfterAFloodOfResizesFromAnotherCl
     // Back where it was, under the pointer that types the key.
     XMoveResizeWindow(display, window, 0, 0, static_cast<unsigned>(area->width),
                       static_cast<unsigned>(area->height));
-    XSync(display, False);
-    session_.input().keyTap(XK_Escape);
-    const testing_support::ProcessResult result = session_.process().wait(120s);
-    EXPECT_TRUE(result.exitedWith(0)) << "exit " << result.exitCode << " signal " << result.signal
-                                      << (result.timedOut ? ", still running after the flood" : "") << "\n"
-                                      << result.err;
+    expectEscEndsItAfterTheFlood();
+}
+
+// Focus changes made up by another client (any client may send any event): the window is told
+// of each, and the program still hears Esc right after them.
+TEST_F(SceneFloodTest, EscStillEndsTheProgramAfterAFloodOfFakeFocusEvents)
+{
+    openWindowed();
+    Display* display = session_.x().display();
+    const Window window = session_.scene();
+    for (int i = 0; i < 200000; ++i) {
+        XEvent event{};
+        event.xfocus.type = i % 2 == 0 ? FocusOut : FocusIn;
+        event.xfocus.display = display;
+        event.xfocus.window = window;
+        event.xfocus.mode = NotifyNormal;
+        event.xfocus.detail = NotifyNonlinear;
+        XSendEvent(display, window, False, FocusChangeMask, &event);
+    }
+    expectEscEndsItAfterTheFlood();
+}
+
+// Another client taking the keyboard from the scene and giving it back as fast as it can.
+TEST_F(SceneFloodTest, EscStillEndsTheProgramAfterTheKeyboardFlippedAwayAndBack)
+{
+    openWindowed();
+    Display* display = session_.x().display();
+    const Window window = session_.scene();
+    const Window other = XCreateSimpleWindow(display, session_.x().root(), 900, 100, 100, 100, 0, 0, 0);
+    XMapWindow(display, other);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return testing_support::isViewable(display, other); }));
+    for (int i = 0; i < 100000; ++i) {
+        XSetInputFocus(display, other, RevertToParent, CurrentTime);
+        XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    }
+    expectEscEndsItAfterTheFlood();
+    XDestroyWindow(display, other);
 }
 
 TEST_F(SceneProgramTest, YesGivesAFullScreenWindow)

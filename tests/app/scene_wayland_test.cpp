@@ -74,8 +74,7 @@ TEST_F(SceneWaylandTest, AsksFirstThenNoGivesTheWindowedSceneAsOnX11)
     ASSERT_EQ(asked.width(), x11.question.width());
     ASSERT_EQ(asked.height(), x11.question.height());
     // The same box: its buttons where X11 has them, its ink in the same place, and only the
-    // edges of the glyphs shaded otherwise (FreeType straight into shared memory on Wayland,
-    // Xft on X11).
+    // edges of the glyphs shaded otherwise.
     EXPECT_EQ(testing_support::footerButtons(asked), testing_support::footerButtons(x11.question));
     const auto ink = testing_support::darkerThan(128);
     EXPECT_EQ(testing_support::boundingBox(asked, ink), testing_support::boundingBox(x11.question, ink));

@@ -31,14 +31,16 @@ testing_support::SettleOptions sceneSettling()
 
 }  // namespace
 
-WaylandSceneSession::WaylandSceneSession(const std::string& layout) : input_(layout)
+WaylandSceneSession::WaylandSceneSession(const std::string& layout,
+                                         const testing_support::ProcessOptions& options)
+    : input_(layout)
 {
     if (!input_.available()) {
         problem_ = input_.problem();
         return;
     }
     movePointerAway();
-    started_ = process_.start(METABALL_SCENE_PATH);
+    started_ = process_.start(METABALL_SCENE_PATH, options);
     if (!started_)
         problem_ = "cannot start " METABALL_SCENE_PATH ": " + process_.error();
 }

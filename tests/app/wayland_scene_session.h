@@ -15,8 +15,10 @@ namespace scene_test {
 class WaylandSceneSession {
 public:
     // Makes the input devices with the layout's keymap first (clients see devices come and
-    // go), parks the pointer in the layout's far corner, then starts the program.
-    explicit WaylandSceneSession(const std::string& layout = "us");
+    // go), parks the pointer in the layout's far corner, then starts the program (with the
+    // options' environment).
+    explicit WaylandSceneSession(const std::string& layout = "us",
+                                 const testing_support::ProcessOptions& options = {});
 
     bool started() const { return started_; }
     const std::string& problem() const { return problem_; }

@@ -1,7 +1,8 @@
-// Every program answers --help with what it does, its keys or options and its exit codes, on
-// standard output and with exit code 0, without opening a window (so without needing a
-// display); an unknown option, even beside --help, is an error on standard error with exit code 2. Run with
-// no display at all, so a program that tried to open a window would fail instead.
+// Every program answers --help with what it does, its keys or options and its exit codes, and
+// --version with the project's version, on standard output and with exit code 0, without
+// opening a window (so without needing a display); an unknown option, even beside --help, is an error on
+// standard error with exit code 2. Run with no display at all, so a program that tried to open a window would
+// fail instead.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,6 +56,17 @@ TEST(ProgramHelpTest, HelpSaysWhatEachProgramDoesAndItsExitCodes)
         EXPECT_EQ(result.out.rfind(std::string("usage: ") + program.name, 0), 0u) << result.out;
         EXPECT_NE(result.out.find("Exit codes: 0"), std::string::npos) << result.out;
         for (const char* word : program.mentions) EXPECT_NE(result.out.find(word), std::string::npos) << word;
+    }
+}
+
+TEST(ProgramHelpTest, VersionIsTheProjectsOneVersion)
+{
+    for (const Program& program : kPrograms) {
+        SCOPED_TRACE(program.name);
+        const ts::ProcessResult result = runWithoutDisplay(program, {"--version"});
+        EXPECT_TRUE(result.exitedWith(0)) << "exit " << result.exitCode << "\n" << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out, std::string(program.name) + " (Lumora) " LUMORA_VERSION "\n");
     }
 }
 

@@ -4,6 +4,8 @@
 // files the Linux suite feeds the icon reader give nothing through the framework's calls here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -176,12 +178,17 @@ TEST_F(CursorFilesTest, MalformedAndHostileFilesGiveNothing)
     }
 }
 
-// A device or a folder never reaches the system's loaders (a device may never end).
+// A device or a folder never reaches the system's loaders (a device may never end); each file
+// that gives nothing says why in one line.
 TEST_F(CursorFilesTest, WhatIsNoRegularFileOrNoPictureGivesNothing)
 {
     for (const std::string& path : {std::string("NUL"), dir_.path(), dir_.file("absent.cur"),
                                     write("garbage.ico", {0, 0, 1, 0, 1, 0, 9, 9})}) {
+        ::testing::internal::CaptureStderr();
         EXPECT_EQ(platform::loadCursorFromFile(path.c_str()), 0u) << path;
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.rfind("lumora: cannot use the cursor file \"" + path + "\": ", 0), 0u) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_EQ(platform::loadIconFromFile(path.c_str()), 0u) << path;
         EXPECT_EQ(lumora::loadCursorFile(path.c_str()), 0u) << path;
         EXPECT_EQ(lumora::loadIconFile(path.c_str()), 0u) << path;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A GUI-subsystem program as the scene is built (console-line-probe.exe): no console of its own,
 # and its standard error and output still reach whoever started it, a file or a pipe, or the
-# console of cmd (under a pseudo-terminal, where Wine gives cmd a console).
+# console of cmd (under a pseudo-terminal, where Wine gives cmd a console); the scene's and
+# lumora-demo's --version among them.
 #
 #   gui_console_test.sh WINE_RUN... -- console-line-probe.exe metaball-scene.exe lumora-demo.exe
 set -uo pipefail
@@ -25,6 +26,16 @@ code=$?
 [ $code -eq 3 ] || fail "exit code $code, not 3"
 grep -q 'a line on standard error' "$work/err" || fail "standard error did not reach its file: $(cat "$work/err")"
 grep -q 'a line on standard output' "$work/out" || fail "standard output did not reach its file"
+
+# The GUI programs' --version reaches a file too.
+for exe in "${@:2}"; do
+  name=$(basename "$exe" .exe)
+  "${wine_run[@]}" "$exe" --version >"$work/version" 2>"$work/version.err"
+  code=$?
+  [ $code -eq 0 ] || fail "$name --version: exit code $code: $(cat "$work/version.err")"
+  tr -d '\r' <"$work/version" | grep -qxE "$name \(Lumora\) [0-9]+\.[0-9]+\.[0-9]+" ||
+    fail "$name --version printed '$(cat "$work/version")'"
+done
 
 # cmd in a console: script gives Wine a terminal, and Wine gives cmd a console on it.
 # Wine's drive Z: is the root folder.

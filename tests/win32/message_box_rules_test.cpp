@@ -1,6 +1,7 @@
 // The message box's answers on Windows, given by keyboard and mouse through the system's input
-// queue: the first button has the focus, Tab moves it, Enter and space take it; Esc answers an
-// OK box and does nothing to a Yes/No one.
+// queue: the first button has the focus, Tab moves it, Enter and space take it, S and N answer
+// Yes and No as on the other systems (the buttons read "Sì" and "No"); Esc answers an OK box and
+// does nothing to a Yes/No one.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -44,6 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"space_takes_yes", MB_YESNO | MB_ICONQUESTION, {kSpace}, IDYES},
                       KeyCase{"tab_moves_to_no", MB_YESNO | MB_ICONQUESTION, {kTab, kReturn}, IDNO},
                       KeyCase{"tab_twice_is_yes_again", MB_YESNO, {kTab, kTab, kReturn}, IDYES},
+                      KeyCase{"s_answers_yes", MB_YESNO | MB_ICONQUESTION, {'S'}, IDYES},
+                      KeyCase{"n_answers_no", MB_YESNO | MB_ICONQUESTION, {'N'}, IDNO},
+                      KeyCase{"tab_then_s_is_still_yes", MB_YESNO, {kTab, 'S'}, IDYES},
                       KeyCase{"escape_answers_ok", MB_OK, {kEscape}, IDOK},
                       KeyCase{"enter_answers_ok", MB_OK, {kReturn}, IDOK}),
     [](const ::testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.name); });

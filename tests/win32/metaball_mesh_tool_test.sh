@@ -20,6 +20,9 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 mesh() { "${wine_run[@]}" "$tool" "$@"; }
 
 count=$(mesh --count | tr -d '\r') || fail "--count exited $?"
+# Welded by default, with one line on stderr on the mesh's shape.
+mesh --output shape.obj 2>err.txt || fail "the welded mesh exited $?"
+grep -q "^metaball-mesh: closed, 1 part, volume " err.txt || fail "no shape line: $(cat err.txt)"
 [[ "$count" =~ ^[1-9][0-9]*$ ]] || fail "--count printed '$count'"
 
 for format in obj ply stl; do
@@ -58,7 +61,7 @@ mapfile -t spheres < <(for i in $(seq 0 799); do
   echo --sphere
   awk -v i="$i" 'BEGIN { printf "%.3f,%.3f,0,0.01\n", (i % 17) / 20 - 0.4, (i % 13) / 16 - 0.4 }'
 done)
-mesh --quality 100 --output kept.obj "${spheres[@]}" 2>/dev/null &
+mesh --quality 400 --jobs 1 --output kept.obj "${spheres[@]}" 2>/dev/null &
 run=$!
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
 exe=""
@@ -85,12 +88,17 @@ mesh --output missing/scene.obj 2>err.txt && fail "writing into a missing folder
 [ -e missing ] && fail "the missing folder was created"
 
 if [ -n "$linux_tool" ]; then
-  for format in obj ply stl; do
-    "$linux_tool" --format $format --output linux.$format || fail "the Linux tool failed on $format"
-    mesh --format $format --output scene.$format
-    cmp -s linux.$format scene.$format || fail "scene.$format differs from the Linux build's"
+  # The welded mesh on several threads, and the triangles exactly as drawn.
+  for form in "--jobs 3" "--as-drawn"; do
+    for format in obj ply stl; do
+      "$linux_tool" $form --format $format --output linux.$format 2>/dev/null || fail "the Linux tool failed on $format"
+      mesh $form --format $format --output scene.$format 2>/dev/null
+      cmp -s linux.$format scene.$format || fail "scene.$format ($form) differs from the Linux build's"
+    done
   done
   [ "$("$linux_tool" --count)" = "$count" ] || fail "the Linux tool counts another number of triangles"
+  [ "$("$linux_tool" --count --quality 300)" = "$(mesh --count --quality 300 | tr -d '\r')" ] \
+    || fail "the Linux tool counts another number of triangles at quality 300"
 fi
 
 [ $failures -eq 0 ] && echo "metaball-mesh.exe: all checks passed"

@@ -32,6 +32,13 @@ client_area() {
     awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
 }
 
+# whole_stl FILE: FILE is a binary STL of 84 bytes and 50 per triangle its header counts.
+whole_stl() {
+  [ -f "$1" ] || return 1
+  local count
+  count=$(od -An -tu4 -j80 -N4 "$1" | tr -d ' ')
+  [ -n "$count" ] && [ "$count" -gt 0 ] && [ "$(stat -c %s "$1")" -eq $((84 + 50 * count)) ]
+}
 has_child() { xwininfo -children -id "$1" | grep -qE '^ +0x[0-9a-f]+ '; }
 # drawn X Y W H: true once the area shows the surface (many pixels that are not black).
 drawn() {
@@ -43,7 +50,8 @@ keep() { picture png "$work/$1.xwd" "${@:2}" "$artifacts/$1.png"; }
 # start PROGRAM... answers the question with KEYS ($answer) and returns the main window's id.
 start() {
   xdotool mousemove $((screen_w - 5)) $((screen_h - 5))
-  "$@" >"$work/out.txt" 2>"$work/err.txt" &
+  # In the scratch folder, where Ctrl+S saves.
+  (cd "$work" && exec "$@") >"$work/out.txt" 2>"$work/err.txt" &
   pid=$!
   wait_until $deadline has_window '^Video!$' || { fail "no question box"; return 1; }
   wait_until $deadline focused 'Video!' || { fail "the question box never got the keyboard"; return 1; }
@@ -98,6 +106,15 @@ if start "${wine_run[@]}" "$scene"; then
   wait_until $deadline changed_from coarse $x $y $w $h || fail "key 8 changed nothing"
   for key in 2 3 5 6 7 4; do xdotool key $key; sleep 0.3; done
   wait_until $deadline like first $x $y $w $h || fail "back at quality 40 the picture is not the first one"
+
+  # Ctrl+S saves the surface on screen as metaball-0001.stl in the working folder, a whole binary
+  # STL, says so on standard output, and leaves the picture as it was.
+  xdotool key ctrl+s
+  wait_until $deadline whole_stl "$work/metaball-0001.stl" || fail "Ctrl+S wrote no whole metaball-0001.stl"
+  wait_until $deadline grep -q "^metaball-0001.stl: closed, 1 part, volume " "$work/out.txt" \
+    || fail "Ctrl+S printed no line on the file: $(cat "$work/out.txt")"
+  stable saved $x $y $w $h && keep saved $x $y $w $h
+  wait_until $deadline like first $x $y $w $h || fail "Ctrl+S changed the picture"
 
   # A held moves the small source left.
   xdotool keydown a

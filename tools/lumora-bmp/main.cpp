@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "command_line/number_parsing.h"
+#include "command_line/version.h"
 #include "framework/LumoraBitmap.h"
 #include "framework/LumoraRegion.h"
 #include "platform/image/bmp_reader.h"
 #include "platform/image/palette.h"
-#include "tools/number-parsing/number_parsing.h"
 
 namespace {
 
@@ -23,8 +24,9 @@ constexpr int kExitUsage = 2;
 constexpr const char* kUsage = "usage: lumora-bmp FILE [--key R,G,B] [--tolerance N] [--rectangles]\n";
 constexpr const char* kHelp =
     "usage: lumora-bmp FILE [--key R,G,B] [--tolerance N] [--rectangles]\n"
-    "Loads a BMP file as the Lumora framework does and prints its size, colour depth and\n"
-    "palette, or why the file was refused. Needs no display.\n"
+    "Loads a BMP file as the Lumora framework does and prints its size, colour depth and the\n"
+    "number of colours in its palette (\"no palette\" for a picture of more than 8 bits), or\n"
+    "why the file was refused. Needs no display.\n"
     "  --key R,G,B     also cut the picture by that key colour (each channel 0 to 255) and\n"
     "                  print the rectangles and bounding box of the shape that is left\n"
     "  --tolerance N   how far (0 to 255 per channel) a pixel may be from the key colour and\n"
@@ -32,6 +34,7 @@ constexpr const char* kHelp =
     "  --rectangles    with --key: also list each rectangle (left,top,right,bottom), one a\n"
     "                  line, in the region's banded order\n"
     "  --help          show this text\n"
+    "  --version       print the version\n"
     "Exit codes: 0 when the file was loaded; 1 when it could not be loaded (or its shape made);\n"
     "2 for wrong options.\n";
 
@@ -80,6 +83,8 @@ bool parseKey(const std::string& text, std::uint32_t& colorRef)
 
 int main(int argc, char** argv)
 {
+    if (command_line::answerVersion(argc, argv, "lumora-bmp"))
+        return 0;
     std::string file;
     bool haveKey = false;
     std::uint32_t key = 0;
@@ -138,8 +143,12 @@ int main(int argc, char** argv)
     lumora::BitmapDescription description;
     lumora::describeBitmap(bitmap, description);
     const std::uint32_t depth = std::uint32_t(description.bitsPixel) * description.planes;
-    const int entries = lumora::findPalette(palette) != nullptr ? platform::kPaletteEntries : 0;
-    std::printf("%dx%d %u-bit palette %d\n", description.width, description.height, depth, entries);
+    // The file's own colour table, not the drawing palette the framework makes for every picture.
+    const std::size_t entries = lumora::findBitmap(bitmap)->colorTable.size();
+    if (entries == 0)
+        std::printf("%dx%d %u-bit no palette\n", description.width, description.height, depth);
+    else
+        std::printf("%dx%d %u-bit palette %zu\n", description.width, description.height, depth, entries);
 
     if (haveKey) {
         const HRGN region = lumora::regionFromBitmap(bitmap, key, std::uint8_t(tolerance));

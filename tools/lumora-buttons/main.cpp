@@ -9,13 +9,13 @@
 #include <system_error>
 #include <thread>
 
+#include "command_line/program_start.h"
 #include "framework/Lumora.h"
 #include "framework/LumoraImageButton.h"
 #include "platform/gl_context.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "program_folder.h"
-#include "tools/program-start/program_start.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ int main(int argc, char** argv)
 {
     if (const auto ended = program_start::startWindowProgram(
             argc, argv, "lumora-buttons",
-            "usage: lumora-buttons [--help]\n"
+            "usage: lumora-buttons [--help] [--version]\n"
             "A framework window with two shaped image buttons, a round one and a star, drawn from\n"
             "the pictures in the lumora-buttons-pictures folder next to the program. Each click\n"
             "prints \"command <id>\" on standard output (101: round, 102: star); Esc or closing\n"

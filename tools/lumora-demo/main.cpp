@@ -2,15 +2,15 @@
 // Esc or the window's close box ends it.
 #include <GL/gl.h>
 
+#include "command_line/program_start.h"
 #include "framework/Lumora.h"
 #include "platform/gl_context.h"
-#include "tools/program-start/program_start.h"
 
 int main(int argc, char** argv)
 {
     if (const auto ended = program_start::startWindowProgram(
             argc, argv, "lumora-demo",
-            "usage: lumora-demo [--help]\n"
+            "usage: lumora-demo [--help] [--version]\n"
             "The bare Lumora framework window (800 x 600): its messages pumped and its buffers\n"
             "swapped every frame until Esc or closing the window ends it.\n"))
         return *ended;

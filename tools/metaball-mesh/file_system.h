@@ -39,4 +39,7 @@ bool replaceFile(const std::string& from, const std::string& to);
 
 bool removeFile(const std::string& path);
 
+// Whether standard error is a terminal (a console on Windows), where a person watches it.
+bool standardErrorIsTerminal();
+
 }  // namespace metaball_mesh

@@ -176,4 +176,9 @@ bool removeFile(const std::string& path)
     return DeleteFileA(path.c_str()) != 0 || failWith(false);
 }
 
+bool standardErrorIsTerminal()
+{
+    return _isatty(_fileno(stderr)) != 0;
+}
+
 }  // namespace metaball_mesh

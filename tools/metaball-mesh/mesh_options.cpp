@@ -6,28 +6,37 @@
 #include <cstdint>
 #include <limits>
 
-#include "metaballs/LUMO_MetaBalls.h"
-#include "tools/number-parsing/number_parsing.h"
+#include "command_line/number_parsing.h"
+#include "mesh/sampled_surface.h"
 
 namespace metaball_mesh {
 
 const char* const kUsage =
     "usage: metaball-mesh [--quality N] [--sphere X,Y,Z,R]... [--format obj|ply|stl]\n"
-    "                     [--output FILE] [--count] [--weld [--normals]]\n"
-    "Writes the metaball surface of one drawing pass as a mesh, in the coordinates of the\n"
-    "sampling grid, whose box spans -1 to +1 on each axis (no physical unit): a surface that\n"
-    "reaches past the box is cut open there, with a warning.\n"
-    "  --quality N        cells per grid axis, 1 to 100 (default 40)\n"
+    "                     [--output FILE] [--count] [--as-drawn] [--size MM | --scale S]\n"
+    "                     [--jobs N]\n"
+    "Writes the metaball surface of one drawing pass as a closed mesh: one vertex per grid-edge\n"
+    "crossing, shared by its triangles, with a normal per vertex in OBJ and PLY; then says on\n"
+    "standard error whether it is closed, its parts, its volume and area. Coordinates are those\n"
+    "of the sampling grid, whose box spans -1 to +1 on each axis, unless --size or --scale makes\n"
+    "them millimetres (STL's convention); a surface that reaches past the box is cut open there,\n"
+    "with a warning.\n"
+    "  --quality N        cells per grid axis, 1 to 2048 (default 40; the scene draws 10 to 100)\n"
     "  --sphere X,Y,Z,R   a field source; repeat for more (default: the scene's four)\n"
     "  --format F         obj, ply (ASCII) or stl (binary); default from FILE's extension, else obj\n"
     "  --output FILE      write to FILE, replacing a regular file only once the mesh is\n"
     "                     complete; '-' is standard output, the default (stl needs --output)\n"
     "  --count            print the number of triangles instead of the mesh\n"
-    "  --weld             one vertex per grid-edge crossing, shared by its triangles, so a\n"
-    "                     closed surface is a closed mesh; triangles whose corners meet are\n"
-    "                     dropped (default: every triangle exactly as the program draws it)\n"
-    "  --normals          with --weld: a normal per vertex in OBJ and PLY\n"
+    "  --as-drawn         every triangle exactly as the program draws it, with its face normal\n"
+    "                     and grey level, no vertex shared (an open soup, for comparing)\n"
+    "  --size MM          scale the mesh so that its largest extent is MM millimetres\n"
+    "  --scale S          multiply the grid's coordinates by S, giving millimetres\n"
+    "  --jobs N           threads computing the grid's slabs (default: the processors this\n"
+    "                     process may use); the file is the same for every N\n"
+    "  --weld, --normals  accepted for older command lines: both are the default\n"
     "  --help             show this text\n"
+    "Triangles with a coordinate that is not finite (a source exactly on a grid point) are left\n"
+    "out, and how many is said on standard error and in the file's comment.\n"
     "Exit codes: 0 when the mesh (or count) was written; 2 for wrong options or an output\n"
     "that could not be written (an existing file then stays as it was).\n";
 
@@ -73,6 +82,7 @@ std::optional<MeshFormat> formatNamed(const char* name)
 std::optional<MeshOptions> parseOptions(int argc, const char* const* argv, std::string& error)
 {
     MeshOptions options;
+    bool weld = false, normals = false;
     for (int i = 1; i < argc; ++i) {
         std::string name = argv[i];
         const char* value = nullptr;
@@ -81,8 +91,9 @@ std::optional<MeshOptions> parseOptions(int argc, const char* const* argv, std::
             value = argv[i] + equals + 1;
             name.resize(equals);
         }
-        const bool takesValue =
-            name == "--quality" || name == "--sphere" || name == "--format" || name == "--output";
+        const bool takesValue = name == "--quality" || name == "--sphere" || name == "--format" ||
+                                name == "--output" || name == "--jobs" || name == "--size" ||
+                                name == "--scale";
         if (takesValue && value == nullptr) {
             if (i + 1 >= argc) {
                 error = name + " needs a value";
@@ -96,11 +107,28 @@ std::optional<MeshOptions> parseOptions(int argc, const char* const* argv, std::
 
         if (name == "--quality") {
             std::int64_t quality = 0;
-            if (!number_parsing::parseWholeNumber(value, 1, MB_MAXQUALITY, quality)) {
-                error = std::string("--quality must be a whole number from 1 to 100, not '") + value + "'";
+            if (!number_parsing::parseWholeNumber(value, 1, kMaxMeshQuality, quality)) {
+                error = std::string("--quality must be a whole number from 1 to ") +
+                        std::to_string(kMaxMeshQuality) + ", not '" + value + "'";
                 return std::nullopt;
             }
             options.quality = int(quality);
+        } else if (name == "--jobs") {
+            std::int64_t jobs = 0;
+            if (!number_parsing::parseWholeNumber(value, 1, kMaxJobs, jobs)) {
+                error = std::string("--jobs must be a whole number from 1 to ") + std::to_string(kMaxJobs) +
+                        ", not '" + value + "'";
+                return std::nullopt;
+            }
+            options.jobs = int(jobs);
+        } else if (name == "--size" || name == "--scale") {
+            double number = 0;
+            // A finite factor that stays finite on the grid's coordinates in single precision.
+            if (!number_parsing::parseRealNumber(value, number) || !(number > 0.0) || number > 1e30) {
+                error = name + " must be a positive number (at most 1e30), not '" + value + "'";
+                return std::nullopt;
+            }
+            (name == "--size" ? options.size : options.scale) = number;
         } else if (name == "--sphere") {
             SphereOption sphere{};
             error = parseSphere(value, sphere);
@@ -122,9 +150,11 @@ std::optional<MeshOptions> parseOptions(int argc, const char* const* argv, std::
         } else if (name == "--count") {
             options.countOnly = true;
         } else if (name == "--weld") {
-            options.weld = true;
+            weld = true;
+        } else if (name == "--as-drawn") {
+            options.asDrawn = true;
         } else if (name == "--normals") {
-            options.normals = true;
+            normals = true;
         } else if (name == "--help" || name == "-h") {
             options.help = true;
         } else {
@@ -132,8 +162,24 @@ std::optional<MeshOptions> parseOptions(int argc, const char* const* argv, std::
             return std::nullopt;
         }
     }
-    if (options.normals && !options.weld) {
-        error = "--normals needs --weld: the triangles as drawn carry face normals only";
+    if (options.asDrawn && weld) {
+        error = "--as-drawn and --weld ask for two different meshes: give one";
+        return std::nullopt;
+    }
+    if (options.asDrawn && normals) {
+        error = "--normals: the triangles as drawn carry face normals only";
+        return std::nullopt;
+    }
+    if (options.asDrawn && (options.size || options.scale)) {
+        error = "--as-drawn writes the numbers as drawn: --size and --scale work on the welded mesh";
+        return std::nullopt;
+    }
+    if (options.size && options.scale) {
+        error = "--size and --scale both set the mesh's scale: give one";
+        return std::nullopt;
+    }
+    if (normals && resolveFormat(options) == MeshFormat::Stl) {
+        error = "--normals: STL holds face normals only";
         return std::nullopt;
     }
     return options;

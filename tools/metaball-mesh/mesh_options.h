@@ -22,10 +22,14 @@ struct MeshOptions {
     std::optional<MeshFormat> format;
     std::string output;  // empty: standard output
     bool countOnly = false;
-    bool weld = false;     // shared vertices instead of the triangles exactly as drawn
-    bool normals = false;  // per-vertex normals (welded OBJ and PLY)
+    bool asDrawn = false;         // the triangles exactly as drawn instead of the welded mesh
+    std::optional<int> jobs;      // none: the processors the process may use
+    std::optional<double> size;   // the largest extent, in millimetres
+    std::optional<double> scale;  // a factor on the grid's coordinates, giving millimetres
     bool help = false;
 };
+
+constexpr int kMaxJobs = 1024;
 
 // Parses argv[1..argc-1]. On failure returns nothing and sets error to one line.
 std::optional<MeshOptions> parseOptions(int argc, const char* const* argv, std::string& error);

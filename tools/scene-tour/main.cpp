@@ -1,7 +1,7 @@
 // scene-tour: starts the metaball scene on the current X display and uses it as a person
 // would, saving what the screen shows at each step as PNG pictures:
 //   1. the start-up question, answered No;
-//   2. the scene animating in its 800 x 600 window;
+//   2. the scene in its 800 x 600 window, once its picture has settled;
 //   3. after a few presses of A (the small source moves to the left);
 //   4. after a left drag (the view turns);
 //   5. after a right drag (the view moves farther away);
@@ -19,6 +19,7 @@
 #include <cstring>
 #include <string>
 
+#include "command_line/version.h"
 #include "platform/x11/error_trap.h"
 #include "testing_support/testing_support.h"
 
@@ -31,9 +32,10 @@ constexpr const char* kUsage = "usage: scene-tour --program PATH --output DIR\n"
 constexpr const char* kHelp =
     "usage: scene-tour --program PATH --output DIR\n"
     "Starts the metaball scene PATH on the X display (DISPLAY) and uses it as a person would:\n"
-    "answers the start-up question with No, lets the surface animate, presses A, drags the view\n"
-    "both ways and ends the program with Esc, saving what the screen shows at each step as PNG\n"
-    "pictures in DIR. Without a screen, run it under scripts/with-xvfb.\n"
+    "answers the start-up question with No, waits for the scene's picture to settle, presses A,\n"
+    "drags the view both ways and ends the program with Esc, saving what the screen shows at\n"
+    "each step as PNG pictures in DIR. Without a screen, run it under scripts/with-xvfb.\n"
+    "--version prints the version.\n"
     "Exit codes: 0 when every step worked and the program ended with exit code 0; 1 when a step\n"
     "failed or no X display could be opened; 2 for wrong options.\n";
 
@@ -175,8 +177,7 @@ bool Tour::run()
         return fail("the X server has no Damage extension");
     const testing_support::Point c = area->center();
     input_.moveTo(c.x, c.y);
-    if (!stillRunning("while starting") ||
-        !save(settled(*scene, frames), "02-scene.png", "the scene, animating"))
+    if (!stillRunning("while starting") || !save(settled(*scene, frames), "02-scene.png", "the scene"))
         return false;
 
     // A key acts in every frame while it is down; a press and release sent together are
@@ -208,6 +209,8 @@ bool Tour::run()
 
 int main(int argc, char** argv)
 {
+    if (command_line::answerVersion(argc, argv, "scene-tour"))
+        return 0;
     Options options;
     std::string problem;
     if (!parseArguments(argc, argv, options, problem)) {

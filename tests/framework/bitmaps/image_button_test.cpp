@@ -1,8 +1,11 @@
-// The image button in a real window on a private X server, driven with XTest and checked from
-// screenshots: the hover and pressed pictures and the cut-out shape as the server shows them.
-// Its states alone are tested without a display (image_button_state_test).
+// The image button in a real window, driven as a person would and checked from the screen's
+// pictures: the hover and pressed pictures and the cut-out shape as the window system shows
+// them. The same cases run on an X server and on a Wayland compositor, where the button is a
+// subsurface of its parent, its cut-out corners transparent and outside its input region. Its
+// states alone are tested without a display (image_button_state_test).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,51 +13,52 @@
 #include "platform/message_queue.h"
 #include "platform/messages.h"
 #include "platform/window.h"
-#include "testing_support/screenshot.h"
+#include "testing_support/input_driver.h"
 #include "testing_support/wait.h"
-#include "testing_support/x_connection.h"
-#include "testing_support/xtest_input.h"
 #include "tests/framework/bitmaps/image_button_fixture.h"
 
 namespace bitmap_tests {
 namespace {
 
+using testing_support::Point;
 using testing_support::Rgb;
 
 class ImageButtonTest : public ImageButtonFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(x_.ok());
-        ASSERT_TRUE(input_.available());
-        ASSERT_TRUE(x_.waitForWindowManager());
+        const std::string problem = input_->problem();
+        ASSERT_TRUE(problem.empty()) << input_->name() << ": " << problem;
+        // Away from every window.
+        input_->moveOffEveryWindow();
         openColouredParent();
-        if (HasFatalFailure())
-            return;
-        // Park the pointer away from every window.
-        input_.moveTo(5, 5);
     }
 
     // Screen position of a point of a window's client area.
-    static testing_support::Point onScreen(platform::WindowHandle window, int x, int y)
+    static Point onScreen(platform::WindowHandle window, int x, int y)
     {
         platform::Point p{x, y};
         platform::clientToScreen(window, &p);
         return {p.x, p.y};
     }
-
-    Rgb colourAt(testing_support::Point p)
+    // Where the tests look at a button, and where they put the pointer on it: a compositor draws
+    // the pointer into the picture, down and right of its position.
+    static Point look(platform::WindowHandle button)
     {
-        const testing_support::Image image = testing_support::grabRect(x_.display(), {p.x, p.y, 1, 1});
-        return image.pixel(0, 0);
+        return onScreen(button, kSide / 2 - 3, kSide / 2 - 3);
+    }
+    static Point over(platform::WindowHandle button)
+    {
+        return onScreen(button, kSide / 2 + 3, kSide / 2 + 3);
     }
 
-    // Pumps until the pixel at p shows `want` (screenshots are taken from our own connection).
-    bool showsColour(testing_support::Point p, Rgb want)
+    // Pumps until the pixel at p shows `want`.
+    bool showsColour(Point p, Rgb want)
     {
         return testing_support::waitUntil([&] {
             pump();
-            return testing_support::colorDistance(colourAt(p), want) <= 8;
+            const testing_support::Image pixel = input_->grab({p.x, p.y, 1, 1});
+            return !pixel.empty() && testing_support::colorDistance(pixel.pixel(0, 0), want) <= 8;
         });
     }
 
@@ -70,12 +74,12 @@ protected:
     // checked.
     void settle()
     {
-        x_.syncWithPlatform();
+        input_->settle();
         pump();
     }
 
-    testing_support::XConnection x_;
-    testing_support::XTestInput input_{x_.display()};
+    // Made before any window, so a compositor's devices exist for the windows' whole life.
+    std::unique_ptr<testing_support::InputDriver> input_ = testing_support::makeInputDriver();
 };
 
 TEST_F(ImageButtonTest, TakesThePictureSizeWhereItWasPlaced)
@@ -103,19 +107,21 @@ TEST_F(ImageButtonTest, TakesThePictureSizeWhereItWasPlaced)
 TEST_F(ImageButtonTest, HoverPressAndReleasePostOneCommand)
 {
     const platform::WindowHandle button = makeButton(dir_.file("btn"), 4242);
-    const testing_support::Point centre = onScreen(button, kSide / 2, kSide / 2);
+    ASSERT_NE(button, 0u);
+    const Point centre = look(button);
+    const Point pointer = over(button);
     ASSERT_TRUE(showsColour(centre, kNormalColour));
 
-    input_.moveTo(centre.x, centre.y);
+    input_->moveTo(pointer.x, pointer.y);
     EXPECT_TRUE(stateBecomes(button, 2));
     EXPECT_TRUE(showsColour(centre, kHoverColour));
 
-    input_.buttonPress(testing_support::kLeftButton);
+    input_->buttonPress(testing_support::kLeftButton);
     EXPECT_TRUE(stateBecomes(button, 3));
     EXPECT_TRUE(showsColour(centre, kPressedColour));
     EXPECT_TRUE(gCommands.empty()) << "a press alone posts nothing";
 
-    input_.buttonRelease(testing_support::kLeftButton);
+    input_->buttonRelease(testing_support::kLeftButton);
     EXPECT_TRUE(testing_support::waitUntil([] {
         pump();
         return !gCommands.empty();
@@ -131,18 +137,28 @@ TEST_F(ImageButtonTest, HoverPressAndReleasePostOneCommand)
 TEST_F(ImageButtonTest, PressMoveOutAndReleasePostsNothing)
 {
     const platform::WindowHandle button = makeButton(dir_.file("btn"), 5);
-    const testing_support::Point centre = onScreen(button, kSide / 2, kSide / 2);
+    ASSERT_NE(button, 0u);
+    const Point centre = look(button);
+    const Point pointer = over(button);
     ASSERT_TRUE(showsColour(centre, kNormalColour));
-    input_.moveTo(centre.x, centre.y);
+    input_->moveTo(pointer.x, pointer.y);
     ASSERT_TRUE(stateBecomes(button, 2));
-    input_.buttonPress(testing_support::kLeftButton);
+    input_->buttonPress(testing_support::kLeftButton);
     ASSERT_TRUE(stateBecomes(button, 3));
 
-    const testing_support::Point outside = onScreen(button, kSide + 30, kSide + 30);
-    input_.moveTo(outside.x, outside.y);
+    const Point outside = onScreen(button, kSide + 30, kSide + 30);
+    input_->moveTo(outside.x, outside.y);
     EXPECT_TRUE(stateBecomes(button, 1));
     EXPECT_TRUE(showsColour(centre, kNormalColour)) << "the normal picture shows once the pointer leaves";
-    input_.buttonRelease(testing_support::kLeftButton);
+    input_->buttonRelease(testing_support::kLeftButton);
+    settle();
+    EXPECT_TRUE(gCommands.empty());
+    // A click that follows reaches the parent.
+    input_->click(outside.x, outside.y);
+    EXPECT_TRUE(testing_support::waitUntil([] {
+        pump();
+        return gParentPresses == 1;
+    }));
     settle();
     EXPECT_TRUE(gCommands.empty());
 }
@@ -150,20 +166,22 @@ TEST_F(ImageButtonTest, PressMoveOutAndReleasePostsNothing)
 TEST_F(ImageButtonTest, MovingBackInWithTheButtonDownPressesAgain)
 {
     const platform::WindowHandle button = makeButton(dir_.file("btn"), 8);
-    const testing_support::Point centre = onScreen(button, kSide / 2, kSide / 2);
-    const testing_support::Point outside = onScreen(button, kSide + 30, kSide / 2);
+    ASSERT_NE(button, 0u);
+    const Point centre = look(button);
+    const Point pointer = over(button);
+    const Point outside = onScreen(button, kSide + 30, kSide / 2);
     ASSERT_TRUE(showsColour(centre, kNormalColour));
-    input_.moveTo(centre.x, centre.y);
+    input_->moveTo(pointer.x, pointer.y);
     ASSERT_TRUE(stateBecomes(button, 2));
-    input_.buttonPress(testing_support::kLeftButton);
+    input_->buttonPress(testing_support::kLeftButton);
     ASSERT_TRUE(stateBecomes(button, 3));
-    input_.moveTo(outside.x, outside.y);
+    input_->moveTo(outside.x, outside.y);
     ASSERT_TRUE(stateBecomes(button, 1));
 
-    input_.moveTo(centre.x, centre.y);
+    input_->moveTo(pointer.x, pointer.y);
     EXPECT_TRUE(stateBecomes(button, 3)) << "entering with the left button down shows the pressed picture";
     EXPECT_TRUE(showsColour(centre, kPressedColour));
-    input_.buttonRelease(testing_support::kLeftButton);
+    input_->buttonRelease(testing_support::kLeftButton);
     EXPECT_TRUE(testing_support::waitUntil([] {
         pump();
         return !gCommands.empty();
@@ -175,16 +193,18 @@ TEST_F(ImageButtonTest, MovingBackInWithTheButtonDownPressesAgain)
 TEST_F(ImageButtonTest, TheRightButtonShowsPressedButNeverClicks)
 {
     const platform::WindowHandle button = makeButton(dir_.file("btn"), 10);
-    const testing_support::Point centre = onScreen(button, kSide / 2, kSide / 2);
+    ASSERT_NE(button, 0u);
+    const Point centre = look(button);
+    const Point pointer = over(button);
     ASSERT_TRUE(showsColour(centre, kNormalColour));
     // Pressed over the parent, away from the button.
-    const testing_support::Point outside = onScreen(button, kSide + 30, kSide / 2);
-    input_.moveTo(outside.x, outside.y);
-    input_.buttonPress(testing_support::kRightButton);
-    input_.moveTo(centre.x, centre.y);
+    const Point outside = onScreen(button, kSide + 30, kSide / 2);
+    input_->moveTo(outside.x, outside.y);
+    input_->buttonPress(testing_support::kRightButton);
+    input_->moveTo(pointer.x, pointer.y);
     EXPECT_TRUE(stateBecomes(button, 3));
     EXPECT_TRUE(showsColour(centre, kPressedColour));
-    input_.buttonRelease(testing_support::kRightButton);
+    input_->buttonRelease(testing_support::kRightButton);
     settle();
     EXPECT_TRUE(gCommands.empty());
     EXPECT_EQ(platform::getProp(button, HOVERMODE), 3u) << "a right-button release changes nothing";
@@ -193,13 +213,14 @@ TEST_F(ImageButtonTest, TheRightButtonShowsPressedButNeverClicks)
 TEST_F(ImageButtonTest, ClickOnACutAwayCornerReachesTheParent)
 {
     const platform::WindowHandle button = makeButton(dir_.file("btn"), 6);
-    const testing_support::Point corner = onScreen(button, 1, 1);
-    ASSERT_TRUE(showsColour(onScreen(button, kSide / 2, kSide / 2), kNormalColour));
-    input_.click(corner.x, corner.y);
+    ASSERT_NE(button, 0u);
+    const Point corner = onScreen(button, 1, 1);
+    ASSERT_TRUE(showsColour(look(button), kNormalColour));
+    input_->click(corner.x, corner.y);
     EXPECT_TRUE(testing_support::waitUntil([] {
         pump();
         return gParentPresses == 1;
-    }));
+    })) << "the corner is not part of the button's input region";
     settle();
     EXPECT_TRUE(gCommands.empty());
     EXPECT_EQ(platform::getProp(button, HOVERMODE), 1u);

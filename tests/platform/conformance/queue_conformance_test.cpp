@@ -1,9 +1,9 @@
 // The message queue's rules, written once for every implementation: order, peeking, sending,
 // quitting, painting only when idle, pointer-move coalescing, capture and the default window
-// procedure. Each build runs them with its own input driver (input_driver.h): injection on the
-// display-free backend, XTest on an X server, the virtual devices on a Wayland compositor,
-// SendInput under Windows. What an implementation may do differently is listed in its build's
-// CMake file as a named exception.
+// procedure. Each binary runs them with its own input driver (testing_support/input_driver.h):
+// injection on the display-free backend, XTest on an X server, the virtual devices on a Wayland
+// compositor, SendInput under Windows. A case that needs what a window system cannot do skips
+// with the reason its driver gives.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,8 +16,9 @@
 #include "platform/messages.h"
 #include "platform/paint.h"
 #include "platform/window.h"
+#include "testing_support/input_driver.h"
+#include "testing_support/keys_and_buttons.h"
 #include "testing_support/wait.h"
-#include "tests/platform/conformance/input_driver.h"
 #include "tests/platform/message_log.h"
 #include "tests/platform/queue_fixture.h"
 
@@ -26,10 +27,13 @@ namespace {
 using namespace platform;
 using platform_test::logged;
 using platform_test::messageLog;
-using platform_test::PointerButton;
+using testing_support::kLeftButton;
+using testing_support::kRightButton;
+namespace keysym = testing_support::keysym;
 using testing_support::waitUntil;
 
 constexpr std::uint32_t kAppMessage = WM_USER + 100;
+constexpr const char* kTitle = "queue rules";
 
 bool moveWaits()
 {
@@ -41,15 +45,16 @@ class QueueRulesTest : public platform_test::QueueFixture {
 protected:
     void SetUp() override
     {
-        input_ = platform_test::makeInputDriver();
+        input_ = testing_support::makeInputDriver();
         ASSERT_TRUE(initialize()) << lastError();
-        ASSERT_TRUE(input_->ready());
+        const std::string problem = input_->problem();
+        ASSERT_TRUE(problem.empty()) << input_->name() << ": " << problem;
         platform_test::setMessageHook(nullptr);
         // Away from where the windows open, so that no pointer move arrives unasked.
         input_->moveTo(screenWidth() - 5, screenHeight() - 5);
-        window_ = platform_test::createLoggingWindow("queue rules", 200, 160);
+        window_ = platform_test::createLoggingWindow(kTitle, 200, 160);
         ASSERT_NE(window_, 0u);
-        ASSERT_TRUE(input_->waitUntilShown(window_));
+        ASSERT_TRUE(input_->findShownWindow(kTitle).has_value());
         platform_test::pumpUntil([&] {
             Rect r;
             return isWindowVisible(window_) && !getUpdateRect(window_, &r);
@@ -57,7 +62,7 @@ protected:
         platform_test::drainQueue();
         messageLog().clear();
     }
-    std::unique_ptr<platform_test::InputDriver> input_;
+    std::unique_ptr<testing_support::InputDriver> input_;
 };
 
 TEST_F(QueueRulesTest, PeekWithoutRemoveLeavesTheMessageForTheNextGet)
@@ -210,8 +215,8 @@ TEST_F(QueueRulesTest, AMoveIsNeverReorderedPastAButtonMessage)
     Rect rect;
     ASSERT_TRUE(getWindowRect(window_, &rect));
     input_->moveTo(rect.left + 30, rect.top + 40);
-    input_->press(PointerButton::Left);
-    input_->release(PointerButton::Left);
+    input_->buttonPress(kLeftButton);
+    input_->buttonRelease(kLeftButton);
     input_->moveTo(rect.left + 60, rect.top + 70);
     std::vector<std::uint32_t> order;
     std::vector<std::uint32_t> moveX;
@@ -236,10 +241,10 @@ TEST_F(QueueRulesTest, ButtonsCarryTheirFlagsAndARightReleaseBringsAContextMenu)
     Rect rect;
     ASSERT_TRUE(getWindowRect(window_, &rect));
     input_->moveTo(rect.left + 50, rect.top + 60);
-    input_->press(PointerButton::Right);
-    input_->release(PointerButton::Right);
-    input_->press(PointerButton::Left);
-    input_->release(PointerButton::Left);
+    input_->buttonPress(kRightButton);
+    input_->buttonRelease(kRightButton);
+    input_->buttonPress(kLeftButton);
+    input_->buttonRelease(kLeftButton);
     ASSERT_TRUE(platform_test::pumpUntil([&] { return !logged(WM_LBUTTONUP).empty(); }));
 
     platform_test::expectRightThenLeftClickLogged(window_, rect);
@@ -330,20 +335,29 @@ TEST_F(QueueRulesTest, PointerInputIsRoutedByTheCaptureWhenItIsTaken)
 TEST_F(QueueRulesTest, WithoutACaptureAHeldButtonDoesNotTieThePointerToAWindow)
 {
     const WindowHandle inner = child(100, 50, 60, 60, 1);
+    ASSERT_NE(inner, 0u);
     Rect parentRect;
     ASSERT_TRUE(getWindowRect(window_, &parentRect));
+    // Pressed on the parent, dragged onto the child, released there.
     input_->moveTo(parentRect.left + 20, parentRect.top + 20);
-    input_->press(PointerButton::Right);
+    input_->buttonPress(kRightButton);
     input_->moveTo(parentRect.left + 110, parentRect.top + 70);
-    input_->release(PointerButton::Right);
+    input_->buttonRelease(kRightButton);
     messageLog().clear();
     ASSERT_TRUE(platform_test::pumpUntil([&] { return !logged(WM_RBUTTONUP).empty(); }));
     EXPECT_EQ(logged(WM_RBUTTONDOWN, window_).size(), 1u);
+    // The move with the button held reaches the child first. A Wayland compositor adds one after
+    // the release, as the pointer enters the child's own surface: at the same place, without the
+    // button; nothing else may follow.
     const auto moves = logged(WM_MOUSEMOVE, inner);
     ASSERT_FALSE(moves.empty());
-    EXPECT_EQ(lowWord(moves.back().lParam), 10u);
-    EXPECT_EQ(highWord(moves.back().lParam), 20u);
-    EXPECT_NE(moves.back().wParam & MK_RBUTTON, 0);
+    ASSERT_LE(moves.size(), 2u);
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lowWord(moves[i].lParam), 10u);
+        EXPECT_EQ(highWord(moves[i].lParam), 20u);
+        EXPECT_EQ((moves[i].wParam & MK_RBUTTON) != 0, i == 0);
+    }
     EXPECT_EQ(logged(WM_RBUTTONUP, inner).size(), 1u);
     EXPECT_TRUE(logged(WM_RBUTTONUP, window_).empty());
 }
@@ -358,6 +372,8 @@ TEST_F(QueueRulesTest, DestroyingTheCapturingWindowReleasesTheCapture)
 
 TEST_F(QueueRulesTest, CursorPositionAndWarpAreInScreenCoordinates)
 {
+    if (const auto reason = input_->lacks(testing_support::Capability::WarpPointer))
+        GTEST_SKIP() << *reason;
     ASSERT_TRUE(setCursorPos(123, 45));
     Point p;
     ASSERT_TRUE(getCursorPos(&p));
@@ -400,11 +416,11 @@ protected:
 TEST_F(KeyInputTest, AHeldKeyRepeatsKeyDownsWithoutKeyUps)
 {
     // The window system repeats on its own; presses of a held key look the same.
-    input_->keyPress('S');
-    input_->keyPress('S');
-    input_->keyPress('S');
+    input_->keyPress(keysym::letter('s'));
+    input_->keyPress(keysym::letter('s'));
+    input_->keyPress(keysym::letter('s'));
     ASSERT_TRUE(platform_test::pumpUntil([&] { return logged(WM_KEYDOWN, window_).size() >= 3; }));
-    input_->keyRelease('S');
+    input_->keyRelease(keysym::letter('s'));
     ASSERT_TRUE(waitForKey('S'));
     const auto downs = logged(WM_KEYDOWN, window_);
     ASSERT_EQ(downs.size(), 3u);
@@ -418,9 +434,9 @@ TEST_F(KeyInputTest, AHeldKeyRepeatsKeyDownsWithoutKeyUps)
 
 TEST_F(KeyInputTest, AltCombinationsArriveAsSystemKeys)
 {
-    input_->keyPress(VK_MENU);
-    input_->keyTap('X');
-    input_->keyRelease(VK_MENU);
+    input_->keyPress(keysym::kAltLeft);
+    input_->keyTap(keysym::letter('x'));
+    input_->keyRelease(keysym::kAltLeft);
     // Alt's own release after a combination is a system key-up on X11 and a plain one on
     // Windows; either ends the combination.
     ASSERT_TRUE(platform_test::pumpUntil([&] {
@@ -441,10 +457,10 @@ TEST_F(KeyInputTest, AltCombinationsArriveAsSystemKeys)
 
 TEST_F(KeyInputTest, TranslatedKeyDownsBringCharacters)
 {
-    input_->keyTap('R');
-    input_->keyPress(VK_SHIFT);
-    input_->keyTap('R');
-    input_->keyRelease(VK_SHIFT);
+    input_->keyTap(keysym::letter('r'));
+    input_->keyPress(keysym::kShiftLeft);
+    input_->keyTap(keysym::letter('r'));
+    input_->keyRelease(keysym::kShiftLeft);
     ASSERT_TRUE(waitForKey(VK_SHIFT));
     ASSERT_TRUE(platform_test::pumpUntil([&] { return logged(WM_CHAR, window_).size() >= 2; }));
     const auto chars = logged(WM_CHAR, window_);
@@ -455,9 +471,9 @@ TEST_F(KeyInputTest, TranslatedKeyDownsBringCharacters)
 
 TEST_F(KeyInputTest, AltF4ClosesTheWindow)
 {
-    input_->keyPress(VK_MENU);
-    input_->keyTap(VK_F4);
-    input_->keyRelease(VK_MENU);
+    input_->keyPress(keysym::kAltLeft);
+    input_->keyTap(keysym::kF4);
+    input_->keyRelease(keysym::kAltLeft);
     ASSERT_TRUE(platform_test::pumpUntil([&] { return !isWindow(window_); }));
     EXPECT_EQ(logged(WM_CLOSE).size(), 1u);
     EXPECT_EQ(logged(WM_DESTROY).size(), 1u);

@@ -3,6 +3,8 @@
 // write the box readably.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -11,7 +13,7 @@
 
 namespace {
 
-using platform::core::GlyphMetrics;
+using platform::GlyphMetrics;
 using platform::core::MessageBoxModel;
 
 constexpr unsigned kYesNo = platform::MB_YESNO | platform::MB_ICONQUESTION;
@@ -21,6 +23,30 @@ int monospaced(const std::u32string& text)
 {
     return 8 * static_cast<int>(text.size());
 }
+
+// A face whose every glyph is `glyph`, writing `advance` pixels a character.
+class UniformFace final : public platform::TextWriter {
+public:
+    UniformFace(int ascent, int descent, GlyphMetrics glyph, int advance)
+        : ascent_(ascent), descent_(descent), glyph_(glyph), advance_(advance)
+    {
+    }
+    int ascent() const override { return ascent_; }
+    int descent() const override { return descent_; }
+    int advance(const std::u32string& text) override { return advance_ * static_cast<int>(text.size()); }
+    GlyphMetrics glyph(char32_t) override { return glyph_; }
+    platform::Rect ink(const std::u32string&) override { return {}; }
+    void write(platform::Picture&, int, int, const std::u32string&, std::uint32_t,
+               const platform::Rect&) override
+    {
+    }
+
+private:
+    int ascent_;
+    int descent_;
+    GlyphMetrics glyph_;
+    int advance_;
+};
 
 TEST(MessageBoxModelTest, TypedLettersAnswerByTheUnderlinedLetter)
 {
@@ -65,7 +91,7 @@ TEST(MessageBoxModelTest, ClosingAQuestionAnswersNoAndANoticeOk)
 TEST(MessageBoxModelTest, OnlyTheAnsweringLetterIsUnderlinedBelowTheBaseline)
 {
     MessageBoxModel question("Settare lo schermo intero?", "Video!", kYesNo);
-    question.layout(monospaced, 10, 3, 1024, 768);
+    question.layout(monospaced, 10, 3, 1024, 768, 1);
     for (const platform::core::BoxButton& button : question.buttons()) {
         SCOPED_TRACE(button.answer == platform::IDYES ? "Si" : "No");
         EXPECT_EQ(button.labelX, button.x + (button.width - monospaced(button.label)) / 2);
@@ -76,9 +102,33 @@ TEST(MessageBoxModelTest, OnlyTheAnsweringLetterIsUnderlinedBelowTheBaseline)
         EXPECT_LT(button.underline.top, button.y + button.height);
     }
     MessageBoxModel notice("Errore", "Error", platform::MB_OK);
-    notice.layout(monospaced, 10, 3, 1024, 768);
+    notice.layout(monospaced, 10, 3, 1024, 768, 1);
     const platform::Rect none = notice.buttons().front().underline;
     EXPECT_EQ(none.right - none.left, 0) << "OK has no answering letter";
+}
+
+// At scale 2, with a face of twice the size, every place and size is twice what it is at 1.
+TEST(MessageBoxModelTest, AtScaleTwoTheLayoutIsTwiceTheSize)
+{
+    const auto doubled = [](const std::u32string& text) { return 2 * monospaced(text); };
+    MessageBoxModel one("Settare lo schermo intero?", "Video!", kYesNo);
+    one.layout(monospaced, 10, 3, 1024, 768, 1);
+    MessageBoxModel two("Settare lo schermo intero?", "Video!", kYesNo);
+    two.layout(doubled, 20, 6, 2048, 1536, 2);
+    EXPECT_EQ(two.width(), 2 * one.width());
+    EXPECT_EQ(two.height(), 2 * one.height());
+    EXPECT_EQ(two.contentHeight(), 2 * one.contentHeight());
+    EXPECT_EQ(two.textX(), 2 * one.textX());
+    EXPECT_EQ(two.iconY(), 2 * one.iconY());
+    ASSERT_EQ(two.buttons().size(), one.buttons().size());
+    for (std::size_t i = 0; i < one.buttons().size(); ++i) {
+        const platform::core::BoxButton &a = one.buttons()[i], &b = two.buttons()[i];
+        EXPECT_EQ(b.x, 2 * a.x);
+        EXPECT_EQ(b.width, 2 * a.width);
+        EXPECT_EQ(b.height, 2 * a.height);
+        EXPECT_EQ(b.underline.bottom - b.underline.top, 2);
+        EXPECT_EQ(two.buttonBorderWidth(i), 2 * one.buttonBorderWidth(i));
+    }
 }
 
 TEST(MessageBoxModelTest, OnlyAFaceOfATextFontsSizesWritesReadably)
@@ -89,27 +139,30 @@ TEST(MessageBoxModelTest, OnlyAFaceOfATextFontsSizesWritesReadably)
         int ascent;
         int descent;
         GlyphMetrics glyph;
+        int advance;  // of each character in a line
         int maxWidth;
         bool readable;
     };
     const Case cases[] = {
-        {"a text font", 11, 3, letter, 1000, true},
-        {"a missing glyph", 11, 3, {false, 7, 10, 8}, 1000, false},
-        {"an empty glyph", 11, 3, {true, 0, 0, 8}, 1000, false},
-        {"a glyph three ems wide", 11, 3, {true, 43, 10, 8}, 1000, false},
-        {"a pen moving backwards by three ems", 11, 3, {true, 7, 10, -43}, 1000, false},
-        {"a line of a few pixels", 4, 1, letter, 1000, false},
-        {"a line taller than three ems", 40, 10, letter, 1000, false},
-        {"no ascent", 0, 14, letter, 1000, false},
-        {"a text wider than the screen allows", 11, 3, letter, 100, false},
+        {"a text font", 11, 3, letter, 8, 1000, true},
+        {"a missing glyph", 11, 3, {false, 7, 10, 8}, 8, 1000, false},
+        {"an empty glyph", 11, 3, {true, 0, 0, 8}, 8, 1000, false},
+        {"a glyph three ems wide", 11, 3, {true, 43, 10, 8}, 8, 1000, false},
+        {"a pen moving backwards by three ems", 11, 3, {true, 7, 10, -43}, 8, 1000, false},
+        {"a pen moving far beyond the ink", 11, 3, {true, 7, 10, 24}, 8, 1000, false},
+        {"a pen moving less than half the ink", 11, 3, {true, 7, 10, 3}, 8, 1000, false},
+        {"lines four times as wide as a fixed font writes them", 11, 3, letter, 27, 10000, false},
+        {"lines a fourth as wide as a fixed font writes them", 11, 3, letter, 1, 1000, false},
+        {"a line of a few pixels", 4, 1, letter, 8, 1000, false},
+        {"a line taller than three ems", 40, 10, letter, 8, 1000, false},
+        {"no ascent", 0, 14, letter, 8, 1000, false},
+        {"a text wider than the screen allows", 11, 3, letter, 8, 100, false},
     };
     const std::vector<std::u32string> texts = {U"Settare lo schermo intero?", U"S\u00EC", U"No"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(
-            platform::core::writesReadably(
-                14.0, c.ascent, c.descent, texts, c.maxWidth, [&](char32_t) { return c.glyph; }, monospaced),
-            c.readable);
+        UniformFace face(c.ascent, c.descent, c.glyph, c.advance);
+        EXPECT_EQ(platform::core::writesReadably(14.0, face, texts, c.maxWidth), c.readable);
     }
 }
 
@@ -119,7 +172,7 @@ TEST(MessageBoxModelTest, TheFaceMustWriteTheLinesAndTheLabels)
     const std::vector<std::u32string> expected = {U"Riga uno", U"Riga due", U"S\u00EC", U"No"};
     EXPECT_EQ(question.texts(), expected);
     EXPECT_EQ(
-        MessageBoxModel::textWidthLimit(1024),
+        MessageBoxModel::textWidthLimit(1024, 1),
         1024 - 2 * platform::core::kBoxMargin - platform::core::kBoxIconSize - platform::core::kBoxIconGap);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/cursor.h"
 #include "platform/display.h"
 #include "platform/gl_context.h"
+#include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/null/null_backend.h"
 #include "platform/paint.h"
@@ -185,3 +186,58 @@ TEST_F(NullBackendTest, ResetStartsFromNothing)
     window_ = platform_test::createLoggingWindow("after reset", 50, 40);
     EXPECT_EQ(window_, first) << "handles are counted from the start again";
 }
+
+namespace {
+
+using platform::null::BoxInput;
+
+// The display-free backend's message box: it answers from the input queued for it, and keeps
+// every picture it showed.
+TEST(NullMessageBoxTest, AnswersFromTheQueuedInputAndKeepsItsPictures)
+{
+    platform::null::install();
+    platform::null::reset();
+    constexpr unsigned long kTab = 0xFF09, kReturn = 0xFF0D, kLetterN = 'n';
+    constexpr unsigned kYesNo = platform::MB_YESNO | platform::MB_ICONQUESTION;
+    struct Case {
+        const char* name;
+        unsigned type;
+        std::vector<BoxInput> input;
+        int answer;
+        std::size_t pictures;  // the first, then one for each change
+    };
+    const Case cases[] = {
+        {"Tab then Enter takes No",
+         kYesNo,
+         {{BoxInput::Kind::Key, kTab}, {BoxInput::Kind::Key, kReturn}},
+         platform::IDNO,
+         2},
+        {"the underlined letter answers", kYesNo, {{BoxInput::Kind::Key, kLetterN}}, platform::IDNO, 1},
+        {"a closed question answers No", kYesNo, {{BoxInput::Kind::Close}}, platform::IDNO, 1},
+        {"a question left without input has no answer", kYesNo, {}, 0, 1},
+        {"a notice left without input counts as seen", platform::MB_OK, {}, platform::IDOK, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::null::queueBoxInput(c.input);
+        EXPECT_EQ(platform::messageBox("Settare lo schermo intero?", "Video!", c.type), c.answer);
+        const platform::null::ShownBox& box = platform::null::shownBoxes().back();
+        EXPECT_EQ(box.caption, "Video!");
+        EXPECT_EQ(box.answer, c.answer);
+        ASSERT_EQ(box.pictures.size(), c.pictures);
+        EXPECT_GT(box.pictures.front().width(), 200);
+        if (c.pictures == 2) {
+            EXPECT_FALSE(box.pictures[0] == box.pictures[1]) << "the focus moved to No";
+        }
+    }
+
+    // A click answers where press and release hit the same button.
+    const platform::Rect no = platform::null::shownBoxes().front().buttons.at(1);
+    platform::null::queueBoxInput({{BoxInput::Kind::Move, 0, false, no.left + 2, no.top + 2},
+                                   {BoxInput::Kind::Press, 0, false, no.left + 2, no.top + 2},
+                                   {BoxInput::Kind::Release, 0, false, no.left + 2, no.top + 2}});
+    EXPECT_EQ(platform::messageBox("Settare lo schermo intero?", "Video!", kYesNo), platform::IDNO);
+    EXPECT_EQ(platform::null::shownBoxes().back().pictures.size(), 4u) << "hovered, pressed, released";
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 // and exact counts that only injected input can promise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/display.h"
@@ -305,6 +307,116 @@ TEST_F(QueueRulesTest, AFloodOfSizesAndCloseRequestsHoldsOneOfEachPerWindow)
     destroyWindow(other);
 }
 
+// The focus and key messages the windows' procedures got, in order.
+std::vector<std::pair<WindowHandle, std::uint32_t>> focusAndKeysLogged()
+{
+    std::vector<std::pair<WindowHandle, std::uint32_t>> seen;
+    for (const auto& m : messageLog())
+        if (m.message == WM_SETFOCUS || m.message == WM_KILLFOCUS || m.message == WM_KEYDOWN)
+            seen.emplace_back(m.window, m.message);
+    return seen;
+}
+
+// As on Windows, a focus change is sent to the window, never taken from the queue; it is sent
+// once the input queued before it has been taken, so a loss never overtakes a key.
+TEST_F(QueueRulesTest, AFocusChangeIsSentWhenTheQueueReachesItNeverTaken)
+{
+    null::injectKey('W', true);
+    null::injectFocus(0);
+    postMessage(window_, kAppMessage, 0, 0);
+    Message m;
+    // Neither a filter on the pointer nor one on another window returns it.
+    EXPECT_FALSE(peekMessage(&m, 0, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
+    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, kAppMessage) << "posted messages come first";
+    ASSERT_TRUE(peekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_KEYDOWN);
+    dispatchMessage(&m);
+    EXPECT_TRUE(logged(WM_KILLFOCUS).empty()) << "not before the key is taken";
+    // The procedure may look at the queue while it is told.
+    int nestedPeeks = 0;
+    platform_test::setMessageHook([&](const platform_test::LoggedMessage& logged, std::intptr_t*) {
+        Message nested;
+        if (logged.message == WM_KILLFOCUS && nestedPeeks++ == 0) {
+            EXPECT_FALSE(peekMessage(&nested, 0, 0, 0, PM_NOREMOVE));
+        }
+        return false;
+    });
+    EXPECT_FALSE(peekMessage(&m, 0, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(nestedPeeks, 1);
+    using Seen = std::vector<std::pair<WindowHandle, std::uint32_t>>;
+    EXPECT_EQ(focusAndKeysLogged(), (Seen{{window_, WM_KEYDOWN}, {window_, WM_KILLFOCUS}}));
+
+    // A filter that skips the key leaves the focus change behind it waiting.
+    null::injectFocus(window_);
+    platform_test::pumpPending();
+    messageLog().clear();
+    null::injectKey('E', true);
+    null::injectFocus(0);
+    ASSERT_TRUE(peekMessage(&m, 0, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));
+    EXPECT_FALSE(peekMessage(&m, 0, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
+    EXPECT_TRUE(focusAndKeysLogged().empty());
+    platform_test::pumpPending();
+    EXPECT_EQ(focusAndKeysLogged(), (Seen{{window_, WM_KEYDOWN}, {window_, WM_KILLFOCUS}}));
+}
+
+// Another client flipping the focus as fast as it can: one change waits per window, the latest,
+// and a key pressed after the flood comes right behind. A loss merged into a regain still tells
+// the window it lost the keyboard (keys released meanwhile went elsewhere).
+TEST_F(QueueRulesTest, AFocusFloodLeavesOneChangePerWindowTheLatest)
+{
+    const WindowHandle other = platform_test::createLoggingWindow("other", 100, 80);
+    ASSERT_NE(other, 0u);
+    null::injectFocus(window_);
+    platform_test::pumpPending();
+    messageLog().clear();
+    using Seen = std::vector<std::pair<WindowHandle, std::uint32_t>>;
+    struct Flood {
+        const char* name;
+        WindowHandle last;  // where the focus is when the flood ends
+        Seen told;
+    };
+    const Flood floods[] = {
+        {"ends in the window", window_, Seen{{window_, WM_KILLFOCUS}, {window_, WM_SETFOCUS}}},
+        {"ends elsewhere", other, Seen{{window_, WM_KILLFOCUS}, {other, WM_SETFOCUS}}},
+        // Each gain of the window without the keyboard is undone before it hears of it.
+        {"back in the window", window_, Seen{{other, WM_KILLFOCUS}, {window_, WM_SETFOCUS}}},
+    };
+    for (const Flood& flood : floods) {
+        SCOPED_TRACE(flood.name);
+        const WindowHandle first = flood.last == window_ ? other : window_;
+        for (int i = 0; i < 20000; ++i) {
+            null::injectFocus(first);
+            null::injectPointerMove(rect_.left + i % 50, rect_.top + 10);
+            null::injectFocus(flood.last);
+        }
+        null::injectKey('Q', true);
+        // Only the moves are taken: the latest, and one from before the first change it stands behind.
+        const std::vector<std::uint32_t> numbers = takeAll();
+        ASSERT_FALSE(numbers.empty());
+        EXPECT_LE(numbers.size(), 3u);
+        EXPECT_EQ(numbers.back(), WM_KEYDOWN);
+        EXPECT_EQ(static_cast<std::size_t>(std::count(numbers.begin(), numbers.end(), WM_MOUSEMOVE)),
+                  numbers.size() - 1);
+        EXPECT_EQ(focusAndKeysLogged(), flood.told);
+        messageLog().clear();
+    }
+
+    // A key heard before the flood stays ahead of it, one heard after it stays behind.
+    null::injectKey('A', true);
+    for (int i = 0; i < 1000; ++i) {
+        null::injectFocus(other);
+        null::injectFocus(window_);
+    }
+    null::injectKey('B', true);
+    platform_test::pumpPending();
+    EXPECT_EQ(
+        focusAndKeysLogged(),
+        (Seen{
+            {window_, WM_KEYDOWN}, {window_, WM_KILLFOCUS}, {window_, WM_SETFOCUS}, {window_, WM_KEYDOWN}}));
+    destroyWindow(other);
+}
+
 TEST_F(QueueRulesTest, CaptureSendsThePointerToTheCapturingWindowAndNegativeCoordinatesWrap)
 {
     const WindowHandle inner = child(100, 80, 50, 40, 9);
@@ -337,25 +449,6 @@ TEST_F(QueueRulesTest, CaptureSendsThePointerToTheCapturingWindowAndNegativeCoor
     EXPECT_EQ(after[0].window, window_);
     EXPECT_EQ(lowWord(after[0].lParam), 88u);
     EXPECT_EQ(highWord(after[0].lParam), 75u);
-}
-
-TEST_F(QueueRulesTest, WithoutACaptureAHeldButtonDoesNotTieThePointerToAWindow)
-{
-    const WindowHandle inner = child(100, 50, 60, 60, 1);
-    // Pressed on the parent, dragged onto the child, released there.
-    null::injectPointerMove(rect_.left + 20, rect_.top + 20);
-    null::injectButton(null::Button::Right, true);
-    null::injectPointerMove(rect_.left + 110, rect_.top + 70);
-    null::injectButton(null::Button::Right, false);
-    platform_test::pumpPending();
-    EXPECT_EQ(logged(WM_RBUTTONDOWN, window_).size(), 1u);
-    const auto moves = logged(WM_MOUSEMOVE, inner);
-    ASSERT_EQ(moves.size(), 1u);
-    EXPECT_EQ(lowWord(moves[0].lParam), 10u);
-    EXPECT_EQ(highWord(moves[0].lParam), 20u);
-    EXPECT_NE(moves[0].wParam & MK_RBUTTON, 0);
-    EXPECT_EQ(logged(WM_RBUTTONUP, inner).size(), 1u);
-    EXPECT_TRUE(logged(WM_RBUTTONUP, window_).empty());
 }
 
 TEST_F(QueueRulesTest, PointerInputOverNoWindowOfOursIsDropped)

@@ -1,13 +1,12 @@
 // The message queue fed by a Wayland compositor (a private sway), beyond the rules every
 // implementation follows (the conformance suite, tests/platform/conformance, runs them on
-// Wayland too): the window where the compositor shows it, a held button keeping the pointer
-// (Wayland's implicit grab), keys by their place on each layout and repeated by the client,
-// the keyboard taken by another client, and what Wayland does not let a client do failing
-// cleanly.
+// Wayland too): the window where the compositor shows it, a capture keeping the pointer while
+// a button is held (Wayland's implicit grab), keys by their place on each layout and repeated
+// by the client, the keyboard taken by another client, and what Wayland does not let a client
+// do failing cleanly.
 #include <gtest/gtest.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "platform/display.h"
@@ -61,14 +60,6 @@ protected:
         platform_test::drainQueue();
     }
 
-    WindowHandle child(int x, int y, int width, int height, std::uintptr_t id)
-    {
-        const WindowHandle made = createWindow(0, platform_test::loggingClass(), "", WS_CHILD | WS_VISIBLE, x,
-                                               y, width, height, window_, id, nullptr);
-        platform_test::pumpPending();
-        return made;
-    }
-
     // Made before the window, so the devices exist for its whole life.
     wl::WaylandInput input_;
     WindowHandle window_ = 0;
@@ -83,31 +74,6 @@ TEST_F(QueueWaylandTest, TheWindowIsWhereTheCompositorShowsIt)
     EXPECT_EQ(rect.top, area_.y);
     EXPECT_EQ(rect.right - rect.left, area_.width);
     EXPECT_EQ(rect.bottom - rect.top, area_.height);
-}
-
-TEST_F(QueueWaylandTest, WithoutACaptureAHeldButtonDoesNotTieThePointerToAChildWindow)
-{
-    const WindowHandle other = child(100, 50, 60, 60, 1);
-    ASSERT_NE(other, 0u);
-    // Pressed on the parent, dragged onto the child, released there.
-    input_.moveTo(area_.x + 20, area_.y + 20);
-    input_.buttonPress(testing_support::kRightButton);
-    input_.moveTo(area_.x + 110, area_.y + 70);
-    input_.buttonRelease(testing_support::kRightButton);
-    messageLog().clear();
-    ASSERT_TRUE(platform_test::pumpUntil([&] { return !logged(WM_RBUTTONUP).empty(); }));
-    EXPECT_EQ(logged(WM_RBUTTONDOWN, window_).size(), 1u);
-    // The move with the button down reaches the child; the compositor may add one without it
-    // after the release, as the pointer enters the child's own surface.
-    const auto moves = logged(WM_MOUSEMOVE, other);
-    const auto held = std::find_if(moves.begin(), moves.end(), [](const platform_test::LoggedMessage& m) {
-        return (m.wParam & MK_RBUTTON) != 0;
-    });
-    ASSERT_NE(held, moves.end());
-    EXPECT_EQ(lowWord(held->lParam), 10u);
-    EXPECT_EQ(highWord(held->lParam), 20u);
-    EXPECT_EQ(logged(WM_RBUTTONUP, other).size(), 1u);
-    EXPECT_TRUE(logged(WM_RBUTTONUP, window_).empty());
 }
 
 TEST_F(QueueWaylandTest, WhileAButtonIsHeldTheCaptureGetsThePointerOutsideTheWindow)

@@ -129,11 +129,13 @@ TEST_P(FullScreenMonitorTest, TheMessageBoxIsCentredOnThePrimaryMonitor)
     const auto box = testing_support::findWindowByTitle(x_.display(), caption);
     std::optional<Rect> area;
     if (box)
-        // A window manager may still be placing it.
+        // A window manager may still be placing it; the key is typed once the box has the
+        // keyboard, which it takes only once it is on the screen.
         testing_support::waitUntil([&] {
             area = testing_support::clientGeometry(x_.display(), *box);
             return area && testing_support::isViewable(x_.display(), *box) &&
-                   std::abs(area->center().x - GetParam().primary.center().x) <= 30;
+                   std::abs(area->center().x - GetParam().primary.center().x) <= 30 &&
+                   testing_support::focusedWindow(x_.display()) == *box;
         });
     testing_support::XTestInput input(x_.display());
     ASSERT_TRUE(box.has_value());

@@ -1,6 +1,8 @@
-// The message box, driven as a person would: it runs in a child process with its own display
-// connection while the test finds it on the screen, types and clicks through XTest, and reads
-// the answer from the child's exit code.
+// The message box on an X server beyond what every window system shows of it (the conformance
+// suite, tests/platform/conformance, runs those cases here too): its hints and place, its fonts
+// and text encodings, the window manager's close, the keyboard layouts and a lost server. It runs
+// in a child process with its own display connection while the test finds it on the screen,
+// types and clicks through XTest, and reads the answer from the child's exit code.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -22,6 +24,7 @@
 #include "platform/message_box.h"
 #include "platform/x11/window_properties.h"
 #include "testing_support/testing_support.h"
+#include "tests/platform/shown_box.h"
 #include "tests/support/temp_dir.h"
 
 namespace ts = testing_support;
@@ -29,162 +32,29 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using platform_test::ShownBox;
+
 constexpr const char* kQuestion = "Settare lo schermo intero?  ";
 constexpr const char* kQuestionCaption = "Video!";
 constexpr unsigned kYesNoQuestion = platform::MB_YESNO | platform::MB_ICONQUESTION;
 
-// A box shown by a child process, and what the test can see of it.
-class ShownBox {
-public:
-    // `environment` is set in the child before the box is shown.
-    ShownBox(Display* display, std::string text, std::string caption, unsigned type,
-             std::map<std::string, std::string> environment = {})
-        : display_(display), caption_(std::move(caption))
-    {
-        started_ = child_.startFunction(
-            [text = std::move(text), caption = caption_, type, environment = std::move(environment)] {
-                for (const auto& [name, value] : environment) {
-                    setenv(name.c_str(), value.c_str(), 1);
-                }
-                return platform::messageBox(text.c_str(), caption.c_str(), type);
-            });
-    }
-
-    // Waits until the box is on the screen, painted and holding the keyboard focus.
-    ::testing::AssertionResult appear()
-    {
-        if (!started_) {
-            return ::testing::AssertionFailure() << "cannot start the child: " << child_.error();
-        }
-        const std::optional<Window> found = ts::findWindowByTitle(display_, caption_, 30s);
-        if (!found) {
-            return ::testing::AssertionFailure() << "no window titled \"" << caption_ << "\"";
-        }
-        window_ = *found;
-        if (!ts::waitUntil([&] { return ts::isViewable(display_, window_); })) {
-            return ::testing::AssertionFailure() << "the box never became viewable";
-        }
-        if (!ts::waitUntil([&] { return ts::focusedWindow(display_) == window_; })) {
-            return ::testing::AssertionFailure() << "the box did not take the keyboard focus";
-        }
-        // Painted: the footer's buttons show as something other than background.
-        if (!ts::waitUntil([&] { return findButtons().size() == expectedButtons(); })) {
-            return ::testing::AssertionFailure() << "buttons not found on the screen; picture: "
-                                                 << ts::saveArtifact(picture(), "message_box");
-        }
-        return ::testing::AssertionSuccess();
-    }
-
-    Window window() const { return window_; }
-    ts::Image picture() const { return ts::grabWindow(display_, window_); }
-    std::optional<ts::Rect> geometry() const { return ts::clientGeometry(display_, window_); }
-
-    // The buttons in screen coordinates, left to right, as seen in the footer band.
-    std::vector<ts::Rect> findButtons() const { return ts::footerButtons(picture()); }
-
-    // The child has not answered yet.
-    bool stillOpen() { return child_.running(); }
-
-    // How the child ended, with what it wrote.
-    ts::ProcessResult end(std::chrono::milliseconds timeout = 10s) { return child_.wait(timeout); }
-
-    // The box's answer (its exit code), -1 when it did not end in time.
-    int answer(std::chrono::milliseconds timeout = 30s)
-    {
-        const ts::ProcessResult result = child_.wait(timeout);
-        return result.signal == 0 && !result.timedOut ? result.exitCode : -1;
-    }
-
-    // Still open after giving it time to react to what the test did.
-    bool ignoredInput()
-    {
-        return !ts::waitUntil([&] { return !stillOpen(); }, 400ms);
-    }
-
-    std::size_t expectedButtons() const { return expected_; }
-    void expectButtons(std::size_t count) { expected_ = count; }
-
-private:
-    Display* display_;
-    std::string caption_;
-    ts::ChildProcess child_;
-    bool started_ = false;
-    Window window_ = 0;
-    std::size_t expected_ = 2;
-};
-
-class MessageBoxTest : public ::testing::Test {
+class MessageBoxTest : public platform_test::MessageBoxFixture {
 protected:
     void SetUp() override
     {
+        platform_test::MessageBoxFixture::SetUp();
         ASSERT_TRUE(x_.ok()) << "no X display";
-        ASSERT_TRUE(input_.available()) << "the X server lacks XTest";
-        ASSERT_TRUE(x_.waitForWindowManager());
     }
 
     Display* display() const { return x_.display(); }
+    // The box's own X window, for what only X tells of it.
+    Window windowOf(const ShownBox& box) const
+    {
+        return ts::findWindowByTitle(display(), box.caption(), 0ms).value_or(0);
+    }
 
     ts::XConnection x_;
-    ts::XTestInput input_{x_.display()};
 };
-
-struct KeyAnswerCase {
-    const char* name;
-    unsigned type;
-    std::vector<std::pair<KeySym, unsigned>> keys;
-    int answer;
-};
-
-TEST_F(MessageBoxTest, KeyboardAnswers)
-{
-    using ts::kNoModifier;
-    using ts::kShift;
-    const KeyAnswerCase cases[] = {
-        {"Enter takes the first button, Sì", kYesNoQuestion, {{XK_Return, kNoModifier}}, platform::IDYES},
-        {"Tab then Enter takes No",
-         kYesNoQuestion,
-         {{XK_Tab, kNoModifier}, {XK_Return, kNoModifier}},
-         platform::IDNO},
-        {"space takes the focused button",
-         kYesNoQuestion,
-         {{XK_Right, kNoModifier}, {XK_space, kNoModifier}},
-         platform::IDNO},
-        {"focus wraps around",
-         kYesNoQuestion,
-         {{XK_Tab, kNoModifier}, {XK_Tab, kNoModifier}, {XK_Return, kNoModifier}},
-         platform::IDYES},
-        {"Shift+Tab moves back",
-         kYesNoQuestion,
-         {{XK_Tab, kShift}, {XK_Return, kNoModifier}},
-         platform::IDNO},
-        {"Left from Sì goes to No",
-         kYesNoQuestion,
-         {{XK_Left, kNoModifier}, {XK_KP_Enter, kNoModifier}},
-         platform::IDNO},
-        {"a letter no button is underlined with does nothing",
-         kYesNoQuestion,
-         {{XK_a, kNoModifier}, {XK_Return, kNoModifier}},
-         platform::IDYES},
-        {"N answers No", kYesNoQuestion, {{XK_n, kNoModifier}}, platform::IDNO},
-        {"S answers Si wherever the focus is",
-         kYesNoQuestion,
-         {{XK_Tab, kNoModifier}, {XK_s, kNoModifier}},
-         platform::IDYES},
-        {"the letters count in upper case too", kYesNoQuestion, {{XK_n, kShift}}, platform::IDNO},
-        {"Esc answers OK", platform::MB_OK, {{XK_Escape, kNoModifier}}, platform::IDOK},
-        {"Enter answers OK", platform::MB_OK, {{XK_Return, kNoModifier}}, platform::IDOK},
-    };
-    for (const KeyAnswerCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ShownBox box(display(), kQuestion, kQuestionCaption, c.type);
-        box.expectButtons(c.type == platform::MB_OK ? 1 : 2);
-        ASSERT_TRUE(box.appear());
-        for (const auto& [key, modifiers] : c.keys) {
-            ASSERT_TRUE(input_.keyTap(key, modifiers));
-        }
-        EXPECT_EQ(box.answer(), c.answer);
-    }
-}
 
 // The letters answer by the character their key types, so on a layout that puts S and N
 // elsewhere they are where that layout has them.
@@ -203,7 +73,7 @@ TEST_F(MessageBoxTest, TheLettersAnswerOnEachKeyboardLayout)
         ts::XTestInput keys(typist.display());
         for (const LetterCase& letter : letters) {
             SCOPED_TRACE(std::string(layout) + ": " + XKeysymToString(letter.key));
-            ShownBox box(display(), kQuestion, kQuestionCaption, kYesNoQuestion);
+            ShownBox box(*input_, kQuestion, kQuestionCaption, kYesNoQuestion);
             ASSERT_TRUE(box.appear());
             ASSERT_TRUE(keys.keyTap(letter.key));
             EXPECT_EQ(box.answer(), letter.answer);
@@ -216,9 +86,9 @@ TEST_F(MessageBoxTest, TheLettersAnswerOnEachKeyboardLayout)
 // glyphs, so the lowest row of the label's ink is that line and lies under its first letter.
 TEST_F(MessageBoxTest, EachAnsweringLetterIsUnderlined)
 {
-    ShownBox box(display(), kQuestion, kQuestionCaption, kYesNoQuestion);
+    ShownBox box(*input_, kQuestion, kQuestionCaption, kYesNoQuestion);
     ASSERT_TRUE(box.appear());
-    const std::vector<ts::Rect> buttons = box.findButtons();
+    const std::vector<ts::Rect> buttons = box.buttons();
     ASSERT_EQ(buttons.size(), 2u);
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         SCOPED_TRACE(i == 0 ? "Si" : "No");
@@ -237,53 +107,22 @@ TEST_F(MessageBoxTest, EachAnsweringLetterIsUnderlined)
     }
 }
 
-TEST_F(MessageBoxTest, EscapeDoesNothingForYesNo)
-{
-    ShownBox box(display(), kQuestion, kQuestionCaption, kYesNoQuestion);
-    ASSERT_TRUE(box.appear());
-    ASSERT_TRUE(input_.keyTap(XK_Escape));
-    EXPECT_TRUE(box.ignoredInput()) << "Esc answered a Yes/No box";
-    // Still alive and listening.
-    ASSERT_TRUE(input_.keyTap(XK_Tab));
-    ASSERT_TRUE(input_.keyTap(XK_Return));
-    EXPECT_EQ(box.answer(), platform::IDNO);
-}
-
-// Openbox offers a close button whatever the hints say; closing a question answers No, the safe
-// answer, directly or through the window manager.
-TEST_F(MessageBoxTest, ClosingAYesNoBoxAnswersNo)
-{
-    ShownBox direct(display(), kQuestion, kQuestionCaption, kYesNoQuestion);
-    ASSERT_TRUE(direct.appear());
-    ts::sendDeleteWindow(display(), direct.window());
-    EXPECT_EQ(direct.answer(), platform::IDNO);
-
-    if (x_.windowManagerRunning()) {
-        ShownBox throughManager(display(), kQuestion, kQuestionCaption, kYesNoQuestion);
-        ASSERT_TRUE(throughManager.appear());
-        ts::requestCloseThroughWindowManager(display(), throughManager.window());
-        EXPECT_EQ(throughManager.answer(), platform::IDNO);
-    }
-}
-
 TEST_F(MessageBoxTest, ClosingAnOkBoxAnswersOk)
 {
-    ShownBox direct(display(), "Errore", "Error", platform::MB_OK);
-    direct.expectButtons(1);
+    ShownBox direct(*input_, "Errore", "Error", platform::MB_OK);
     ASSERT_TRUE(direct.appear());
-    ts::sendDeleteWindow(display(), direct.window());
+    ts::sendDeleteWindow(display(), windowOf(direct));
     EXPECT_EQ(direct.answer(), platform::IDOK);
 
     if (x_.windowManagerRunning()) {
-        ShownBox throughManager(display(), "Errore", "Error", platform::MB_OK);
-        throughManager.expectButtons(1);
+        ShownBox throughManager(*input_, "Errore", "Error", platform::MB_OK);
         ASSERT_TRUE(throughManager.appear());
         std::vector<std::string> actions;
         ASSERT_TRUE(ts::waitUntil([&] {
-            return !(actions = ts::netWmAllowedActions(display(), throughManager.window())).empty();
+            return !(actions = ts::netWmAllowedActions(display(), windowOf(throughManager))).empty();
         }));
         EXPECT_NE(std::find(actions.begin(), actions.end(), "_NET_WM_ACTION_CLOSE"), actions.end());
-        ts::requestCloseThroughWindowManager(display(), throughManager.window());
+        ts::requestCloseThroughWindowManager(display(), windowOf(throughManager));
         EXPECT_EQ(throughManager.answer(), platform::IDOK);
     }
 }
@@ -293,125 +132,35 @@ TEST_F(MessageBoxTest, ABoxDestroyedFromOutsideEndsWithoutAnAnswer)
     const std::pair<unsigned, int> cases[] = {{kYesNoQuestion, 0}, {platform::MB_OK, platform::IDOK}};
     for (const auto& [type, answer] : cases) {
         SCOPED_TRACE(type);
-        ShownBox box(display(), kQuestion, kQuestionCaption, type);
-        box.expectButtons(type == platform::MB_OK ? 1 : 2);
+        ShownBox box(*input_, kQuestion, kQuestionCaption, type);
         ASSERT_TRUE(box.appear());
         // Keep it busy redrawing while it goes away, so requests race with the destruction.
-        const std::vector<ts::Rect> buttons = box.findButtons();
-        ASSERT_TRUE(input_.moveTo(buttons[0].center().x, buttons[0].center().y));
-        XDestroyWindow(display(), box.window());
+        const std::vector<ts::Rect> buttons = box.buttons();
+        ASSERT_TRUE(input_->moveTo(buttons[0].center().x, buttons[0].center().y));
+        XDestroyWindow(display(), windowOf(box));
         XSync(display(), False);
-        ASSERT_TRUE(input_.moveTo(buttons[0].x - 30, buttons[0].y));
+        ASSERT_TRUE(input_->moveTo(buttons[0].x - 30, buttons[0].y));
         EXPECT_EQ(box.answer(), answer);
     }
-}
-
-TEST_F(MessageBoxTest, ClickingEachButtonAnswersIt)
-{
-    const std::pair<std::size_t, int> cases[] = {{0, platform::IDYES}, {1, platform::IDNO}};
-    for (const auto& [index, answer] : cases) {
-        SCOPED_TRACE(index);
-        ShownBox box(display(), kQuestion, kQuestionCaption, kYesNoQuestion);
-        ASSERT_TRUE(box.appear());
-        const std::vector<ts::Rect> buttons = box.findButtons();
-        ASSERT_EQ(buttons.size(), 2u);
-        const ts::Point target = buttons[index].center();
-        ASSERT_TRUE(input_.click(target.x, target.y));
-        EXPECT_EQ(box.answer(), answer);
-    }
-}
-
-TEST_F(MessageBoxTest, AClickCountsOnlyWhenPressAndReleaseHitTheSameButton)
-{
-    ShownBox box(display(), kQuestion, kQuestionCaption, kYesNoQuestion);
-    ASSERT_TRUE(box.appear());
-    const std::vector<ts::Rect> buttons = box.findButtons();
-    ASSERT_EQ(buttons.size(), 2u);
-    const std::optional<ts::Rect> area = box.geometry();
-    ASSERT_TRUE(area);
-
-    // Press on Sì, release on No.
-    ASSERT_TRUE(input_.drag(buttons[0].center().x, buttons[0].center().y, buttons[1].center().x,
-                            buttons[1].center().y));
-    EXPECT_TRUE(box.ignoredInput());
-    // Press on No, release on the text area.
-    ASSERT_TRUE(input_.drag(buttons[1].center().x, buttons[1].center().y, area->x + 10, area->y + 10));
-    EXPECT_TRUE(box.ignoredInput());
-    // Press outside any button, release on Sì.
-    ASSERT_TRUE(input_.drag(area->x + 10, area->y + 10, buttons[0].center().x, buttons[0].center().y));
-    EXPECT_TRUE(box.ignoredInput());
-    // Press on Sì, wander off and come back, release on it: that is a click.
-    ASSERT_TRUE(input_.moveTo(buttons[0].center().x, buttons[0].center().y));
-    ASSERT_TRUE(input_.buttonPress(ts::kLeftButton));
-    ASSERT_TRUE(input_.moveTo(area->x + 10, area->y + 10));
-    ASSERT_TRUE(input_.moveTo(buttons[0].center().x, buttons[0].center().y));
-    ASSERT_TRUE(input_.buttonRelease(ts::kLeftButton));
-    EXPECT_EQ(box.answer(), platform::IDYES);
-}
-
-TEST_F(MessageBoxTest, ARightClickIsNoClick)
-{
-    ShownBox box(display(), kQuestion, kQuestionCaption, kYesNoQuestion);
-    ASSERT_TRUE(box.appear());
-    const std::vector<ts::Rect> buttons = box.findButtons();
-    ASSERT_EQ(buttons.size(), 2u);
-    ASSERT_TRUE(input_.click(buttons[1].center().x, buttons[1].center().y, ts::kRightButton));
-    EXPECT_TRUE(box.ignoredInput());
-    ASSERT_TRUE(input_.keyTap(XK_Return));
-    EXPECT_EQ(box.answer(), platform::IDYES);
-}
-
-TEST_F(MessageBoxTest, HoverPressAndFocusChangeTheButtonsLook)
-{
-    ShownBox box(display(), kQuestion, kQuestionCaption, kYesNoQuestion);
-    ASSERT_TRUE(box.appear());
-    const std::vector<ts::Rect> buttons = box.findButtons();
-    ASSERT_EQ(buttons.size(), 2u);
-    const ts::Rect no = buttons[1];
-    const auto look = [&] { return ts::grabRect(display(), no); };
-    const ts::Image normal = look();
-
-    // Each change shows up; the picture is taken again until it does (the box redraws in its
-    // own time).
-    ASSERT_TRUE(input_.moveTo(no.center().x, no.center().y));
-    ts::Image hovered;
-    EXPECT_TRUE(ts::waitUntil([&] { return ts::differenceCount(normal, hovered = look()) > 100; }));
-    ASSERT_TRUE(input_.buttonPress(ts::kLeftButton));
-    ts::Image pressed;
-    EXPECT_TRUE(ts::waitUntil([&] { return ts::differenceCount(hovered, pressed = look()) > 100; }));
-    // Off the button while held: it no longer looks pressed.
-    ASSERT_TRUE(input_.moveTo(no.x - 40, no.y - 40));
-    EXPECT_TRUE(ts::waitUntil([&] { return ts::differenceCount(pressed, look()) > 100; }));
-    ASSERT_TRUE(input_.buttonRelease(ts::kLeftButton));
-    EXPECT_TRUE(box.ignoredInput());
-
-    // The press gave No the focus, which shows; Tab gives it back to Sì, and No looks as at first.
-    EXPECT_TRUE(ts::waitUntil([&] { return ts::differenceCount(normal, look()) > 20; }));
-    ts::saveArtifact(box.picture(), "message_box_focus_on_no");
-    ASSERT_TRUE(input_.keyTap(XK_Tab));
-    EXPECT_TRUE(ts::waitUntil([&] { return ts::differenceCount(normal, look()) == 0; }));
-    ASSERT_TRUE(input_.keyTap(XK_Return));
-    EXPECT_EQ(box.answer(), platform::IDYES);
 }
 
 TEST_F(MessageBoxTest, ShowsCaptionTextAndQuestionIconAsAFixedDialogAtTheCentre)
 {
-    ShownBox box(display(), kQuestion, kQuestionCaption, kYesNoQuestion);
+    ShownBox box(*input_, kQuestion, kQuestionCaption, kYesNoQuestion);
     ASSERT_TRUE(box.appear());
-    const Window window = box.window();
+    const Window window = windowOf(box);
     EXPECT_EQ(ts::windowTitle(display(), window), kQuestionCaption);
 
     const std::vector<std::string> types = ts::netWmWindowType(display(), window);
     EXPECT_EQ(types, std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"});
     EXPECT_EQ(ts::transientFor(display(), window), static_cast<Window>(None));
-    const std::optional<ts::Rect> area = box.geometry();
-    ASSERT_TRUE(area);
+    const ts::Rect area = box.area();
     const std::optional<ts::SizeLimits> limits = ts::sizeLimits(display(), window);
     ASSERT_TRUE(limits) << "no fixed size";
-    EXPECT_EQ(limits->minWidth, area->width);
-    EXPECT_EQ(limits->maxWidth, area->width);
-    EXPECT_EQ(limits->minHeight, area->height);
-    EXPECT_EQ(limits->maxHeight, area->height);
+    EXPECT_EQ(limits->minWidth, area.width);
+    EXPECT_EQ(limits->maxWidth, area.width);
+    EXPECT_EQ(limits->minHeight, area.height);
+    EXPECT_EQ(limits->maxHeight, area.height);
     if (x_.windowManagerRunning()) {
         // Fixed size: the window manager offers neither resizing nor maximising. (Openbox keeps
         // its close and minimise actions whatever the Motif hints say.)
@@ -427,15 +176,15 @@ TEST_F(MessageBoxTest, ShowsCaptionTextAndQuestionIconAsAFixedDialogAtTheCentre)
         }
     }
     // Centred, give or take a frame's decorations.
-    const ts::Point centre = area->center();
+    const ts::Point centre = area.center();
     EXPECT_NEAR(centre.x, x_.screenWidth() / 2, 30);
     EXPECT_NEAR(centre.y, x_.screenHeight() / 2, 30);
 
     const ts::Image image = box.picture();
     ts::saveArtifact(image, "message_box_question");
-    const std::vector<ts::Rect> buttons = box.findButtons();
+    const std::vector<ts::Rect> buttons = box.buttons();
     ASSERT_EQ(buttons.size(), 2u);
-    const int bodyHeight = buttons[0].y - area->y - 12;
+    const int bodyHeight = buttons[0].y - area.y - 12;
     const ts::Rect body{0, 0, image.width(), bodyHeight};
     // Dark text in the body, and a blue question icon at its left.
     EXPECT_GT(ts::countPixels(image, body, ts::darkerThan(80)), 150);
@@ -454,33 +203,30 @@ TEST_F(MessageBoxTest, ShowsCaptionTextAndQuestionIconAsAFixedDialogAtTheCentre)
         EXPECT_GT(ts::countPixels(ts::grabRect(display(), button), ts::darkerThan(80)), 15);
     }
 
-    ASSERT_TRUE(input_.keyTap(XK_Return));
+    ASSERT_TRUE(input_->keyTap(XK_Return));
     EXPECT_EQ(box.answer(), platform::IDYES);
 }
 
 TEST_F(MessageBoxTest, SizesToItsTextAndShowsNoIconWithoutTheFlag)
 {
-    ShownBox oneLine(display(), "Una riga", "Una", platform::MB_OK);
-    oneLine.expectButtons(1);
+    ShownBox oneLine(*input_, "Una riga", "Una", platform::MB_OK);
     ASSERT_TRUE(oneLine.appear());
-    const std::optional<ts::Rect> small = oneLine.geometry();
+    const ts::Rect small = oneLine.area();
     const ts::Image image = oneLine.picture();
     const auto blue = [](ts::Rgb c) { return c.b > 150 && c.r < 100 && c.b > c.g + 40; };
     EXPECT_EQ(ts::countPixels(image, {0, 0, image.width(), image.height() / 2}, blue), 0);
-    ASSERT_TRUE(input_.keyTap(XK_Return));
+    ASSERT_TRUE(input_->keyTap(XK_Return));
     EXPECT_EQ(oneLine.answer(), platform::IDOK);
 
     const std::string longLines =
         "Prima riga di un messaggio piuttosto lungo, scritta per allargare la finestra\n"
         "seconda riga\n"
         "terza riga con è, ü e €";
-    ShownBox threeLines(display(), longLines, "Tre", platform::MB_OK);
-    threeLines.expectButtons(1);
+    ShownBox threeLines(*input_, longLines, "Tre", platform::MB_OK);
     ASSERT_TRUE(threeLines.appear());
-    const std::optional<ts::Rect> large = threeLines.geometry();
-    ASSERT_TRUE(small && large);
-    EXPECT_GT(large->width, small->width + 200);
-    EXPECT_GT(large->height, small->height + 25);
+    const ts::Rect large = threeLines.area();
+    EXPECT_GT(large.width, small.width + 200);
+    EXPECT_GT(large.height, small.height + 25);
     // The text block is about three times as tall as one line.
     const ts::Image text = threeLines.picture();
     ts::saveArtifact(text, "message_box_three_lines");
@@ -491,25 +237,23 @@ TEST_F(MessageBoxTest, SizesToItsTextAndShowsNoIconWithoutTheFlag)
     ASSERT_TRUE(oneBlock && threeBlock);
     EXPECT_GT(threeBlock->height, 5 * oneBlock->height / 2);
     EXPECT_LT(threeBlock->height, 4 * oneBlock->height);
-    ASSERT_TRUE(input_.keyTap(XK_Return));
+    ASSERT_TRUE(input_->keyTap(XK_Return));
     EXPECT_EQ(threeLines.answer(), platform::IDOK);
 }
 
 TEST_F(MessageBoxTest, NonUtf8TextIsReadAsWindows1252)
 {
     // "non è stata" with è as the single byte 0xE8, as the framework's messages spell it.
-    ShownBox latin(display(), "non \xE8 stata", "Latin", platform::MB_OK);
-    latin.expectButtons(1);
+    ShownBox latin(*input_, "non \xE8 stata", "Latin", platform::MB_OK);
     ASSERT_TRUE(latin.appear());
     const ts::Image shown = latin.picture();
-    ASSERT_TRUE(input_.keyTap(XK_Return));
+    ASSERT_TRUE(input_->keyTap(XK_Return));
     EXPECT_EQ(latin.answer(), platform::IDOK);
 
-    ShownBox utf8(display(), "non \xC3\xA8 stata", "Utf8", platform::MB_OK);
-    utf8.expectButtons(1);
+    ShownBox utf8(*input_, "non \xC3\xA8 stata", "Utf8", platform::MB_OK);
     ASSERT_TRUE(utf8.appear());
     const ts::Image expected = utf8.picture();
-    ASSERT_TRUE(input_.keyTap(XK_Return));
+    ASSERT_TRUE(input_->keyTap(XK_Return));
     EXPECT_EQ(utf8.answer(), platform::IDOK);
     EXPECT_EQ(ts::differenceCount(shown, expected), 0);
 }
@@ -518,21 +262,19 @@ TEST_F(MessageBoxTest, TheBytesWindows1252LeavesUndefinedAreControlCharactersAnd
 {
     // Windows reads 0x81, 0x8D, 0x8F, 0x90 and 0x9D as the C1 controls of the same number, as the
     // text lists do; like other control characters they are not drawn.
-    ShownBox undefined(display(),
+    ShownBox undefined(*input_,
                        "ab\x81\x8D\x8F\x90\x9D"
                        "cd",
                        "Bytes", platform::MB_OK);
-    undefined.expectButtons(1);
     ASSERT_TRUE(undefined.appear());
     const ts::Image shown = undefined.picture();
-    ASSERT_TRUE(input_.keyTap(XK_Return));
+    ASSERT_TRUE(input_->keyTap(XK_Return));
     EXPECT_EQ(undefined.answer(), platform::IDOK);
 
-    ShownBox plain(display(), "abcd", "Bytes", platform::MB_OK);
-    plain.expectButtons(1);
+    ShownBox plain(*input_, "abcd", "Bytes", platform::MB_OK);
     ASSERT_TRUE(plain.appear());
     const ts::Image expected = plain.picture();
-    ASSERT_TRUE(input_.keyTap(XK_Return));
+    ASSERT_TRUE(input_->keyTap(XK_Return));
     EXPECT_EQ(plain.answer(), platform::IDOK);
     EXPECT_EQ(ts::differenceCount(shown, expected), 0)
         << ts::saveArtifact(shown, "message_box_undefined_bytes");
@@ -577,18 +319,17 @@ TEST_F(MessageBoxTest, TheQuestionOffersNoCloseButtonWhileANoticeDoes)
     };
     for (const HintsCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ShownBox box(display(), kQuestion, kQuestionCaption, c.type);
-        box.expectButtons(c.type == platform::MB_OK ? 1 : 2);
+        ShownBox box(*input_, kQuestion, kQuestionCaption, c.type);
         ASSERT_TRUE(box.appear());
-        const std::optional<platform::x11::MotifWmHints> hints = motifHints(display(), box.window());
+        const std::optional<platform::x11::MotifWmHints> hints = motifHints(display(), windowOf(box));
         ASSERT_TRUE(hints) << "no Motif hints";
         // Both fields are read: left out, either means "everything".
         EXPECT_EQ(hints->flags, kHintsFunctions | kHintsDecorations);
         EXPECT_EQ(hints->functions, c.functions) << "neither resizing, minimising nor maximising";
         EXPECT_EQ(hints->decorations, c.decorations);
-        EXPECT_EQ(ts::netWmWindowType(display(), box.window()),
+        EXPECT_EQ(ts::netWmWindowType(display(), windowOf(box)),
                   std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"});
-        ASSERT_TRUE(input_.keyTap(XK_Return));
+        ASSERT_TRUE(input_->keyTap(XK_Return));
         EXPECT_EQ(box.answer(), c.type == platform::MB_OK ? platform::IDOK : platform::IDYES);
     }
 }
@@ -598,23 +339,21 @@ constexpr const char* kNoFontsConfig = LUMORA_NO_FONTS_CONF;
 
 TEST_F(MessageBoxTest, WithoutAnyXftFontTheBoxWritesWithACoreFont)
 {
-    ShownBox box(display(), kQuestion, kQuestionCaption, kYesNoQuestion,
-                 {{"FONTCONFIG_FILE", kNoFontsConfig}});
+    ShownBox box(*input_, kQuestion, kQuestionCaption, kYesNoQuestion, {{"FONTCONFIG_FILE", kNoFontsConfig}});
     ASSERT_TRUE(box.appear());
     const ts::Image image = box.picture();
     ts::saveArtifact(image, "message_box_core_font");
-    const std::vector<ts::Rect> buttons = box.findButtons();
+    const std::vector<ts::Rect> buttons = box.buttons();
     ASSERT_EQ(buttons.size(), 2u);
-    const std::optional<ts::Rect> area = box.geometry();
-    ASSERT_TRUE(area);
-    const ts::Rect body{0, 0, image.width(), buttons[0].y - area->y - 12};
+    const ts::Rect area = box.area();
+    const ts::Rect body{0, 0, image.width(), buttons[0].y - area.y - 12};
     EXPECT_GT(ts::countPixels(image, body, ts::darkerThan(80)), 100) << "no text";
     const auto blue = [](ts::Rgb c) { return c.b > 150 && c.r < 100 && c.b > c.g + 40; };
     EXPECT_TRUE(ts::boundingBox(image, body, blue)) << "no question icon";
     for (const ts::Rect& button : buttons) {
         EXPECT_GT(ts::countPixels(ts::grabRect(display(), button), ts::darkerThan(80)), 10) << "no label";
     }
-    ASSERT_TRUE(input_.click(buttons[1].center().x, buttons[1].center().y));
+    ASSERT_TRUE(input_->click(buttons[1].center().x, buttons[1].center().y));
     const ts::ProcessResult result = box.end();
     EXPECT_TRUE(result.exitedWith(platform::IDNO)) << result.err;
     EXPECT_EQ(result.err, "");
@@ -781,23 +520,24 @@ std::string damagedFontConfiguration(const bitmap_tests::TempDir& dir, const Fon
 }
 
 // A damaged font that still opens (random glyph data, impossible contour counts, a broken index
-// of glyphs, 16 units to the em) writes the box as the core X font does, where fontconfig has no
-// font at all: readable, and no wider than that. An undamaged copy of the font is used.
+// of glyphs, 16 units to the em, no or absurd horizontal metrics) writes the box as the core X font does,
+// where fontconfig has no font at all: readable, and no wider than that. An undamaged copy of the font is
+// used.
 TEST_F(MessageBoxTest, ADamagedFontGivesWayToTheCoreFont)
 {
     const auto reference = [&](const std::map<std::string, std::string>& environment) {
-        ShownBox box(display(), kQuestion, kQuestionCaption, kYesNoQuestion, environment);
+        ShownBox box(*input_, kQuestion, kQuestionCaption, kYesNoQuestion, environment);
         if (!box.appear()) {
             ADD_FAILURE() << "the box did not appear";
             return ts::Image();
         }
         const ts::Image picture = box.picture();
-        input_.keyTap(XK_Tab);
-        input_.keyTap(XK_Return);
+        input_->keyTap(XK_Tab);
+        input_->keyTap(XK_Return);
         EXPECT_EQ(box.answer(), platform::IDNO);
         return picture;
     };
-    ASSERT_TRUE(input_.moveTo(0, 0));
+    ASSERT_TRUE(input_->moveOffEveryWindow());
     const ts::Image core = reference({{"FONTCONFIG_FILE", LUMORA_NO_FONTS_CONF}});
     ASSERT_FALSE(core.empty());
 
@@ -823,6 +563,12 @@ TEST_F(MessageBoxTest, ADamagedFontGivesWayToTheCoreFont)
              std::fill_n(f.bytes().begin() + std::ptrdiff_t(loca), length, 0);
          }},
         {"units-per-em-16", [](TrueTypeFile& f) { f.put16(f.table("head").first + 18, 16); }},
+        {"no-horizontal-metrics", [](TrueTypeFile& f) { f.put16(f.table("hhea").first + 34, 0); }},
+        {"horizontal-metrics-all-ff",
+         [](TrueTypeFile& f) {
+             const auto [hmtx, length] = f.table("hmtx");
+             std::fill_n(f.bytes().begin() + std::ptrdiff_t(hmtx), length, 0xFF);
+         }},
     };
     bitmap_tests::TempDir dir;
     for (const FontDamage& damage : damages) {

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "platform/core/status_bar_picture.h"
 #include "platform/display.h"
 #include "platform/messages.h"
 #include "platform/paint.h"
@@ -12,6 +13,7 @@
 #include "platform/x11/x11_platform.h"
 #include "testing_support/testing_support.h"
 #include "tests/platform/message_log.h"
+#include "tests/platform/painted_box.h"
 
 namespace {
 
@@ -92,6 +94,12 @@ TEST_F(StatusBarTest, PartsAreDrawnWithSeparators)
     // The second part's text starts after the first separator.
     const testing_support::Rect second{100, 0, 150, image.height()};
     EXPECT_GT(testing_support::countPixels(image, second, testing_support::darkerThan(100)), 20);
+
+    // Pixel for pixel the picture the core paints for every window system (the display-free
+    // backend keeps the same one).
+    const Picture painted = core::paintStatusBar({edges.begin(), edges.end()}, {"Percorso file", "Parte due"},
+                                                 image.width(), image.height(), 1);
+    EXPECT_EQ(testing_support::differenceCount(image, platform_test::imageOf(painted)), 0);
 }
 
 TEST_F(StatusBarTest, BadPartListsAreRefusedAndChangeNothing)

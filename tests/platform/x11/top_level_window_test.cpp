@@ -210,6 +210,14 @@ TEST_F(TopLevelTest, TitleAndIconReachTheWindowManager)
     EXPECT_EQ((values[2 + 16 * 32 + 16] & 0xFFFFFFFFu) >> 24, 0xFFu);
     EXPECT_EQ((values[2] & 0xFFFFFFFFu) >> 24, 0u);
     XFree(data);
+
+    // The program's name in both parts of WM_CLASS, as its desktop entry is named.
+    XClassHint classHint{};
+    ASSERT_NE(XGetClassHint(x_.display(), xw, &classHint), 0);
+    EXPECT_STREQ(classHint.res_name, program_invocation_short_name);
+    EXPECT_STREQ(classHint.res_class, program_invocation_short_name);
+    XFree(classHint.res_name);
+    XFree(classHint.res_class);
 }
 
 TEST_F(TopLevelTest, ACursorFileServesAsTheWindowIcon)

@@ -22,31 +22,31 @@ struct ToolCase {
 };
 
 const ToolCase kCases[] = {
-    {"describe", {"@"}, 0, "3x2 24-bit palette 256\n", ""},
+    {"describe", {"@"}, 0, "3x2 24-bit no palette\n", ""},
     {"exact key",
      {"@", "--key", "255,0,255"},
      0,
-     "3x2 24-bit palette 256\nregion 3 rectangles bounds 0,0,3,2\n",
+     "3x2 24-bit no palette\nregion 3 rectangles bounds 0,0,3,2\n",
      ""},
     {"key with tolerance",
      {"--key", "255,0,254", "--tolerance", "1", "@"},
      0,
-     "3x2 24-bit palette 256\nregion 3 rectangles bounds 0,0,3,2\n",
+     "3x2 24-bit no palette\nregion 3 rectangles bounds 0,0,3,2\n",
      ""},
     {"tolerance too small",
      {"@", "--key", "255,0,254", "--tolerance", "0"},
      0,
-     "3x2 24-bit palette 256\nregion 1 rectangles bounds 0,0,3,2\n",
+     "3x2 24-bit no palette\nregion 1 rectangles bounds 0,0,3,2\n",
      ""},
     {"all opaque",
      {"@", "--key", "1,2,3"},
      0,
-     "3x2 24-bit palette 256\nregion 1 rectangles bounds 0,0,3,2\n",
+     "3x2 24-bit no palette\nregion 1 rectangles bounds 0,0,3,2\n",
      ""},
     {"each rectangle",
      {"@", "--rectangles", "--key", "255,0,255"},
      0,
-     "3x2 24-bit palette 256\nregion 3 rectangles bounds 0,0,3,2\n0,0,1,1\n2,0,3,1\n0,1,3,2\n",
+     "3x2 24-bit no palette\nregion 3 rectangles bounds 0,0,3,2\n0,0,1,1\n2,0,3,1\n0,1,3,2\n",
      ""},
     {"rectangles without key", {"@", "--rectangles"}, 2, "", "lumora-bmp: --rectangles needs --key"},
     {"missing file",
@@ -79,7 +79,7 @@ const ToolCase kCases[] = {
     {"tolerance with a plus sign",
      {"@", "--key", "255,0,254", "--tolerance", "+1"},
      0,
-     "3x2 24-bit palette 256\nregion 3 rectangles bounds 0,0,3,2\n",
+     "3x2 24-bit no palette\nregion 3 rectangles bounds 0,0,3,2\n",
      ""},
 };
 
@@ -130,25 +130,40 @@ INSTANTIATE_TEST_SUITE_P(Table, LumoraBmpTool, ::testing::ValuesIn(kCases),
                              return "case_" + std::to_string(param.index);
                          });
 
-TEST(LumoraBmpToolIndexed, ReportsDepthAndPalette)
+// The palette reported is the file's colour table, as many entries as it holds.
+TEST(LumoraBmpToolIndexed, ReportsDepthAndTheFilesOwnPalette)
 {
-    TempDir dir;
-    BmpRecipe recipe;
-    recipe.bitsPerPixel = 4;
-    recipe.compression = kRle4;
-    recipe.width = 5;
-    recipe.height = 2;
-    recipe.colorTable = {Colour{255, 0, 255}, Colour{0, 0, 0}, Colour{9, 9, 9}};
-    recipe.pixels = {0, 1, 1, 0, 2, 0, 0, 0, 0, 0};
-    const std::string picture = dir.file("rle4.bmp");
-    ASSERT_TRUE(writeFile(picture, buildBmp(recipe)));
-    testing_support::ProcessOptions options;
-    options.arguments = {picture, "--key", "255,0,255"};
-    testing_support::ChildProcess tool;
-    ASSERT_TRUE(tool.start(LUMORA_BMP_TOOL, options)) << tool.error();
-    const testing_support::ProcessResult result = tool.wait();
-    EXPECT_TRUE(result.exitedWith(0)) << result.err;
-    EXPECT_EQ(result.out, "5x2 4-bit palette 256\nregion 2 rectangles bounds 1,0,5,1\n");
+    struct IndexedCase {
+        std::uint16_t bitsPerPixel;
+        std::uint32_t compression;
+        std::size_t colours;
+        const char* out;
+    };
+    const IndexedCase cases[] = {
+        {4, kRle4, 3, "5x2 4-bit palette 3\nregion 2 rectangles bounds 1,0,5,1\n"},
+        {8, kRgb, 12, "5x2 8-bit palette 12\nregion 2 rectangles bounds 1,0,5,1\n"},
+    };
+    for (const IndexedCase& c : cases) {
+        SCOPED_TRACE(c.out);
+        TempDir dir;
+        BmpRecipe recipe;
+        recipe.bitsPerPixel = c.bitsPerPixel;
+        recipe.compression = c.compression;
+        recipe.width = 5;
+        recipe.height = 2;
+        recipe.colorTable = {Colour{255, 0, 255}, Colour{0, 0, 0}, Colour{9, 9, 9}};
+        recipe.colorTable.resize(c.colours, Colour{40, 50, 60});
+        recipe.pixels = {0, 1, 1, 0, 2, 0, 0, 0, 0, 0};
+        const std::string picture = dir.file("indexed.bmp");
+        ASSERT_TRUE(writeFile(picture, buildBmp(recipe)));
+        testing_support::ProcessOptions options;
+        options.arguments = {picture, "--key", "255,0,255"};
+        testing_support::ChildProcess tool;
+        ASSERT_TRUE(tool.start(LUMORA_BMP_TOOL, options)) << tool.error();
+        const testing_support::ProcessResult result = tool.wait();
+        EXPECT_TRUE(result.exitedWith(0)) << result.err;
+        EXPECT_EQ(result.out, c.out);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <dirent.h>
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -144,7 +146,7 @@ float floatAt(const std::string& bytes, std::size_t offset)
 TEST_F(MetaballMesh, StlHoldsTheSentTrianglesBitForBit)
 {
     const std::string path = dir_ + "/scene.stl";
-    const ToolRun run = runTool("--quality 32 --output '" + path + "'", dir_);
+    const ToolRun run = runTool("--as-drawn --quality 32 --output '" + path + "'", dir_);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(run.out.empty());
     const std::vector<SentTriangle> sent = recordScene(32);
@@ -170,7 +172,7 @@ TEST_F(MetaballMesh, StlHoldsTheSentTrianglesBitForBit)
 TEST_F(MetaballMesh, ObjAndPlyReadBackAsTheSentValues)
 {
     const std::vector<SentTriangle> sent = recordScene(20);
-    const ToolRun obj = runTool("--quality=20", dir_);
+    const ToolRun obj = runTool("--as-drawn --quality=20", dir_);
     ASSERT_EQ(obj.exitCode, 0) << obj.err;
     std::istringstream objLines(obj.out);
     std::string line;
@@ -201,7 +203,7 @@ TEST_F(MetaballMesh, ObjAndPlyReadBackAsTheSentValues)
     EXPECT_EQ(faces, sent.size());
 
     const std::string plyPath = dir_ + "/scene.PLY";
-    const ToolRun ply = runTool("--quality 20 --output '" + plyPath + "'", dir_);
+    const ToolRun ply = runTool("--quality 20 --as-drawn --output '" + plyPath + "'", dir_);
     ASSERT_EQ(ply.exitCode, 0) << ply.err;
     std::istringstream plyLines(readFile(plyPath));
     std::getline(plyLines, line);
@@ -234,14 +236,16 @@ TEST_F(MetaballMesh, ObjAndPlyReadBackAsTheSentValues)
 
 TEST_F(MetaballMesh, CountAndSpheresFollowTheCommandLine)
 {
-    EXPECT_EQ(runTool("--count", dir_).out, "3704\n");
-    EXPECT_EQ(runTool("--count --quality 100", dir_).out, "23060\n");
-    EXPECT_EQ(runTool("--count --sphere 0,0,0,0.5", dir_).out, "3752\n");
+    EXPECT_EQ(runTool("--count --as-drawn", dir_).out, "3704\n");
+    EXPECT_EQ(runTool("--count --as-drawn --quality 100", dir_).out, "23060\n");
+    EXPECT_EQ(runTool("--count --as-drawn --sphere 0,0,0,0.5", dir_).out, "3752\n");
     EXPECT_EQ(runTool("--count --sphere 0,0,0,0.5 --sphere 0,0,0,0.5 --quality 10", dir_).exitCode, 0);
     // Signs, exponents and subnormal values are numbers.
-    EXPECT_EQ(runTool("--count --quality +40", dir_).out, "3704\n");
-    EXPECT_EQ(runTool("--count --sphere 1e-320,0,0,0.5", dir_).out, "3752\n");
-    EXPECT_EQ(runTool("--count --sphere -0,+0,0e3,5e-1", dir_).out, "3752\n");
+    EXPECT_EQ(runTool("--count --as-drawn --quality +40", dir_).out, "3704\n");
+    EXPECT_EQ(runTool("--count --as-drawn --sphere 1e-320,0,0,0.5", dir_).out, "3752\n");
+    EXPECT_EQ(runTool("--count --as-drawn --sphere -0,+0,0e3,5e-1", dir_).out, "3752\n");
+    // Past the scene's qualities, the count grows with the surface's area.
+    EXPECT_EQ(runTool("--count --as-drawn --quality 2048 --sphere 0,0,0,0.01", dir_).exitCode, 0);
     const ToolRun help = runTool("--help", dir_);
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("usage: metaball-mesh"), std::string::npos);
@@ -253,7 +257,23 @@ TEST_F(MetaballMesh, BadInputFailsWithExitCodeTwoAndLeavesNoFile)
     // Numbers are the whole argument: no spaces around them, no hexadecimal, nothing infinite.
     const char* bad[] = {"--bogus",
                          "--quality 0",
-                         "--quality 101",
+                         "--quality 2049",
+                         "--jobs 0",
+                         "--jobs 1025",
+                         "--jobs 2.5",
+                         "--size 0",
+                         "--size -10",
+                         "--size nan",
+                         "--size inf",
+                         "--size 1e31",
+                         "--scale 0",
+                         "--scale -1",
+                         "--scale x",
+                         "--size 100 --scale 2",
+                         "--as-drawn --size 100",
+                         "--as-drawn --scale 2",
+                         "--as-drawn --weld",
+                         "--as-drawn --normals",
                          "--quality 4x",
                          "--quality",
                          "--quality ' 40'",
@@ -274,7 +294,7 @@ TEST_F(MetaballMesh, BadInputFailsWithExitCodeTwoAndLeavesNoFile)
                          "--sphere '1, 0,0,1'",
                          "--format gltf",
                          "--count=yes",
-                         "--normals",
+                         "--normals --format stl",
                          "--weld --normals --format stl",
                          "--weld=yes"};
     for (const char* arguments : bad) {
@@ -317,15 +337,17 @@ TEST_F(MetaballMesh, CountPrintsTheCountInsteadOfTheMesh)
     const std::string target = dir_ + "/scene.obj";
     const ToolRun run = runTool("--count --output '" + target + "'", dir_);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "3704\n");
+    EXPECT_EQ(run.out, "3696\n");
+    EXPECT_TRUE(run.err.empty()) << run.err;
     EXPECT_TRUE(entries(dir_).empty()) << "no file is written";
-    // Welded, the count is that of the triangles the file would hold.
+    // The count is that of the triangles the file would hold.
     EXPECT_EQ(runTool("--count --weld", dir_).out, "3696\n");
     EXPECT_EQ(runTool("--count --weld --format stl", dir_).out, "3696\n");
+    EXPECT_EQ(runTool("--count --as-drawn", dir_).out, "3704\n");
 }
 
 // A surface cut open by the grid's box, or none at all, is said on stderr; the run still
-// succeeds and writes what there is.
+// succeeds and writes what there is. A welded mesh is described after it is written.
 TEST_F(MetaballMesh, WarningsSayWhenTheMeshIsOpenOrEmpty)
 {
     const std::string open =
@@ -336,23 +358,33 @@ TEST_F(MetaballMesh, WarningsSayWhenTheMeshIsOpenOrEmpty)
         const char* arguments;
         const std::string& err;
         bool triangles;
+        const char* shape;  // how the welded mesh's line starts, "" for none
     } cases[] = {
-        {"", "", true},
-        {"--weld --quality 10", "", true},
-        {"--sphere 0,0,0,1.5", open, true},
-        {"--sphere 0,0,0,1.5 --weld", open, true},
-        {"--sphere 0.9,0.9,0.9,0.2", open, true},
-        {"--sphere 0,0,0,2", empty, false},
-        {"--sphere 0,0,0,2 --weld", empty, false},
-        {"--sphere 9,0,0,1", empty, false},
-        {"--sphere 0,0,0,0", empty, false},
+        {"", "", true, "closed, 1 part, volume "},
+        {"--quality 10", "", true, "closed, 1 part, volume "},
+        {"--sphere 0,0,0,1.5", open, true, "open ("},
+        {"--sphere 0.9,0.9,0.9,0.2", open, true, "open ("},
+        {"--sphere -0.5,0,0,0.3 --sphere 0.5,0,0,0.3", "", true, "closed, 2 parts, volume "},
+        {"--sphere 0,0,0,2", empty, false, ""},
+        {"--sphere 9,0,0,1", empty, false, ""},
+        {"--sphere 0,0,0,0", empty, false, ""},
     };
     for (const auto& c : cases) {
         const ToolRun run = runTool(c.arguments, dir_);
         EXPECT_EQ(run.exitCode, 0) << c.arguments;
-        EXPECT_EQ(run.err, c.err) << c.arguments;
+        ASSERT_EQ(run.err.substr(0, c.err.size()), c.err) << c.arguments;
+        const std::string shape = run.err.substr(c.err.size());
+        if (*c.shape == '\0') {
+            EXPECT_EQ(shape, "") << c.arguments;
+        } else {
+            EXPECT_EQ(shape.rfind(std::string("metaball-mesh: ") + c.shape, 0), 0u)
+                << c.arguments << ": " << shape;
+            EXPECT_NE(shape.find(" grid units^2\n"), std::string::npos) << shape;
+            EXPECT_EQ(std::count(shape.begin(), shape.end(), '\n'), 1) << shape;
+        }
         EXPECT_EQ(run.out.find("\nf ") != std::string::npos, c.triangles) << c.arguments;
         EXPECT_EQ(runTool(std::string(c.arguments) + " --count", dir_).err, c.err) << c.arguments;
+        EXPECT_EQ(runTool(std::string(c.arguments) + " --as-drawn", dir_).err, c.err) << c.arguments;
     }
 }
 
@@ -381,7 +413,7 @@ int edgesNotUsedTwice(const std::vector<std::vector<long>>& faces)
 TEST_F(MetaballMesh, WeldedSceneFilesAreClosedAtEveryQuality)
 {
     for (const int quality : {10, 20, 32, 40, 50, 64, 85, 100}) {
-        const ToolRun run = runTool("--weld --quality " + std::to_string(quality), dir_);
+        const ToolRun run = runTool("--quality " + std::to_string(quality), dir_);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         std::istringstream lines(run.out);
         std::string line;
@@ -392,14 +424,14 @@ TEST_F(MetaballMesh, WeldedSceneFilesAreClosedAtEveryQuality)
                 ++vertices;
             } else if (line.rfind("f ", 0) == 0) {
                 long a, b, c;
-                ASSERT_EQ(std::sscanf(line.c_str(), "f %ld %ld %ld", &a, &b, &c), 3) << line;
+                ASSERT_EQ(std::sscanf(line.c_str(), "f %ld//%*d %ld//%*d %ld//%*d", &a, &b, &c), 3) << line;
                 for (const long i : {a, b, c}) ASSERT_TRUE(i >= 1 && i <= vertices) << line;
                 faces.push_back({a, b, c});
             }
         }
         EXPECT_EQ(edgesNotUsedTwice(faces), 0) << "quality " << quality;
         EXPECT_EQ(std::to_string(faces.size()) + "\n",
-                  runTool("--weld --count --quality " + std::to_string(quality), dir_).out);
+                  runTool("--count --quality " + std::to_string(quality), dir_).out);
     }
 }
 
@@ -572,10 +604,11 @@ TEST_F(MetaballMesh, WriteErrorsSayWhyAndLeaveNoFile)
     EXPECT_TRUE(entries(dir_).empty());
 }
 
-// Seconds of work: many small sources on the finest grid.
+// Seconds of work: many small sources on a fine grid, on one thread.
 std::vector<std::string> slowArguments(const std::string& output)
 {
-    std::vector<std::string> arguments = {METABALL_MESH_PATH, "--quality", "100", "--output", output};
+    std::vector<std::string> arguments = {METABALL_MESH_PATH, "--quality", "300", "--jobs", "1",
+                                          "--output",         output};
     for (int i = 0; i < 3000; ++i) {
         arguments.push_back("--sphere");
         arguments.push_back(std::to_string((i % 17) / 20.0 - 0.4) + "," +
@@ -638,6 +671,162 @@ TEST_F(MetaballMesh, InterruptionLeavesTheOldFileAndNoTemporaryOne)
         EXPECT_EQ(readFile(target), "old\n") << "signal " << signal;
         EXPECT_EQ(entries(dir_), std::vector<std::string>{"out.obj"}) << "signal " << signal;
     }
+}
+
+// The positions of an STL file's corners.
+std::vector<std::array<float, 3>> stlCorners(const std::string& stl)
+{
+    std::vector<std::array<float, 3>> corners;
+    for (std::size_t facet = 84; facet + 50 <= stl.size(); facet += 50) {
+        for (int k = 0; k < 3; ++k)
+            corners.push_back({floatAt(stl, facet + 12 + 12 * k), floatAt(stl, facet + 16 + 12 * k),
+                               floatAt(stl, facet + 20 + 12 * k)});
+    }
+    return corners;
+}
+
+double largestExtent(const std::vector<std::array<float, 3>>& corners)
+{
+    double extent = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const auto [low, high] =
+            std::minmax_element(corners.begin(), corners.end(),
+                                [axis](const auto& a, const auto& b) { return a[axis] < b[axis]; });
+        extent = std::max(extent, double((*high)[axis]) - (*low)[axis]);
+    }
+    return extent;
+}
+
+// The number after `label` in the shape line.
+double shapeFigure(const std::string& err, const std::string& label)
+{
+    const std::size_t at = err.find(label);
+    return at == std::string::npos ? -1.0 : std::atof(err.c_str() + at + label.size());
+}
+
+// The default is the closed welded mesh; --size makes its largest extent that many millimetres
+// and --scale multiplies its coordinates, and the shape line follows in those units.
+TEST_F(MetaballMesh, SizeAndScaleGiveMillimetres)
+{
+    const std::string plain = dir_ + "/plain.stl", sized = dir_ + "/sized.stl", scaled = dir_ + "/scaled.stl";
+    const ToolRun plainRun = runTool("--output '" + plain + "'", dir_);
+    ASSERT_EQ(plainRun.exitCode, 0) << plainRun.err;
+    EXPECT_EQ(plainRun.err.rfind("metaball-mesh: closed, 1 part, volume ", 0), 0u) << plainRun.err;
+    EXPECT_NE(plainRun.err.find(" grid units^3, area "), std::string::npos) << plainRun.err;
+    const ToolRun sizedRun = runTool("--size 120 --output '" + sized + "'", dir_);
+    ASSERT_EQ(sizedRun.exitCode, 0) << sizedRun.err;
+    const ToolRun scaledRun = runTool("--scale=10 --output '" + scaled + "'", dir_);
+    ASSERT_EQ(scaledRun.exitCode, 0) << scaledRun.err;
+    for (const ToolRun* run : {&sizedRun, &scaledRun}) {
+        EXPECT_EQ(run->err.rfind("metaball-mesh: closed, 1 part, volume ", 0), 0u) << run->err;
+        EXPECT_NE(run->err.find(" mm^3, area "), std::string::npos) << run->err;
+        EXPECT_NE(run->err.find(" mm^2\n"), std::string::npos) << run->err;
+    }
+
+    const std::string plainStl = readFile(plain), sizedStl = readFile(sized), scaledStl = readFile(scaled);
+    EXPECT_NE(sizedStl.substr(0, 80).find("millimetres"), std::string::npos);
+    EXPECT_EQ(plainStl.size(), sizedStl.size());
+    const auto plainCorners = stlCorners(plainStl), scaledCorners = stlCorners(scaledStl);
+    EXPECT_NEAR(largestExtent(stlCorners(sizedStl)), 120.0, 120.0 * 1e-6);
+    ASSERT_EQ(plainCorners.size(), scaledCorners.size());
+    for (std::size_t i = 0; i < plainCorners.size(); ++i) {
+        for (int k = 0; k < 3; ++k)
+            ASSERT_EQ(scaledCorners[i][k], static_cast<float>(plainCorners[i][k] * 10.0)) << i;
+    }
+    const double volume = shapeFigure(plainRun.err, "volume "), area = shapeFigure(plainRun.err, "area ");
+    ASSERT_GT(volume, 0.0);
+    EXPECT_NEAR(shapeFigure(scaledRun.err, "volume "), 1000 * volume, volume * 1e-2);
+    EXPECT_NEAR(shapeFigure(scaledRun.err, "area "), 100 * area, area * 1e-2);
+    const double factor = 120.0 / largestExtent(plainCorners);
+    EXPECT_NEAR(shapeFigure(sizedRun.err, "volume "), volume * factor * factor * factor, volume * 10);
+
+    // OBJ and PLY name the unit in their comments.
+    const ToolRun obj = runTool("--size 50", dir_);
+    EXPECT_NE(obj.out.find("# coordinates in millimetres (STL's convention), largest extent 50 mm\n"),
+              std::string::npos);
+    const ToolRun ply = runTool("--scale 2.5 --format ply", dir_);
+    EXPECT_NE(ply.out.find("comment coordinates in millimetres (STL's convention), 2.5 mm per unit"),
+              std::string::npos);
+}
+
+// Past the scene's qualities the files are the same for every number of threads, and the welded
+// mesh stays closed.
+TEST_F(MetaballMesh, FineGridsGiveTheSameFileForEveryJobCount)
+{
+    for (const char* format : {"obj", "stl"}) {
+        std::string first;
+        for (const char* jobs : {"1", "3", "8"}) {
+            const std::string path = dir_ + "/fine." + format;
+            const ToolRun run =
+                runTool(std::string("--quality 333 --jobs ") + jobs + " --output '" + path + "'", dir_);
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_EQ(run.err.rfind("metaball-mesh: closed, 1 part, volume ", 0), 0u) << run.err;
+            const std::string file = readFile(path);
+            if (first.empty())
+                first = file;
+            EXPECT_TRUE(file == first) << format << " with " << jobs << " jobs";
+        }
+    }
+    EXPECT_EQ(runTool("--count --as-drawn --quality 333 --jobs 1", dir_).out,
+              runTool("--count --as-drawn --quality 333 --jobs 7", dir_).out);
+}
+
+// A source exactly on a grid point: no NaN or infinite number in any file, and how many
+// triangles were left out said on stderr and in the file's comment.
+TEST_F(MetaballMesh, TrianglesThatAreNotFiniteAreLeftOutAndCounted)
+{
+    const std::string arguments = "--quality 64 --sphere 0,0,0,1e-45 ";
+    const std::string stl = dir_ + "/point.stl";
+    const ToolRun drawnStl = runTool(arguments + "--as-drawn --output '" + stl + "'", dir_);
+    EXPECT_EQ(drawnStl.exitCode, 0);
+    EXPECT_NE(drawnStl.err.find(
+                  "metaball-mesh: warning: 8 triangles left out: a coordinate or normal was not finite"),
+              std::string::npos)
+        << drawnStl.err;
+    const std::string file = readFile(stl);
+    ASSERT_EQ(file.size(), 84u);
+    EXPECT_NE(file.substr(0, 80).find("8 non-finite left out"), std::string::npos);
+
+    const ToolRun drawnObj = runTool(arguments + "--as-drawn", dir_);
+    EXPECT_NE(drawnObj.out.find("# 8 triangles left out: a coordinate or normal was not finite\n"),
+              std::string::npos)
+        << drawnObj.out;
+    for (const char* more : {"", "--format ply", "--as-drawn --format ply"}) {
+        const ToolRun run = runTool(arguments + more, dir_);
+        EXPECT_EQ(run.exitCode, 0) << more;
+        std::string lower = run.out;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        EXPECT_EQ(lower.find("nan"), std::string::npos) << more << ": " << run.out;
+        EXPECT_EQ(lower.find("inf"), std::string::npos) << more << ": " << run.out;
+        EXPECT_NE(run.out.find(" triangles left out: a coordinate or normal was not finite"),
+                  std::string::npos)
+            << more << ": " << run.out;
+        EXPECT_NE(run.err.find(" triangles left out"), std::string::npos) << more;
+    }
+}
+
+// A run longer than a second shows how far it has come on a terminal, and nowhere else.
+TEST_F(MetaballMesh, ProgressShowsOnATerminalOnly)
+{
+    std::string slow = "--count --quality 300 --jobs 1";
+    for (int i = 0; i < 1500; ++i) {
+        slow += " --sphere " + std::to_string((i % 17) / 20.0 - 0.4) + "," +
+                std::to_string((i % 13) / 16.0 - 0.4) + ",0,0.01";
+    }
+    const ToolRun piped = runTool(slow, dir_);
+    ASSERT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_TRUE(piped.err.empty()) << piped.err;
+    // script(1) gives the run a terminal, and writes what the terminal showed to its file.
+    const std::string typescript = dir_ + "/typescript";
+    const std::string command = "script -qec \"'" + std::string(METABALL_MESH_PATH) + "' " + slow + "\" '" +
+                                typescript + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string shown = readFile(typescript);
+    EXPECT_NE(shown.find("\rmetaball-mesh: "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("% of the grid ("), std::string::npos) << shown;
+    // Wiped before the count, which is the last line.
+    EXPECT_NE(shown.find("\r" + piped.out.substr(0, piped.out.size() - 1)), std::string::npos) << shown;
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+#include <sched.h>
+
+#include <thread>
+
+#include "processors.h"
+
+namespace metaball_mesh {
+
+int usableProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+    const unsigned online = std::thread::hardware_concurrency();
+    return online > 0 ? static_cast<int>(online) : 1;
+}
+
+}  // namespace metaball_mesh
