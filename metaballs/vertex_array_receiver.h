@@ -29,8 +29,8 @@ public:
     static constexpr int kCapacity = 3 * 50000;
 
     void begin(unsigned mode);
-    // Whether this pass's picture shows the normals: lit, or with texture coordinates generated
-    // from them. Fixed at begin.
+    // Whether this pass keeps every normal and texture coordinate: the state at begin lets one
+    // of them change the picture.
     bool readsEveryNormal() const { return withNormalsAndTexCoords_; }
     void end() { draw(); }
     void setNormal()
