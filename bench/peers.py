@@ -23,7 +23,7 @@ import subprocess
 import sys
 import time
 
-BENCH_ENTRIES = ("CulledPass", "SurfacePass", "Evaluation", "CrossedCells")
+BENCH_ENTRIES = ("CulledPass", "CulledPassUnlit", "SurfacePass", "Evaluation", "CrossedCells")
 
 # The scene's sources as they start: x, y, z, radius (app/scene_sources.h).
 SCENE_SOURCES = ((0.0, 0.2, 0.0, 0.15), (-0.5, 0.0, 0.0, 0.3), (0.5, 0.0, 0.0, 0.2), (0.0, 0.6, 0.0, 0.2))
@@ -170,7 +170,7 @@ def main():
         for name, seconds in peers.items():
             print(f"  {name:33} {1e3 * seconds:8.3f} ms  ({triangles[name]} triangles)")
         print(f"  pass triangles: {int(ours[f'CulledPass/{quality} triangles'])}")
-        for entry in ("CulledPass", "SurfacePass"):
+        for entry in ("CulledPass", "CulledPassUnlit", "SurfacePass"):
             ratios = ", ".join(f"{ours[f'{entry}/{quality}'] / seconds:.3f} x {name}" for name, seconds in peers.items())
             print(f"  {entry}/{quality}: {ratios}")
     return 0

@@ -18,6 +18,12 @@
 //   CulledPass/<q>     the culled pass (metaballs/culled_pass.h) as the scene draws it, calls
 //                      dropped, with floor_ms and vs_floor as above; evaluated is the fraction
 //                      of the grid's points it evaluated.
+//   CulledPassUnlit/<q>  the same to a receiver that shows no normal, as the scene's unlit
+//                      frame draws through its vertex arrays: of each batch's face normals only
+//                      the last one is solved.
+//   SlabPass/<q>       the pass's triangles at q = 50 .. 1024 through metaball-mesh's slab
+//                      driver (the same rule past the scene's grid), counted, on one job;
+//                      triangles is their count.
 //   DivisionFloor/<q>  the pass's (Q + 1)^3 x 4 double divisions alone, vectorised.
 //   InitMetaBall/<q>   a change of quality.
 //
@@ -27,11 +33,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <vector>
 
 #include "app/scene_sources.h"
+#include "mesh/sampled_surface.h"
 #include "metaballs/LUMO_MetaBalls.h"
 #include "metaballs/call_recorder.h"
 #include "metaballs/culled_pass.h"
@@ -273,6 +281,31 @@ void CulledPass(benchmark::State& state)
     runPasses(state, out, false, Pass::Culled);
 }
 
+struct UnlitNullReceiver : metaballs::NullReceiver {
+    bool readsEveryNormal() const { return false; }
+};
+
+void CulledPassUnlit(benchmark::State& state)
+{
+    UnlitNullReceiver out;
+    runPasses(state, out, false, Pass::Culled);
+}
+
+void SlabPass(benchmark::State& state)
+{
+    metaball_mesh::SurfaceRequest request;
+    for (const auto& s : metaball_scene::kStartSources) request.sources.push_back({s.position(), s.radius});
+    request.quality = static_cast<int>(state.range(0));
+    request.form = metaball_mesh::SurfaceForm::AsDrawn;
+    request.countOnly = true;
+    std::uint64_t triangles = 0;
+    for (auto _ : state) {
+        triangles = metaball_mesh::sampleSurface(request).triangles;
+        benchmark::DoNotOptimize(triangles);
+    }
+    state.counters["triangles"] = static_cast<double>(triangles);
+}
+
 void DivisionFloorBench(benchmark::State& state)
 {
     const int quality = static_cast<int>(state.range(0));
@@ -301,14 +334,25 @@ void InitMetaBallBench(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * cells(quality)));
 }
 
+double minimum(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
 void qualities(benchmark::internal::Benchmark* b)
 {
     for (int q : {MB_MINQUALITY, MB_VERYLOWQUALITY, MB_LOWQUALITY, MB_BASEQUALITY, MB_MEDIUMQUALITY,
                   MB_HIGHQUALITY, MB_VERYHIGHQUALITY, MB_MAXQUALITY})
         b->Arg(q);
     b->Unit(benchmark::kMicrosecond);
-    b->ComputeStatistics("min",
-                         [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+    b->ComputeStatistics("min", minimum);
+}
+
+void meshQualities(benchmark::internal::Benchmark* b)
+{
+    for (const int q : {50, 100, 200, 400, 800, 1024}) b->Arg(q);
+    b->Unit(benchmark::kMillisecond);
+    b->ComputeStatistics("min", minimum);
 }
 
 }  // namespace
@@ -318,5 +362,7 @@ BENCHMARK(CrossedCells)->Apply(qualities);
 BENCHMARK(SurfacePass)->Apply(qualities);
 BENCHMARK(SurfacePassRecorded)->Apply(qualities);
 BENCHMARK(CulledPass)->Apply(qualities);
+BENCHMARK(CulledPassUnlit)->Apply(qualities);
+BENCHMARK(SlabPass)->Apply(meshQualities);
 BENCHMARK(DivisionFloorBench)->Name("DivisionFloor")->Apply(qualities);
 BENCHMARK(InitMetaBallBench)->Name("InitMetaBall")->Apply(qualities);

@@ -96,16 +96,23 @@ constexpr CellCases kCellCases = makeCellCases();
 using CaseList = std::uint16_t __attribute__((vector_size(32)));
 static_assert(sizeof(CaseList) == sizeof kCellCases.vertices[0][0], "a case's list is one vector");
 
-LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default") void solveNormals(TriangleBatch& batch, int count)
+}  // namespace
+
+LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default")
+void solveNormals(TriangleBatch& batch, int first, int count)
 {
     float tx[3][kBatchTriangles], ty[3][kBatchTriangles], tz[3][kBatchTriangles], level[kBatchTriangles];
+    const int lanes = count - first;
     for (int v = 0; v < 3; ++v)
-        gatherLanes(batch.tables, batch.vertices + v, 3, count, tx[v], ty[v], tz[v], level);
+        gatherLanes(batch.tables, batch.vertices + 3 * first + v, 3, lanes, tx[v], ty[v], tz[v], level);
+    double* const nxs = batch.nx + first;
+    double* const nys = batch.ny + first;
+    double* const nzs = batch.nz + first;
     // FindNormal: the normalised (first - second) x (second - third), a zero length
     // counting as 1.
     // 0 while every normal's squared length lies within 2^-28 of 1.
     long long anyOffUnit = 0;
-    for (int t = 0; t < count; ++t) {
+    for (int t = 0; t < lanes; ++t) {
         const double ax = static_cast<double>(tx[0][t]) - tx[1][t];
         const double ay = static_cast<double>(ty[0][t]) - ty[1][t];
         const double az = static_cast<double>(tz[0][t]) - tz[1][t];
@@ -120,9 +127,9 @@ LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default") void solveNormals(TriangleBa
         nx = nx / divisor;
         ny = ny / divisor;
         nz = nz / divisor;
-        batch.nx[t] = nx;
-        batch.ny[t] = ny;
-        batch.nz[t] = nz;
+        nxs[t] = nx;
+        nys[t] = ny;
+        nzs[t] = nz;
         anyOffUnit |= std::fabs((nx * nx + ny * ny + nz * nz) - 1.0) <= 0x1p-28 ? 0 : -1;
     }
     if (anyOffUnit == 0)
@@ -130,17 +137,15 @@ LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default") void solveNormals(TriangleBa
     // Its closing ReduceToUnit, on the lanes it leaves unchanged too: there the squared
     // length lies within 2^-28 of 1 or its single square root is 1, and dividing by that
     // root (then exactly 1) changes no bit.
-    for (int t = 0; t < count; ++t) {
-        const double nx = batch.nx[t], ny = batch.ny[t], nz = batch.nz[t];
+    for (int t = 0; t < lanes; ++t) {
+        const double nx = nxs[t], ny = nys[t], nz = nzs[t];
         const float unit = static_cast<float>(std::sqrt(nx * nx + ny * ny + nz * nz));
         const double len = unit == 0.0f ? 1.0 : static_cast<double>(unit);
-        batch.nx[t] = nx / len;
-        batch.ny[t] = ny / len;
-        batch.nz[t] = nz / len;
+        nxs[t] = nx / len;
+        nys[t] = ny / len;
+        nzs[t] = nz / len;
     }
 }
-
-}  // namespace
 
 LUMORA_FUNCTION_CLONES("arch=x86-64-v3", "default")
 int solveTriangleBatch(SlabCursor& cursor, TriangleBatch& batch)
@@ -218,7 +223,6 @@ int solveTriangleBatch(SlabCursor& cursor, TriangleBatch& batch)
     cursor.crossed[0] = crossed[0];
     cursor.crossed[1] = crossed[1];
     cursor.Y = Y;
-    solveNormals(batch, count);
     return count;
 }
 

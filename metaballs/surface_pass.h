@@ -3,6 +3,8 @@
 
 #include <climits>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 
 #include "framework/gl/LumoraNormals.h"
 #include "framework/gl/LumoraRuntime.h"
@@ -108,28 +110,73 @@ struct TriangleBatch {
 };
 
 // Fills the batch with the triangles of the cursor's next crossed cells, in cell order and
-// whole cells only, with their face normals, and returns their number (0 once the slab's
-// cells are done). Needs the slab's crossings.
+// whole cells only, and returns their number (0 once the slab's cells are done). Needs the
+// slab's crossings.
 int solveTriangleBatch(SlabCursor& cursor, TriangleBatch& batch);
 
+// The face normals of the batch's triangles first..count-1.
+void solveNormals(TriangleBatch& batch, int first, int count);
+
+// Whether a receiver takes every triangle's normal. One whose readsEveryNormal() says it does
+// not (unlit, its picture never shows a normal) is sent only the last normal of each batch,
+// before the batch's vertices, so that the last one sent, which stays current after the pass
+// as after glEnd (and in FNormal), is the pass's last.
+template <class Receiver, class = void>
+struct ReceiverDeclaresNormals : std::false_type {
+};
 template <class Receiver>
-void emitTriangleBatch(const TriangleBatch& batch, int count, Receiver& Out)
+struct ReceiverDeclaresNormals<Receiver,
+                               std::void_t<decltype(std::declval<const Receiver&>().readsEveryNormal())>>
+    : std::true_type {
+};
+
+template <class Receiver>
+bool readsEveryNormal(const Receiver& Out)
 {
-    for (int t = 0; t < count; ++t) {
-        FNormal[0] = batch.nx[t];
-        FNormal[1] = batch.ny[t];
-        FNormal[2] = batch.nz[t];
-        Out.setNormal();
-        for (int v = 0; v < 3; ++v) {
-            const Crossing& vertex = batch.tables[batch.vertices[3 * t + v]];
-            if (EnableSmoothColor)
-                Out.color3f(vertex.level, vertex.level, vertex.level);
-            Out.texCoord2fv(vertex.xyz);
-            Out.vertex3fv(vertex.xyz);
+    if constexpr (ReceiverDeclaresNormals<Receiver>::value)
+        return Out.readsEveryNormal();
+    else
+        return true;
+}
+
+template <class Receiver>
+void sendNormal(const TriangleBatch& batch, int t, Receiver& Out)
+{
+    FNormal[0] = batch.nx[t];
+    FNormal[1] = batch.ny[t];
+    FNormal[2] = batch.nz[t];
+    Out.setNormal();
+}
+
+template <class Receiver>
+void sendVertices(const TriangleBatch& batch, int t, Receiver& Out)
+{
+    for (int v = 0; v < 3; ++v) {
+        const Crossing& vertex = batch.tables[batch.vertices[3 * t + v]];
+        if (EnableSmoothColor)
+            Out.color3f(vertex.level, vertex.level, vertex.level);
+        Out.texCoord2fv(vertex.xyz);
+        Out.vertex3fv(vertex.xyz);
+    }
+    if (NumTriangles == INT_MAX)
+        lumora::runError(lumora::RunError::Overflow, "TrianglesCube");
+    ++NumTriangles;
+}
+
+// Solves the batch's normals the receiver takes and sends them and the triangles.
+template <class Receiver>
+void emitTriangleBatch(TriangleBatch& batch, int count, Receiver& Out)
+{
+    if (readsEveryNormal(Out)) {
+        solveNormals(batch, 0, count);
+        for (int t = 0; t < count; ++t) {
+            sendNormal(batch, t, Out);
+            sendVertices(batch, t, Out);
         }
-        if (NumTriangles == INT_MAX)
-            lumora::runError(lumora::RunError::Overflow, "TrianglesCube");
-        ++NumTriangles;
+    } else {
+        solveNormals(batch, count - 1, count);
+        sendNormal(batch, count - 1, Out);
+        for (int t = 0; t < count; ++t) sendVertices(batch, t, Out);
     }
 }
 

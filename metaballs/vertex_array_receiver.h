@@ -7,6 +7,11 @@
 // precision. Afterwards the current normal, colour and texture coordinate are the last
 // vertex's, as after glEnd, and the client arrays' state is as before.
 //
+// Normals and texture coordinates reach the arrays only when the fixed-function state at begin
+// lets them change the picture (lighting, a texture or texture generation on); unlit and
+// untextured, as the scene draws its surface, each vertex is its colour and position alone,
+// half the bytes to fill and for the renderer to read.
+//
 // It takes the streams a surface pass sends: triangles between begin and end, each after a
 // normal, and a colour for every vertex or for none. When the storage fills up mid-pass the
 // triangles so far are drawn and the storage is reused, so a pass of any size draws the
@@ -24,6 +29,9 @@ public:
     static constexpr int kCapacity = 3 * 50000;
 
     void begin(unsigned mode);
+    // Whether this pass keeps every normal and texture coordinate: the state at begin lets one
+    // of them change the picture.
+    bool readsEveryNormal() const { return withNormalsAndTexCoords_; }
     void end() { draw(); }
     void setNormal()
     {
@@ -45,21 +53,23 @@ public:
     }
     void vertex3fv(const float* xyz)
     {
-        Vertex& v = vertices_[count_];
-        v = {{texCoord_[0], texCoord_[1]},
-             {colour_[0], colour_[1], colour_[2]},
-             {normal_[0], normal_[1], normal_[2]},
-             {xyz[0], xyz[1], xyz[2]}};
+        vertices_[count_] = {{colour_[0], colour_[1], colour_[2]}, {xyz[0], xyz[1], xyz[2]}};
+        if (withNormalsAndTexCoords_)
+            normalsAndTexCoords_[count_] = {{texCoord_[0], texCoord_[1]},
+                                            {normal_[0], normal_[1], normal_[2]}};
         if (++count_ == kCapacity)
             draw();
     }
 
 private:
+    // GL_C3F_V3F's layout.
     struct Vertex {
-        float texCoord[2];
         float colour[3];
-        float normal[3];
         float xyz[3];
+    };
+    struct NormalAndTexCoord {
+        float texCoord[2];
+        float normal[3];
     };
 
     // Draws the vertices gathered so far and leaves the current attributes as the last
@@ -69,10 +79,12 @@ private:
     unsigned mode_ = 0;
     int count_ = 0;
     bool coloured_ = false;
+    bool withNormalsAndTexCoords_ = false;
     float normal_[3] = {};
     float colour_[3] = {};
     float texCoord_[2] = {};
     Vertex vertices_[kCapacity];
+    NormalAndTexCoord normalsAndTexCoords_[kCapacity];
 };
 
 }  // namespace metaballs

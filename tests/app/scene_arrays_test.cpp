@@ -27,9 +27,11 @@ void holdOnly(const char* keys)
     for (const char* k = keys; *k; ++k) SetKey[static_cast<unsigned char>(*k)] = lumora::kKeyDown;
 }
 
-// What the surface pass may leave behind: the current attributes and the client arrays.
+// What the surface pass may leave behind: the current attributes, the client arrays and the
+// framework's last normal.
 struct PassState {
     GLfloat colour[4], normal[3], texCoord[4];
+    double lastNormal[3];
     GLboolean arrays[6];
     GLint clientStackDepth;
     GLvoid* vertexPointer;
@@ -38,6 +40,7 @@ struct PassState {
     bool operator==(const PassState& o) const
     {
         return std::equal(colour, colour + 4, o.colour) && std::equal(normal, normal + 3, o.normal) &&
+               std::equal(lastNormal, lastNormal + 3, o.lastNormal) &&
                std::equal(texCoord, texCoord + 4, o.texCoord) && std::equal(arrays, arrays + 6, o.arrays) &&
                clientStackDepth == o.clientStackDepth && vertexPointer == o.vertexPointer && error == o.error;
     }
@@ -46,8 +49,9 @@ struct PassState {
 std::ostream& operator<<(std::ostream& out, const PassState& s)
 {
     out << "colour " << s.colour[0] << "," << s.colour[1] << "," << s.colour[2] << "," << s.colour[3]
-        << " normal " << s.normal[0] << "," << s.normal[1] << "," << s.normal[2] << " texture "
-        << s.texCoord[0] << "," << s.texCoord[1] << "," << s.texCoord[2] << "," << s.texCoord[3] << " arrays";
+        << " normal " << s.normal[0] << "," << s.normal[1] << "," << s.normal[2] << " FNormal "
+        << s.lastNormal[0] << "," << s.lastNormal[1] << "," << s.lastNormal[2] << " texture " << s.texCoord[0]
+        << "," << s.texCoord[1] << "," << s.texCoord[2] << "," << s.texCoord[3] << " arrays";
     for (GLboolean on : s.arrays) out << " " << static_cast<int>(on);
     return out << " client stack " << s.clientStackDepth << " vertex pointer " << s.vertexPointer << " error "
                << s.error;
@@ -59,6 +63,7 @@ PassState passState()
     glGetFloatv(GL_CURRENT_COLOR, s.colour);
     glGetFloatv(GL_CURRENT_NORMAL, s.normal);
     glGetFloatv(GL_CURRENT_TEXTURE_COORDS, s.texCoord);
+    std::copy(FNormal, FNormal + 3, s.lastNormal);
     const GLenum arrays[] = {GL_VERTEX_ARRAY,        GL_NORMAL_ARRAY, GL_COLOR_ARRAY,
                              GL_TEXTURE_COORD_ARRAY, GL_INDEX_ARRAY,  GL_EDGE_FLAG_ARRAY};
     for (int i = 0; i < 6; ++i) s.arrays[i] = glIsEnabled(arrays[i]);
@@ -126,6 +131,7 @@ void expectSameFrames(const char* keys, int framesHeld, const std::string& what)
         glColor4f(0.25f, 0.5f, 0.75f, 0.5f);
         glNormal3f(0.0f, 0.0f, -1.0f);
         glTexCoord4f(9.0f, 8.0f, 7.0f, 6.0f);
+        std::fill(FNormal, FNormal + 3, 2.0);
         frames[literal ? 0 : 1] = drawFrame(literal);
     }
     const Frame &immediate = frames[0], &arrays = frames[1];
@@ -163,7 +169,9 @@ TEST_F(SceneArraysTest, DrawsTheImmediateFramesPixelsAndStateAtEveryQuality)
 
 // The culled pass to both receivers in the scene's last view: without the greys, vertices
 // take the colour current before the pass; a surface larger than the arrays hold (a sphere
-// of radius 0.9 at the finest grid: about 76,000 triangles) is drawn in several draws.
+// of radius 0.9 at the finest grid: about 76,000 triangles) is drawn in several draws; lit,
+// textured or with generated texture coordinates, the normals and texture coordinates the
+// arrays leave out when unlit show in the picture.
 TEST_F(SceneArraysTest, DrawsUncolouredAndOversizedSurfacesAsTheImmediateCalls)
 {
     ASSERT_TRUE(window_->ok()) << window_->error();
@@ -171,16 +179,33 @@ TEST_F(SceneArraysTest, DrawsUncolouredAndOversizedSurfacesAsTheImmediateCalls)
     OpenGL_Draw();
     holdOnly("");
     TMetaSphere large(GLVector(0, 0, 0), 0.9f);
+    const std::vector<TMetaBall*> scene = {Balls[0], Balls[1], Balls[2], Balls[3]};
+    GLuint checker = 0;
+    glGenTextures(1, &checker);
+    glBindTexture(GL_TEXTURE_2D, checker);
+    const unsigned char texels[4 * 4 * 3] = {255, 0,   0,   0,   255, 0,   0,  0,   255, 255, 255, 0,
+                                             0,   255, 255, 255, 0,   255, 40, 80,  120, 200, 160, 20,
+                                             90,  30,  10,  10,  90,  30,  30, 10,  90,  250, 250, 250,
+                                             5,   5,   5,   128, 0,   64,  0,  128, 64,  64,  0,   128};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     struct Case {
         std::vector<TMetaBall*> sources;
         bool colour;
+        std::vector<GLenum> enabled;
         const char* what;
     };
     const Case cases[] = {
-        {{Balls[0], Balls[1], Balls[2], Balls[3]}, false, "the scene's sources without greys"},
-        {{&large}, true, "a surface larger than the arrays"},
-        {{&large}, false, "a surface larger than the arrays without greys"},
+        {scene, false, {}, "the scene's sources without greys"},
+        {scene, true, {GL_LIGHTING, GL_LIGHT0}, "the scene's sources lit"},
+        {scene, true, {GL_TEXTURE_2D}, "the scene's sources textured"},
+        {scene, true, {GL_TEXTURE_2D, GL_TEXTURE_GEN_S}, "the scene's sources with a sphere map"},
+        {{&large}, true, {}, "a surface larger than the arrays"},
+        {{&large}, false, {}, "a surface larger than the arrays without greys"},
+        {{&large}, false, {GL_LIGHTING, GL_LIGHT0}, "a surface larger than the arrays lit, without greys"},
     };
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     static metaballs::VertexArrayReceiver arrays;
     for (const Case& c : cases) {
         Frame frames[2];
@@ -189,12 +214,16 @@ TEST_F(SceneArraysTest, DrawsUncolouredAndOversizedSurfacesAsTheImmediateCalls)
             }
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             glColor4f(0.25f, 0.5f, 0.75f, 0.5f);
+            glNormal3f(0.0f, 0.0f, -1.0f);
             glTexCoord4f(9.0f, 8.0f, 7.0f, 6.0f);
+            std::fill(FNormal, FNormal + 3, 2.0);
             c.colour ? SmoothColorOn() : SmoothColorOff();
+            for (GLenum reader : c.enabled) glEnable(reader);
             if (immediate)
                 metaballs::drawCulledSurface(c.sources, Ball.Quality);
             else
                 metaballs::drawCulledSurface(c.sources, Ball.Quality, arrays);
+            for (GLenum reader : c.enabled) glDisable(reader);
             SmoothColorOff();
             Frame& frame = frames[immediate ? 0 : 1];
             frame.state = passState();
@@ -209,6 +238,7 @@ TEST_F(SceneArraysTest, DrawsUncolouredAndOversizedSurfacesAsTheImmediateCalls)
         EXPECT_TRUE(frames[1].pixels == frames[0].pixels) << c.what << ": pixels differ";
         EXPECT_EQ(frames[1].state.error, static_cast<GLenum>(GL_NO_ERROR)) << c.what;
     }
+    glDeleteTextures(1, &checker);
     EXPECT_GT(NumTriangles, metaballs::VertexArrayReceiver::kCapacity / 3);
 }
 
