@@ -187,6 +187,8 @@ bool roundTripBefore(wl_display* display, Clock::time_point deadline)
     return false;
 }
 
+// Only a connection that failed as it opened is closed: no window and no cursor surface
+// exist yet.
 void closeDisplay()
 {
     DisplayState& s = state().connection;
@@ -208,7 +210,8 @@ void closeDisplay()
     if (s.registry != nullptr)
         wl_registry_destroy(s.registry);
     wl_display_disconnect(s.display);
-    s = DisplayState{};
+    freeKeymapContext();
+    state().reset();
 }
 
 void refuse(const std::string& reason)

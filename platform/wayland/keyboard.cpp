@@ -134,6 +134,13 @@ void freeKeymap()
     s.layoutTables.clear();
 }
 
+void freeKeymapContext()
+{
+    if (state().xkbContext != nullptr)
+        xkb_context_unref(state().xkbContext);
+    state().xkbContext = nullptr;
+}
+
 KeyLookup lookUpKey(std::uint32_t key, bool pressed)
 {
     applyArrivedKeymap();

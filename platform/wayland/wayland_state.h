@@ -2,9 +2,8 @@
 // connection, our surfaces, the EGL configurations, the pointer and the keyboard
 // as the compositor last described them, the keymap and the cursor surface. Each
 // file of platform/wayland/ keeps its part of it here. Only a connection that
-// failed as it opened is closed (display.cpp), freeing and emptying what it made
-// (its globals, the seat's devices and keymap, EGL); nothing else ends before
-// the process does.
+// failed as it opened is closed (display.cpp): it frees what it made, then resets
+// the state; nothing else ends the state before the process ends.
 #pragma once
 
 #include <EGL/egl.h>
@@ -97,6 +96,10 @@ struct State {
 
     // The cursor surface (cursor.cpp).
     ShownCursor shownCursor;
+
+    // Back to the initial values, as before the first connection; what the parts hold must
+    // be freed before.
+    void reset() { *this = State{}; }
 };
 
 State& state();
