@@ -9,11 +9,9 @@
 
 #include "platform/cursor.h"
 #include "platform/wayland/wayland_platform.h"
+#include "platform/wayland/wayland_state.h"
 
 namespace platform::wayland {
-namespace {
-
-using Clock = std::chrono::steady_clock;
 
 struct CursorPicture {
     ShmBuffer buffer;
@@ -26,35 +24,31 @@ struct NativeCursorImage {
     std::vector<std::unique_ptr<CursorPicture>> frames;
 };
 
-// The cursor surface and what it shows: the cursor, its frame, when the next one is due.
-struct ShownCursor {
-    wl_surface* surface = nullptr;
-    const NativeCursorImage* cursor = nullptr;
-    std::uint32_t enterSerial = 0;
-    std::size_t frame = 0;
-    Clock::time_point nextFrame;
-};
-ShownCursor gShown;
+namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultCursorSize = 24;
 
 // Each frame is set again under the serial of the pointer's entry, as frames may differ in hot spot.
 void showFrame()
 {
-    const CursorPicture& picture = *gShown.cursor->frames[gShown.frame];
+    ShownCursor& shown = state().shownCursor;
+    const CursorPicture& picture = *shown.cursor->frames[shown.frame];
     DisplayState* s = openedDisplayState();
     if (s == nullptr || s->pointer == nullptr)
         return;
-    wl_pointer_set_cursor(s->pointer, gShown.enterSerial, gShown.surface, picture.hotX, picture.hotY);
-    wl_surface_attach(gShown.surface, picture.buffer.buffer, 0, 0);
-    wl_surface_damage_buffer(gShown.surface, 0, 0, picture.buffer.width, picture.buffer.height);
-    wl_surface_commit(gShown.surface);
-    gShown.nextFrame = Clock::now() + std::chrono::milliseconds(picture.delayMilliseconds);
+    wl_pointer_set_cursor(s->pointer, shown.enterSerial, shown.surface, picture.hotX, picture.hotY);
+    wl_surface_attach(shown.surface, picture.buffer.buffer, 0, 0);
+    wl_surface_damage_buffer(shown.surface, 0, 0, picture.buffer.width, picture.buffer.height);
+    wl_surface_commit(shown.surface);
+    shown.nextFrame = Clock::now() + std::chrono::milliseconds(picture.delayMilliseconds);
 }
 
 bool animating()
 {
-    return gShown.cursor != nullptr && gShown.cursor->frames.size() > 1;
+    ShownCursor& shown = state().shownCursor;
+    return shown.cursor != nullptr && shown.cursor->frames.size() > 1;
 }
 
 }  // namespace
@@ -89,17 +83,19 @@ core::NativeCursor cursorFromFrames(const std::vector<core::NativeCursorFrame>& 
 
 void freeCursor(core::NativeCursor cursor)
 {
+    ShownCursor& shown = state().shownCursor;
     auto* image = reinterpret_cast<NativeCursorImage*>(cursor);
     if (image == nullptr)
         return;
-    if (gShown.cursor == image)
-        gShown.cursor = nullptr;
+    if (shown.cursor == image)
+        shown.cursor = nullptr;
     for (auto& frame : image->frames) destroyShmBuffer(frame->buffer);
     delete image;
 }
 
 void applyCursor(DisplayState& s, std::uint32_t serial, const WindowEntry* window)
 {
+    ShownCursor& shown = state().shownCursor;
     if (s.pointer == nullptr)
         return;
     // A window without a cursor of its own shows its parent's, the arrow at the top.
@@ -111,32 +107,34 @@ void applyCursor(DisplayState& s, std::uint32_t serial, const WindowEntry* windo
     const auto* image = reinterpret_cast<const NativeCursorImage*>(native);
     if (image == nullptr || image->frames.empty())
         return;
-    if (gShown.surface == nullptr)
-        gShown.surface = wl_compositor_create_surface(s.compositor);
-    gShown.cursor = image;
-    gShown.enterSerial = serial;
-    gShown.frame = 0;
+    if (shown.surface == nullptr)
+        shown.surface = wl_compositor_create_surface(s.compositor);
+    shown.cursor = image;
+    shown.enterSerial = serial;
+    shown.frame = 0;
     showFrame();
 }
 
 void stopCursorAnimation()
 {
-    gShown.cursor = nullptr;
+    state().shownCursor.cursor = nullptr;
 }
 
 int nextCursorFrameDelay()
 {
     if (!animating())
         return -1;
-    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(gShown.nextFrame - Clock::now());
+    const auto wait =
+        std::chrono::duration_cast<std::chrono::milliseconds>(state().shownCursor.nextFrame - Clock::now());
     return wait.count() > 0 ? static_cast<int>(wait.count()) : 0;
 }
 
 void advanceCursorAnimation()
 {
-    if (!animating() || Clock::now() < gShown.nextFrame)
+    ShownCursor& shown = state().shownCursor;
+    if (!animating() || Clock::now() < shown.nextFrame)
         return;
-    gShown.frame = (gShown.frame + 1) % gShown.cursor->frames.size();
+    shown.frame = (shown.frame + 1) % shown.cursor->frames.size();
     showFrame();
 }
 

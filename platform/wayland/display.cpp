@@ -13,14 +13,12 @@
 
 #include "platform/core/backend.h"
 #include "platform/wayland/wayland_platform.h"
+#include "platform/wayland/wayland_state.h"
 #include "xdg-decoration-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
 namespace platform::wayland {
 namespace {
-
-DisplayState gState;
-bool gOpen = false;
 
 void wmBasePing(void*, xdg_wm_base* base, std::uint32_t serial)
 {
@@ -30,7 +28,7 @@ const xdg_wm_base_listener kWmBaseListener = {.ping = wmBasePing};
 
 Output* outputOf(wl_output* output)
 {
-    for (Output& o : gState.outputs)
+    for (Output& o : state().connection.outputs)
         if (o.output == output)
             return &o;
     return nullptr;
@@ -69,8 +67,8 @@ const wl_output_listener kOutputListener = {
 
 void seatCapabilities(void*, wl_seat*, std::uint32_t capabilities)
 {
-    gState.seatCapabilities = capabilities;
-    seatCapabilitiesChanged(gState, capabilities);
+    state().connection.seatCapabilities = capabilities;
+    seatCapabilitiesChanged(state().connection, capabilities);
 }
 void seatName(void*, wl_seat*, const char*) {}
 const wl_seat_listener kSeatListener = {.capabilities = seatCapabilities, .name = seatName};
@@ -85,7 +83,7 @@ T* bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface
 void registryGlobal(void*, wl_registry* registry, std::uint32_t name, const char* interface,
                     std::uint32_t version)
 {
-    DisplayState& s = gState;
+    DisplayState& s = state().connection;
     if (std::strcmp(interface, wl_compositor_interface.name) == 0) {
         s.compositor = bind<wl_compositor>(registry, name, &wl_compositor_interface, version, 4);
     } else if (std::strcmp(interface, wl_subcompositor_interface.name) == 0) {
@@ -113,7 +111,7 @@ void registryGlobal(void*, wl_registry* registry, std::uint32_t name, const char
 
 void registryGlobalRemove(void*, wl_registry*, std::uint32_t name)
 {
-    auto& outputs = gState.outputs;
+    auto& outputs = state().connection.outputs;
     for (auto it = outputs.begin(); it != outputs.end(); ++it) {
         if (it->name == name) {
             wl_output_destroy(it->output);
@@ -189,9 +187,11 @@ bool roundTripBefore(wl_display* display, Clock::time_point deadline)
     return false;
 }
 
+// Only a connection that failed as it opened is closed: no window and no cursor surface
+// exist yet.
 void closeDisplay()
 {
-    DisplayState& s = gState;
+    DisplayState& s = state().connection;
     releaseSeatDevices(s);
     freeEgl(s);
     for (Output& o : s.outputs) wl_output_destroy(o.output);
@@ -210,7 +210,8 @@ void closeDisplay()
     if (s.registry != nullptr)
         wl_registry_destroy(s.registry);
     wl_display_disconnect(s.display);
-    s = DisplayState{};
+    freeKeymapContext();
+    state().reset();
 }
 
 void refuse(const std::string& reason)
@@ -239,7 +240,7 @@ const char* missingGlobal(const DisplayState& s)
 
 DisplayState* openedDisplayState()
 {
-    return gOpen ? &gState : nullptr;
+    return state().open ? &state().connection : nullptr;
 }
 
 void checkConnection(wl_display* display)
@@ -263,10 +264,10 @@ void checkConnection(wl_display* display)
 
 bool openDisplay()
 {
-    if (gOpen)
+    if (state().open)
         return true;
     core::ensureDescriptorHeadroom();
-    DisplayState& s = gState;
+    DisplayState& s = state().connection;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (displayName().front() != '/' && (runtime == nullptr || *runtime == '\0')) {
         // libwayland would say so on stderr in words of its own.
@@ -298,21 +299,21 @@ bool openDisplay()
         closeDisplay();
         return false;
     }
-    gOpen = true;
+    state().open = true;
     noteFailure({});
     return true;
 }
 
 bool displayIsOpen()
 {
-    return gOpen;
+    return state().open;
 }
 
 namespace {
 
 const Output* firstOutput()
 {
-    for (const Output& o : gState.outputs)
+    for (const Output& o : state().connection.outputs)
         if (o.area.right > o.area.left && o.area.bottom > o.area.top)
             return &o;
     return nullptr;

@@ -14,14 +14,10 @@
 #include "platform/core/pixel_format_cost.h"
 #include "platform/gl_context.h"
 #include "platform/wayland/wayland_platform.h"
+#include "platform/wayland/wayland_state.h"
 
 namespace platform::wayland {
 namespace {
-
-// The configurations in the order of the formats offered to the core.
-std::vector<EGLConfig> gConfigs;
-std::vector<core::OfferedPixelFormat> gFormats;
-bool gFormatsLoaded = false;
 
 std::uint8_t clampBits(EGLint bits)
 {
@@ -45,15 +41,15 @@ EGLDisplay eglDisplay(DisplayState& s)
 
 const std::vector<core::OfferedPixelFormat>& formats(DisplayState& s)
 {
-    if (gFormatsLoaded)
-        return gFormats;
+    if (state().formatsLoaded)
+        return state().formats;
     const EGLDisplay display = eglDisplay(s);
     if (display == EGL_NO_DISPLAY)
-        return gFormats;
-    gFormatsLoaded = true;
+        return state().formats;
+    state().formatsLoaded = true;
     EGLint count = 0;
     if (eglGetConfigs(display, nullptr, 0, &count) != EGL_TRUE || count <= 0)
-        return gFormats;
+        return state().formats;
     std::vector<EGLConfig> configs(static_cast<std::size_t>(count));
     eglGetConfigs(display, configs.data(), count, &count);
     configs.resize(static_cast<std::size_t>(std::max(count, 0)));
@@ -91,10 +87,10 @@ const std::vector<core::OfferedPixelFormat>& formats(DisplayState& s)
         // As an X window of the desktop's 24-bit visual shows it: eight bits a channel, and no
         // alpha, which the compositor would blend the window with what lies below.
         format.drawsOnWindows = d.cRedBits == 8 && d.cGreenBits == 8 && d.cBlueBits == 8 && d.cAlphaBits == 0;
-        gConfigs.push_back(config);
-        gFormats.push_back(format);
+        state().configs.push_back(config);
+        state().formats.push_back(format);
     }
-    return gFormats;
+    return state().formats;
 }
 
 // The configuration of a format number; null for none.
@@ -103,7 +99,7 @@ EGLConfig configOf(DisplayState& s, int number)
     const auto& all = formats(s);
     if (number < 1 || static_cast<std::size_t>(number) > all.size())
         return nullptr;
-    return gConfigs[static_cast<std::size_t>(number) - 1];
+    return state().configs[static_cast<std::size_t>(number) - 1];
 }
 
 std::string eglErrorText()
@@ -249,9 +245,9 @@ void freeEgl(DisplayState& s)
     }
     s.egl = EGL_NO_DISPLAY;
     s.eglTried = false;
-    gConfigs.clear();
-    gFormats.clear();
-    gFormatsLoaded = false;
+    state().configs.clear();
+    state().formats.clear();
+    state().formatsLoaded = false;
 }
 
 }  // namespace platform::wayland

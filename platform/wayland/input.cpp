@@ -12,33 +12,12 @@
 
 #include "platform/messages.h"
 #include "platform/wayland/wayland_platform.h"
+#include "platform/wayland/wayland_state.h"
 
 namespace platform::wayland {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct PointerState {
-    WindowHandle window = 0;  // the window the pointer is in (0: none of ours)
-    Point client;
-    std::uint32_t enterSerial = 0;
-    bool leftHeld = false;
-    bool middleHeld = false;
-    bool rightHeld = false;
-};
-PointerState gPointer;
-
-struct KeyboardState {
-    WindowHandle focus = 0;      // the top-level window with the keyboard focus, as the compositor said last
-    WindowHandle toldFocus = 0;  // as the core was last told
-    std::int32_t rate = 25;      // repeats per second, 0: none
-    std::int32_t delay = 600;
-    // The key that repeats, and when it next does.
-    std::uint32_t repeatKey = 0;
-    bool repeating = false;
-    Clock::time_point nextRepeat;
-};
-KeyboardState gKeyboard;
 
 Point screenPoint(WindowHandle window, Point client)
 {
@@ -52,16 +31,17 @@ Point screenPoint(WindowHandle window, Point client)
 // An event of the pointer in the window it is in, with what is held before it.
 core::PointerEvent pointerEvent(core::PointerAction action)
 {
+    PointerState& pointer = state().pointer;
     core::PointerEvent event;
     event.action = action;
-    event.eventWindow = gPointer.window;
-    event.client = gPointer.client;
-    event.screen = screenPoint(gPointer.window, gPointer.client);
+    event.eventWindow = pointer.window;
+    event.client = pointer.client;
+    event.screen = screenPoint(pointer.window, pointer.client);
     // No client can grab the pointer: the core's capture is what the event goes to.
     event.routedCapture = core::captureWindow();
-    event.leftHeld = gPointer.leftHeld;
-    event.middleHeld = gPointer.middleHeld;
-    event.rightHeld = gPointer.rightHeld;
+    event.leftHeld = pointer.leftHeld;
+    event.middleHeld = pointer.middleHeld;
+    event.rightHeld = pointer.rightHeld;
     event.shiftHeld = shiftDown();
     event.controlHeld = controlDown();
     return event;
@@ -74,43 +54,46 @@ Point clientPoint(wl_fixed_t x, wl_fixed_t y)
 
 void pointerEnter(void*, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y)
 {
+    PointerState& pointer = state().pointer;
     const Surface* ours = surface != nullptr ? surfaceFromWayland(surface) : nullptr;
-    gPointer.window = ours != nullptr ? ours->handle : 0;
-    gPointer.client = clientPoint(x, y);
-    gPointer.enterSerial = serial;
+    pointer.window = ours != nullptr ? ours->handle : 0;
+    pointer.client = clientPoint(x, y);
+    pointer.enterSerial = serial;
     if (DisplayState* s = openedDisplayState())
-        applyCursor(*s, serial, findWindow(gPointer.window));
-    if (gPointer.window != 0)
+        applyCursor(*s, serial, findWindow(pointer.window));
+    if (pointer.window != 0)
         core::postPointerEvent(pointerEvent(core::PointerAction::Move));
 }
 
 void pointerLeave(void*, wl_pointer*, std::uint32_t, wl_surface*)
 {
-    gPointer.window = 0;
+    state().pointer.window = 0;
     stopCursorAnimation();
 }
 
 void pointerMotion(void*, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y)
 {
-    gPointer.client = clientPoint(x, y);
-    if (gPointer.window != 0)
+    PointerState& pointer = state().pointer;
+    pointer.client = clientPoint(x, y);
+    if (pointer.window != 0)
         core::postPointerEvent(pointerEvent(core::PointerAction::Move));
 }
 
 void pointerButton(void*, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button,
                    std::uint32_t state)
 {
+    PointerState& pointer = wayland::state().pointer;
     bool* held = nullptr;
     core::MouseButton which = core::MouseButton::Left;
     switch (button) {
         case BTN_LEFT:
-            held = &gPointer.leftHeld;
+            held = &pointer.leftHeld;
             break;
         case BTN_RIGHT:
-            held = &gPointer.rightHeld, which = core::MouseButton::Right;
+            held = &pointer.rightHeld, which = core::MouseButton::Right;
             break;
         case BTN_MIDDLE:
-            held = &gPointer.middleHeld, which = core::MouseButton::Middle;
+            held = &pointer.middleHeld, which = core::MouseButton::Middle;
             break;
         default:
             return;
@@ -120,13 +103,14 @@ void pointerButton(void*, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32
         pointerEvent(pressed ? core::PointerAction::Press : core::PointerAction::Release);
     event.button = which;
     *held = pressed;
-    if (gPointer.window != 0)
+    if (pointer.window != 0)
         core::postPointerEvent(event);
 }
 
 void pointerAxis(void*, wl_pointer*, std::uint32_t, std::uint32_t axis, wl_fixed_t value)
 {
-    if (axis != WL_POINTER_AXIS_VERTICAL_SCROLL || value == 0 || gPointer.window == 0)
+    PointerState& pointer = state().pointer;
+    if (axis != WL_POINTER_AXIS_VERTICAL_SCROLL || value == 0 || pointer.window == 0)
         return;
     core::PointerEvent event = pointerEvent(core::PointerAction::Wheel);
     // Wayland counts down the page as positive, the wheel message away from the user.
@@ -161,7 +145,7 @@ WindowHandle topLevelOfSurface(wl_surface* surface)
 
 void stopRepeat()
 {
-    gKeyboard.repeating = false;
+    state().keyboard.repeating = false;
 }
 
 // The compositor takes the keyboard away and gives it back around every keymap it sends (each
@@ -170,23 +154,25 @@ void stopRepeat()
 // key (so the order of keys and focus holds) and at the end of each burst.
 void tellFocus()
 {
-    if (gKeyboard.toldFocus == gKeyboard.focus)
+    KeyboardState& keyboard = state().keyboard;
+    if (keyboard.toldFocus == keyboard.focus)
         return;
-    if (gKeyboard.toldFocus != 0)
-        core::nativeFocusChanged(gKeyboard.toldFocus, false);
-    gKeyboard.toldFocus = gKeyboard.focus;
-    if (gKeyboard.focus != 0)
-        core::nativeFocusChanged(gKeyboard.focus, true);
+    if (keyboard.toldFocus != 0)
+        core::nativeFocusChanged(keyboard.toldFocus, false);
+    keyboard.toldFocus = keyboard.focus;
+    if (keyboard.focus != 0)
+        core::nativeFocusChanged(keyboard.focus, true);
 }
 
 void translateKey(std::uint32_t key, bool pressed)
 {
+    KeyboardState& keyboard = state().keyboard;
     tellFocus();
-    if (gKeyboard.focus == 0)
+    if (keyboard.focus == 0)
         return;
     const KeyLookup lookup = lookUpKey(key, pressed);
     core::KeyEvent event;
-    event.window = gKeyboard.focus;
+    event.window = keyboard.focus;
     event.virtualKey = lookup.virtualKey;
     event.scanCode = static_cast<std::uint8_t>(key & 0xFF);
     event.extended = lookup.extended;
@@ -196,11 +182,11 @@ void translateKey(std::uint32_t key, bool pressed)
     event.character = lookup.character;
     event.screen = core::lastPointerPosition();
     core::postKey(event);
-    if (pressed && lookup.repeats && gKeyboard.rate > 0) {
-        gKeyboard.repeatKey = key;
-        gKeyboard.repeating = true;
-        gKeyboard.nextRepeat = Clock::now() + std::chrono::milliseconds(gKeyboard.delay);
-    } else if (!pressed && gKeyboard.repeating && gKeyboard.repeatKey == key) {
+    if (pressed && lookup.repeats && keyboard.rate > 0) {
+        keyboard.repeatKey = key;
+        keyboard.repeating = true;
+        keyboard.nextRepeat = Clock::now() + std::chrono::milliseconds(keyboard.delay);
+    } else if (!pressed && keyboard.repeating && keyboard.repeatKey == key) {
         stopRepeat();
     }
 }
@@ -216,17 +202,18 @@ void keyboardKeymap(void*, wl_keyboard*, std::uint32_t format, std::int32_t fd, 
 void keyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_array*)
 {
     const WindowHandle window = topLevelOfSurface(surface);
-    gKeyboard.focus = window;
+    state().keyboard.focus = window;
 }
 
 void keyboardLeave(void*, wl_keyboard*, std::uint32_t, wl_surface* surface)
 {
+    KeyboardState& keyboard = state().keyboard;
     // A virtual keyboard that goes sends its leave, and a surface just destroyed comes as none.
     const WindowHandle window = topLevelOfSurface(surface);
-    if (gKeyboard.focus == 0 || (window != 0 && window != gKeyboard.focus))
+    if (keyboard.focus == 0 || (window != 0 && window != keyboard.focus))
         return;
     stopRepeat();
-    gKeyboard.focus = 0;
+    keyboard.focus = 0;
 }
 
 void keyboardKey(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state)
@@ -242,9 +229,10 @@ void keyboardModifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t depress
 
 void keyboardRepeatInfo(void*, wl_keyboard*, std::int32_t rate, std::int32_t delay)
 {
-    gKeyboard.rate = rate > 0 ? rate : 0;
-    gKeyboard.delay = delay > 0 ? delay : 0;
-    if (gKeyboard.rate == 0)
+    KeyboardState& keyboard = state().keyboard;
+    keyboard.rate = rate > 0 ? rate : 0;
+    keyboard.delay = delay > 0 ? delay : 0;
+    if (keyboard.rate == 0)
         stopRepeat();
 }
 
@@ -259,12 +247,13 @@ const wl_keyboard_listener kKeyboardListener = {
 
 void releasePointer(DisplayState& s)
 {
+    PointerState& pointer = state().pointer;
     if (s.pointer == nullptr)
         return;
     releasePointerDevice(s.pointer);
     s.pointer = nullptr;
-    gPointer.window = 0;
-    gPointer.leftHeld = gPointer.middleHeld = gPointer.rightHeld = false;
+    pointer.window = 0;
+    pointer.leftHeld = pointer.middleHeld = pointer.rightHeld = false;
 }
 
 void releaseKeyboard(DisplayState& s)
@@ -338,47 +327,52 @@ void seatCapabilitiesChanged(DisplayState& s, std::uint32_t capabilities)
 
 void releaseSeatDevices(DisplayState& s)
 {
+    KeyboardState& keyboard = state().keyboard;
     releasePointer(s);
     releaseKeyboard(s);
-    gKeyboard.focus = 0;
-    gKeyboard.toldFocus = 0;
+    keyboard.focus = 0;
+    keyboard.toldFocus = 0;
 }
 
 void forgetInputSurface(const Surface& surface)
 {
-    if (gPointer.window == surface.handle)
-        gPointer.window = 0;
-    if (gKeyboard.toldFocus == surface.handle)
-        gKeyboard.toldFocus = 0;
-    if (gKeyboard.focus == surface.handle) {
-        gKeyboard.focus = 0;
+    PointerState& pointer = state().pointer;
+    KeyboardState& keyboard = state().keyboard;
+    if (pointer.window == surface.handle)
+        pointer.window = 0;
+    if (keyboard.toldFocus == surface.handle)
+        keyboard.toldFocus = 0;
+    if (keyboard.focus == surface.handle) {
+        keyboard.focus = 0;
         stopRepeat();
     }
 }
 
 int nextRepeatDelay()
 {
-    if (!gKeyboard.repeating || gKeyboard.focus == 0)
+    KeyboardState& keyboard = state().keyboard;
+    if (!keyboard.repeating || keyboard.focus == 0)
         return -1;
     const auto wait =
-        std::chrono::duration_cast<std::chrono::milliseconds>(gKeyboard.nextRepeat - Clock::now());
+        std::chrono::duration_cast<std::chrono::milliseconds>(keyboard.nextRepeat - Clock::now());
     return wait.count() > 0 ? static_cast<int>(wait.count()) : 0;
 }
 
 void fireKeyRepeats()
 {
-    if (!gKeyboard.repeating || gKeyboard.focus == 0 || gKeyboard.rate <= 0)
+    KeyboardState& keyboard = state().keyboard;
+    if (!keyboard.repeating || keyboard.focus == 0 || keyboard.rate <= 0)
         return;
-    const auto interval = std::chrono::microseconds(1000000 / gKeyboard.rate);
+    const auto interval = std::chrono::microseconds(1000000 / keyboard.rate);
     const Clock::time_point now = Clock::now();
     // A program that stopped pumping gets one repeat, not the backlog.
-    if (gKeyboard.nextRepeat > now)
+    if (keyboard.nextRepeat > now)
         return;
-    const std::uint32_t key = gKeyboard.repeatKey;
+    const std::uint32_t key = keyboard.repeatKey;
     translateKey(key, true);
-    gKeyboard.repeatKey = key;
-    gKeyboard.repeating = true;
-    gKeyboard.nextRepeat = now + interval;
+    keyboard.repeatKey = key;
+    keyboard.repeating = true;
+    keyboard.nextRepeat = now + interval;
 }
 
 void pumpEvents()
@@ -425,9 +419,9 @@ void ungrabPointer() {}
 
 bool cursorPos(Point* point)
 {
+    PointerState& pointer = state().pointer;
     // Wayland tells only where the pointer was last seen over our windows.
-    *point =
-        gPointer.window != 0 ? screenPoint(gPointer.window, gPointer.client) : core::lastPointerPosition();
+    *point = pointer.window != 0 ? screenPoint(pointer.window, pointer.client) : core::lastPointerPosition();
     return true;
 }
 
@@ -439,7 +433,8 @@ bool warpPointer(std::int32_t, std::int32_t)
 
 WindowHandle foregroundWindow()
 {
-    return gKeyboard.focus;
+    KeyboardState& keyboard = state().keyboard;
+    return keyboard.focus;
 }
 
 }  // namespace platform::wayland

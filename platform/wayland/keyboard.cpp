@@ -13,40 +13,26 @@
 #include <vector>
 
 #include "platform/wayland/wayland_platform.h"
+#include "platform/wayland/wayland_state.h"
 #include "platform/xkb/key_codes.h"
 
 namespace platform::wayland {
 namespace {
 
-xkb_context* gContext = nullptr;
-xkb_keymap* gKeymap = nullptr;
-xkb_state* gState = nullptr;
-std::vector<xkb::KeyTable> gLayoutTables;
-
-// The newest keymap not compiled yet (fd -1: none), and the modifier state sent after it.
-struct ArrivedKeymap {
-    int fd = -1;
-    std::uint32_t size = 0;
-    bool modifiers = false;
-    std::uint32_t depressed = 0;
-    std::uint32_t latched = 0;
-    std::uint32_t locked = 0;
-    std::uint32_t group = 0;
-};
-ArrivedKeymap gArrived;
-
 // The XKB key names of the keymap's keys and their keysyms by level, layout by layout.
 void buildTables()
 {
-    gLayoutTables.clear();
-    const xkb_layout_index_t layouts = std::max<xkb_layout_index_t>(xkb_keymap_num_layouts(gKeymap), 1);
-    const xkb_keycode_t first = xkb_keymap_min_keycode(gKeymap);
-    const xkb_keycode_t last = std::min<xkb_keycode_t>(xkb_keymap_max_keycode(gKeymap), 255);
+    xkb_keymap* keymap = state().keymap;
+    std::vector<xkb::KeyTable>& tables = state().layoutTables;
+    tables.clear();
+    const xkb_layout_index_t layouts = std::max<xkb_layout_index_t>(xkb_keymap_num_layouts(keymap), 1);
+    const xkb_keycode_t first = xkb_keymap_min_keycode(keymap);
+    const xkb_keycode_t last = std::min<xkb_keycode_t>(xkb_keymap_max_keycode(keymap), 255);
     std::vector<xkb::GroupKey> keys;
     for (xkb_layout_index_t layout = 0; layout < layouts; ++layout) {
         keys.clear();
         for (xkb_keycode_t code = first; code <= last; ++code) {
-            const char* name = xkb_keymap_key_get_name(gKeymap, code);
+            const char* name = xkb_keymap_key_get_name(keymap, code);
             if (name == nullptr)
                 continue;
             xkb::GroupKey key;
@@ -54,27 +40,28 @@ void buildTables()
             std::copy_n(name,
                         std::min<std::size_t>(std::char_traits<char>::length(name), xkb::kKeyNameLength),
                         key.name);
-            const xkb_layout_index_t count = xkb_keymap_num_layouts_for_key(gKeymap, code);
+            const xkb_layout_index_t count = xkb_keymap_num_layouts_for_key(keymap, code);
             if (count > 0) {
                 // Keys with fewer layouts wrap, as XKB's default says.
                 const xkb_layout_index_t used = layout % count;
-                const xkb_level_index_t levels = xkb_keymap_num_levels_for_key(gKeymap, code, used);
+                const xkb_level_index_t levels = xkb_keymap_num_levels_for_key(keymap, code, used);
                 for (xkb_level_index_t level = 0; level < levels; ++level) {
                     const xkb_keysym_t* syms = nullptr;
-                    const int n = xkb_keymap_key_get_syms_by_level(gKeymap, code, used, level, &syms);
+                    const int n = xkb_keymap_key_get_syms_by_level(keymap, code, used, level, &syms);
                     key.levels.push_back(n > 0 ? syms[0] : xkb::kNoKeysym);
                 }
             }
             keys.push_back(std::move(key));
         }
-        gLayoutTables.push_back(xkb::keyTableForGroup(keys));
+        tables.push_back(xkb::keyTableForGroup(keys));
     }
 }
 
 bool modifierActive(const char* name)
 {
     applyArrivedKeymap();
-    return gState != nullptr && xkb_state_mod_name_is_active(gState, name, XKB_STATE_MODS_EFFECTIVE) > 0;
+    xkb_state* keyState = state().xkbState;
+    return keyState != nullptr && xkb_state_mod_name_is_active(keyState, name, XKB_STATE_MODS_EFFECTIVE) > 0;
 }
 
 }  // namespace
@@ -86,44 +73,47 @@ xkb_keymap* compileKeymap(int fd, std::uint32_t size)
     void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     if (text == MAP_FAILED)
         return nullptr;
-    if (gContext == nullptr)
-        gContext = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    xkb_keymap* keymap = gContext != nullptr ? xkb_keymap_new_from_buffer(
-                                                   gContext, static_cast<const char*>(text),
-                                                   strnlen(static_cast<const char*>(text), size),
-                                                   XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS)
-                                             : nullptr;
+    xkb_context*& context = state().xkbContext;
+    if (context == nullptr)
+        context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    xkb_keymap* keymap = context != nullptr ? xkb_keymap_new_from_buffer(
+                                                  context, static_cast<const char*>(text),
+                                                  strnlen(static_cast<const char*>(text), size),
+                                                  XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS)
+                                            : nullptr;
     munmap(text, size);
     return keymap;
 }
 
 void keymapArrived(int fd, std::uint32_t size)
 {
-    if (gArrived.fd >= 0)
-        close(gArrived.fd);
-    gArrived = ArrivedKeymap{};
-    gArrived.fd = fd;
-    gArrived.size = size;
+    ArrivedKeymap& arrived = state().arrivedKeymap;
+    if (arrived.fd >= 0)
+        close(arrived.fd);
+    arrived = ArrivedKeymap{};
+    arrived.fd = fd;
+    arrived.size = size;
 }
 
 void applyArrivedKeymap()
 {
-    if (gArrived.fd < 0)
+    State& s = state();
+    if (s.arrivedKeymap.fd < 0)
         return;
-    const ArrivedKeymap arrived = gArrived;
-    gArrived = ArrivedKeymap{};
+    const ArrivedKeymap arrived = s.arrivedKeymap;
+    s.arrivedKeymap = ArrivedKeymap{};
     xkb_keymap* keymap = compileKeymap(arrived.fd, arrived.size);
     close(arrived.fd);
-    xkb_state* state = keymap != nullptr ? xkb_state_new(keymap) : nullptr;
-    if (state == nullptr) {
+    xkb_state* keyState = keymap != nullptr ? xkb_state_new(keymap) : nullptr;
+    if (keyState == nullptr) {
         // An unreadable keymap leaves the one before in force.
         if (keymap != nullptr)
             xkb_keymap_unref(keymap);
         return;
     }
     freeKeymap();
-    gKeymap = keymap;
-    gState = state;
+    s.keymap = keymap;
+    s.xkbState = keyState;
     buildTables();
     if (arrived.modifiers)
         updateModifiers(arrived.depressed, arrived.latched, arrived.locked, arrived.group);
@@ -131,39 +121,48 @@ void applyArrivedKeymap()
 
 void freeKeymap()
 {
-    if (gArrived.fd >= 0)
-        close(gArrived.fd);
-    gArrived = ArrivedKeymap{};
-    if (gState != nullptr)
-        xkb_state_unref(gState);
-    if (gKeymap != nullptr)
-        xkb_keymap_unref(gKeymap);
-    gState = nullptr;
-    gKeymap = nullptr;
-    gLayoutTables.clear();
+    State& s = state();
+    if (s.arrivedKeymap.fd >= 0)
+        close(s.arrivedKeymap.fd);
+    s.arrivedKeymap = ArrivedKeymap{};
+    if (s.xkbState != nullptr)
+        xkb_state_unref(s.xkbState);
+    if (s.keymap != nullptr)
+        xkb_keymap_unref(s.keymap);
+    s.xkbState = nullptr;
+    s.keymap = nullptr;
+    s.layoutTables.clear();
+}
+
+void freeKeymapContext()
+{
+    if (state().xkbContext != nullptr)
+        xkb_context_unref(state().xkbContext);
+    state().xkbContext = nullptr;
 }
 
 KeyLookup lookUpKey(std::uint32_t key, bool pressed)
 {
     applyArrivedKeymap();
+    const State& s = state();
     KeyLookup lookup;
-    if (gState == nullptr)
+    if (s.xkbState == nullptr)
         return lookup;
     // Wayland sends evdev codes; XKB numbers them 8 higher, as X servers do.
     const xkb_keycode_t code = key + 8;
-    const xkb_layout_index_t layout = xkb_state_key_get_layout(gState, code);
-    if (code < 256 && layout < gLayoutTables.size()) {
-        const xkb::KeyInfo info = gLayoutTables[layout][code];
+    const xkb_layout_index_t layout = xkb_state_key_get_layout(s.xkbState, code);
+    if (code < 256 && layout < s.layoutTables.size()) {
+        const xkb::KeyInfo info = s.layoutTables[layout][code];
         lookup.virtualKey = info.virtualKey;
         lookup.extended = info.extended;
-    } else if (code < 256 && !gLayoutTables.empty()) {
-        lookup.virtualKey = gLayoutTables.front()[code].virtualKey;
-        lookup.extended = gLayoutTables.front()[code].extended;
+    } else if (code < 256 && !s.layoutTables.empty()) {
+        lookup.virtualKey = s.layoutTables.front()[code].virtualKey;
+        lookup.extended = s.layoutTables.front()[code].extended;
     }
-    lookup.repeats = xkb_keymap_key_repeats(gKeymap, code) != 0;
+    lookup.repeats = xkb_keymap_key_repeats(s.keymap, code) != 0;
     if (pressed) {
         // As an X server's Latin-1 lookup: characters past U+00FF make no character message.
-        const std::uint32_t character = xkb_state_key_get_utf32(gState, code);
+        const std::uint32_t character = xkb_state_key_get_utf32(s.xkbState, code);
         lookup.character = character <= 0xFF ? character : 0;
     }
     return lookup;
@@ -172,16 +171,17 @@ KeyLookup lookUpKey(std::uint32_t key, bool pressed)
 void updateModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
                      std::uint32_t group)
 {
-    if (gArrived.fd >= 0) {
-        gArrived.modifiers = true;
-        gArrived.depressed = depressed;
-        gArrived.latched = latched;
-        gArrived.locked = locked;
-        gArrived.group = group;
+    ArrivedKeymap& arrived = state().arrivedKeymap;
+    if (arrived.fd >= 0) {
+        arrived.modifiers = true;
+        arrived.depressed = depressed;
+        arrived.latched = latched;
+        arrived.locked = locked;
+        arrived.group = group;
         return;
     }
-    if (gState != nullptr)
-        xkb_state_update_mask(gState, depressed, latched, locked, 0, 0, group);
+    if (state().xkbState != nullptr)
+        xkb_state_update_mask(state().xkbState, depressed, latched, locked, 0, 0, group);
 }
 
 bool shiftDown()

@@ -163,6 +163,8 @@ void applyArrivedKeymap();
 // A keymap the compositor sent (the fd is the caller's to close); null when it cannot be read.
 xkb_keymap* compileKeymap(int fd, std::uint32_t size);
 void freeKeymap();
+// The xkbcommon context keymaps are compiled in, for the close of the connection.
+void freeKeymapContext();
 struct KeyLookup {
     std::uint8_t virtualKey = 0;
     bool extended = false;

@@ -7,18 +7,16 @@
 #include <errno.h>
 
 #include <algorithm>
-#include <map>
 
 #include "platform/messages.h"
 #include "platform/wayland/wayland_platform.h"
+#include "platform/wayland/wayland_state.h"
 #include "platform/window.h"
 #include "xdg-decoration-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
 namespace platform::wayland {
 namespace {
-
-std::map<wl_surface*, Surface*> gSurfaces;
 
 void toplevelConfigure(void* data, xdg_toplevel*, std::int32_t width, std::int32_t height, wl_array*)
 {
@@ -100,8 +98,8 @@ void unmap(Surface& surface)
 
 Surface* surfaceFromWayland(wl_surface* surface)
 {
-    const auto it = gSurfaces.find(surface);
-    return it != gSurfaces.end() ? it->second : nullptr;
+    const auto it = state().surfaces.find(surface);
+    return it != state().surfaces.end() ? it->second : nullptr;
 }
 
 core::NativeWindow createNativeWindow(const WindowEntry& window, const WindowEntry* parent,
@@ -141,7 +139,7 @@ core::NativeWindow createNativeWindow(const WindowEntry& window, const WindowEnt
                                                      : ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
         }
     }
-    gSurfaces.emplace(surface->surface, surface);
+    state().surfaces.emplace(surface->surface, surface);
     return reinterpret_cast<core::NativeWindow>(surface);
 }
 
@@ -162,7 +160,7 @@ void destroyNativeWindow(const WindowEntry& window)
         xdg_surface_destroy(surface->xdgSurface);
     if (surface->subsurface != nullptr)
         wl_subsurface_destroy(surface->subsurface);
-    gSurfaces.erase(surface->surface);
+    state().surfaces.erase(surface->surface);
     wl_surface_destroy(surface->surface);
     if (surface->child)
         commitParent(window);

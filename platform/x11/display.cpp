@@ -12,11 +12,10 @@
 
 #include "platform/core/backend.h"
 #include "platform/x11/x11_platform.h"
+#include "platform/x11/x11_state.h"
 
 namespace platform::x11 {
 namespace {
-
-DisplayState gState;
 
 void internAtoms(DisplayState& state)
 {
@@ -115,13 +114,15 @@ MonitorArea primaryMonitor(DisplayState& state)
 
 DisplayState* openedDisplayState()
 {
-    return gState.display != nullptr ? &gState : nullptr;
+    DisplayState& s = state().connection;
+    return s.display != nullptr ? &s : nullptr;
 }
 
 DisplayState* displayState()
 {
-    if (gState.display != nullptr)
-        return &gState;
+    DisplayState& s = state().connection;
+    if (s.display != nullptr)
+        return &s;
     core::ensureDescriptorHeadroom();
     const char* name = std::getenv("DISPLAY");
     Display* display = XOpenDisplay(nullptr);
@@ -136,18 +137,18 @@ DisplayState* displayState()
         return nullptr;
     }
     noteFailure({});
-    gState.display = display;
-    gState.name = DisplayString(display);
-    gState.screen = DefaultScreen(display);
-    gState.root = RootWindow(display, gState.screen);
-    gState.visual = DefaultVisual(display, gState.screen);
-    gState.depth = DefaultDepth(display, gState.screen);
-    gState.colormap = DefaultColormap(display, gState.screen);
+    s.display = display;
+    s.name = DisplayString(display);
+    s.screen = DefaultScreen(display);
+    s.root = RootWindow(display, s.screen);
+    s.visual = DefaultVisual(display, s.screen);
+    s.depth = DefaultDepth(display, s.screen);
+    s.colormap = DefaultColormap(display, s.screen);
     installErrorHandlers();
-    internAtoms(gState);
-    probeExtensions(gState);
-    buildKeyTable(gState);
-    return &gState;
+    internAtoms(s);
+    probeExtensions(s);
+    buildKeyTable(s);
+    return &s;
 }
 
 bool openDisplay()
@@ -157,18 +158,19 @@ bool openDisplay()
 
 bool displayIsOpen()
 {
-    return gState.display != nullptr;
+    return state().connection.display != nullptr;
 }
 
 Rect primaryMonitorArea()
 {
-    return primaryMonitor(gState).area;
+    return primaryMonitor(state().connection).area;
 }
 
 bool windowManagerPresent()
 {
-    ::Window check = supportingWmWindow(gState, gState.root);
-    return check != 0 && supportingWmWindow(gState, check) == check;
+    DisplayState& s = state().connection;
+    ::Window check = supportingWmWindow(s, s.root);
+    return check != 0 && supportingWmWindow(s, check) == check;
 }
 
 }  // namespace platform::x11

@@ -11,22 +11,12 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <vector>
 
 #include "platform/x11/x11_platform.h"
+#include "platform/x11/x11_state.h"
 
 namespace platform::x11 {
 namespace {
-
-ErrorTrap* gInnermost = nullptr;
-
-struct ReportedError {
-    int errorCode;
-    int requestCode;
-    int minorCode;
-    unsigned long count;
-};
-std::vector<ReportedError> gReported;
 
 bool isPowerOfTen(unsigned long n)
 {
@@ -36,14 +26,15 @@ bool isPowerOfTen(unsigned long n)
 
 void report(Display* display, const XErrorEvent& event)
 {
+    std::vector<ReportedError>& reported = state().reportedErrors;
     ReportedError* seen = nullptr;
-    for (ReportedError& r : gReported)
+    for (ReportedError& r : reported)
         if (r.errorCode == event.error_code && r.requestCode == event.request_code &&
             r.minorCode == event.minor_code)
             seen = &r;
     if (seen == nullptr) {
-        gReported.push_back(ReportedError{event.error_code, event.request_code, event.minor_code, 0});
-        seen = &gReported.back();
+        reported.push_back(ReportedError{event.error_code, event.request_code, event.minor_code, 0});
+        seen = &reported.back();
     }
     ++seen->count;
     if (!isPowerOfTen(seen->count))
@@ -80,7 +71,7 @@ void ErrorTrap::install()
 
 int ErrorTrap::handle(Display* display, XErrorEvent* event)
 {
-    for (ErrorTrap* trap = gInnermost; trap != nullptr; trap = trap->outer_) {
+    for (ErrorTrap* trap = state().innermostTrap; trap != nullptr; trap = trap->outer_) {
         if (trap->display_ == display) {
             if (trap->errorCode_ == 0)
                 trap->errorCode_ = event->error_code;
@@ -102,14 +93,14 @@ ErrorTrap::ErrorTrap() : ErrorTrap(openedDisplayState() != nullptr ? openedDispl
 {
 }
 
-ErrorTrap::ErrorTrap(Display* display) : display_(display), outer_(gInnermost)
+ErrorTrap::ErrorTrap(Display* display) : display_(display), outer_(state().innermostTrap)
 {
     if (display_ == nullptr)
         return;
     // Errors of requests made before the trap are not its own.
     XSync(display_, False);
     install();
-    gInnermost = this;
+    state().innermostTrap = this;
 }
 
 ErrorTrap::~ErrorTrap()
@@ -117,7 +108,7 @@ ErrorTrap::~ErrorTrap()
     if (display_ == nullptr)
         return;
     XSync(display_, False);
-    gInnermost = outer_;
+    state().innermostTrap = outer_;
 }
 
 bool ErrorTrap::failed()

@@ -9,14 +9,10 @@
 #include "platform/core/pixel_format_cost.h"
 #include "platform/x11/channel_placement.h"
 #include "platform/x11/x11_platform.h"
+#include "platform/x11/x11_state.h"
 
 namespace platform::x11 {
 namespace {
-
-// The configurations in the order of the formats offered to the core.
-std::vector<GLXFBConfig> gConfigs;
-std::vector<core::OfferedPixelFormat> gFormats;
-bool gFormatsLoaded = false;
 
 std::uint8_t clampBits(int bits)
 {
@@ -25,13 +21,13 @@ std::uint8_t clampBits(int bits)
 
 const std::vector<core::OfferedPixelFormat>& formats(DisplayState& s)
 {
-    if (gFormatsLoaded || !s.hasGlx)
-        return gFormats;
-    gFormatsLoaded = true;
+    if (state().formatsLoaded || !s.hasGlx)
+        return state().formats;
+    state().formatsLoaded = true;
     int count = 0;
     GLXFBConfig* configs = glXGetFBConfigs(s.display, s.screen, &count);
     if (configs == nullptr)
-        return gFormats;
+        return state().formats;
     for (int i = 0; i < count; ++i) {
         auto attribute = [&](int name) {
             int value = 0;
@@ -74,11 +70,11 @@ const std::vector<core::OfferedPixelFormat>& formats(DisplayState& s)
         format.samples = attribute(GLX_SAMPLES);
         format.slow = attribute(GLX_CONFIG_CAVEAT) == GLX_SLOW_CONFIG;
         XFree(visual);
-        gConfigs.push_back(configs[i]);
-        gFormats.push_back(format);
+        state().configs.push_back(configs[i]);
+        state().formats.push_back(format);
     }
     XFree(configs);
-    return gFormats;
+    return state().formats;
 }
 
 const char* visualClassName(int visualClass)
@@ -132,7 +128,7 @@ core::NativeContext createGlxContext(const WindowEntry& window)
     DisplayState* s = openedDisplayState();
     if (s == nullptr)
         return 0;
-    const GLXFBConfig config = gConfigs[static_cast<std::size_t>(window.pixelFormat) - 1];
+    const GLXFBConfig config = state().configs[static_cast<std::size_t>(window.pixelFormat) - 1];
     GLXContext context = nullptr;
     {
         ErrorTrap trap;

@@ -11,15 +11,10 @@
 #include <utility>
 
 #include "platform/x11/x11_platform.h"
+#include "platform/x11/x11_state.h"
 
 namespace platform::x11 {
 namespace {
-
-// One table per layout group; the active group's answers.
-std::array<KeyTable, XkbNumKbdGroups> gGroupTables{};
-int gActiveGroup = 0;
-// The server's keyboard changed since the table was built.
-bool gKeyTableStale = false;
 
 // The group a key uses while `group` is active: keys with fewer groups wrap,
 // clamp or redirect as their description says.
@@ -68,20 +63,21 @@ bool buildFromXkb(DisplayState& state)
             }
             keys.push_back(std::move(k));
         }
-        gGroupTables[static_cast<std::size_t>(group)] = keyTableForGroup(keys);
+        x11::state().groupTables[static_cast<std::size_t>(group)] = keyTableForGroup(keys);
     }
     XkbFreeKeyboard(desc, 0, True);
     XkbStateRec keyboardState{};
     if (XkbGetState(state.display, XkbUseCoreKbd, &keyboardState) == Success)
-        gActiveGroup = keyboardState.group;
+        x11::state().activeGroup = keyboardState.group;
     return true;
 }
 
 void buildFromCoreMapping(DisplayState& state)
 {
-    gGroupTables.fill(KeyTable{});
-    gActiveGroup = 0;
-    KeyTable& table = gGroupTables[0];
+    std::array<KeyTable, XkbNumKbdGroups>& tables = x11::state().groupTables;
+    tables.fill(KeyTable{});
+    x11::state().activeGroup = 0;
+    KeyTable& table = tables[0];
     int minCode = 0, maxCode = 0;
     XDisplayKeycodes(state.display, &minCode, &maxCode);
     if (minCode < 0)
@@ -103,7 +99,7 @@ void buildFromCoreMapping(DisplayState& state)
     }
     XFree(syms);
     // The core mapping knows no groups: every group reads the same table.
-    std::fill(gGroupTables.begin() + 1, gGroupTables.end(), table);
+    std::fill(tables.begin() + 1, tables.end(), table);
 }
 
 void rebuildKeyTable(DisplayState& state)
@@ -132,7 +128,7 @@ void keyboardEvent(DisplayState& state, XEvent& event)
     if (event.type == MappingNotify) {
         if (event.xmapping.request != MappingPointer) {
             noteMappingChange(event.xmapping);
-            gKeyTableStale = true;
+            x11::state().keyTableStale = true;
         }
         return;
     }
@@ -142,15 +138,15 @@ void keyboardEvent(DisplayState& state, XEvent& event)
     switch (xkb.any.xkb_type) {
         case XkbMapNotify:
             noteXkbMapChange(xkb.map);
-            gKeyTableStale = true;
+            x11::state().keyTableStale = true;
             break;
         case XkbNewKeyboardNotify:
-            gKeyTableStale = true;
+            x11::state().keyTableStale = true;
             break;
         case XkbStateNotify:
             if ((xkb.state.changed & XkbGroupStateMask) != 0 && xkb.state.group >= 0 &&
                 xkb.state.group < XkbNumKbdGroups)
-                gActiveGroup = xkb.state.group;
+                x11::state().activeGroup = xkb.state.group;
             break;
         default:
             break;
@@ -159,16 +155,17 @@ void keyboardEvent(DisplayState& state, XEvent& event)
 
 void refreshKeyTable(DisplayState& state)
 {
-    if (!gKeyTableStale)
+    if (!x11::state().keyTableStale)
         return;
-    gKeyTableStale = false;
+    x11::state().keyTableStale = false;
     refreshXlibKeyboard();
     rebuildKeyTable(state);
 }
 
 KeyInfo keyInfoForKeycode(unsigned keycode)
 {
-    const KeyTable& table = gGroupTables[static_cast<std::size_t>(gActiveGroup)];
+    const State& s = state();
+    const KeyTable& table = s.groupTables[static_cast<std::size_t>(s.activeGroup)];
     if (keycode >= table.size())
         return KeyInfo{};
     return table[keycode];

@@ -6,38 +6,26 @@
 #include <algorithm>
 
 #include "platform/x11/x11_platform.h"
+#include "platform/x11/x11_state.h"
 
 namespace platform::x11 {
-namespace {
-
-struct PendingRefresh {
-    bool keys = false;
-    XMappingEvent keysEvent{};  // its range widened to every changed key
-    bool modifiers = false;
-    XMappingEvent modifiersEvent{};
-    bool xkbMap = false;
-    XkbMapNotifyEvent xkbEvent{};
-    XkbMapChangesRec xkbChanges{};
-};
-PendingRefresh gPending;
-
-}  // namespace
 
 void noteMappingChange(const XMappingEvent& event)
 {
+    PendingRefresh& pending = state().pendingRefresh;
     if (event.request == MappingModifier) {
-        gPending.modifiers = true;
-        gPending.modifiersEvent = event;
+        pending.modifiers = true;
+        pending.modifiersEvent = event;
         return;
     }
     if (event.request != MappingKeyboard)
         return;
-    if (!gPending.keys) {
-        gPending.keys = true;
-        gPending.keysEvent = event;
+    if (!pending.keys) {
+        pending.keys = true;
+        pending.keysEvent = event;
         return;
     }
-    XMappingEvent& merged = gPending.keysEvent;
+    XMappingEvent& merged = pending.keysEvent;
     const int first = std::min(merged.first_keycode, event.first_keycode);
     const int end = std::max(merged.first_keycode + merged.count, event.first_keycode + event.count);
     merged.first_keycode = first;
@@ -46,17 +34,19 @@ void noteMappingChange(const XMappingEvent& event)
 
 void noteXkbMapChange(const XkbMapNotifyEvent& event)
 {
+    PendingRefresh& pending = state().pendingRefresh;
     XkbMapNotifyEvent copy = event;
-    XkbNoteMapChanges(&gPending.xkbChanges, &copy, XkbAllClientInfoMask);
-    gPending.xkbEvent = event;
-    gPending.xkbMap = true;
+    XkbNoteMapChanges(&pending.xkbChanges, &copy, XkbAllClientInfoMask);
+    pending.xkbEvent = event;
+    pending.xkbMap = true;
 }
 
 void refreshXlibKeyboard()
 {
-    if (gPending.xkbMap) {
-        XkbMapNotifyEvent event = gPending.xkbEvent;
-        const XkbMapChangesRec& c = gPending.xkbChanges;
+    PendingRefresh& pending = state().pendingRefresh;
+    if (pending.xkbMap) {
+        XkbMapNotifyEvent event = pending.xkbEvent;
+        const XkbMapChangesRec& c = pending.xkbChanges;
         event.changed = c.changed;
         event.first_type = c.first_type;
         event.num_types = c.num_types;
@@ -75,11 +65,11 @@ void refreshXlibKeyboard()
         event.vmods = c.vmods;
         XkbRefreshKeyboardMapping(&event);
     }
-    if (gPending.keys)
-        XRefreshKeyboardMapping(&gPending.keysEvent);
-    if (gPending.modifiers)
-        XRefreshKeyboardMapping(&gPending.modifiersEvent);
-    gPending = PendingRefresh{};
+    if (pending.keys)
+        XRefreshKeyboardMapping(&pending.keysEvent);
+    if (pending.modifiers)
+        XRefreshKeyboardMapping(&pending.modifiersEvent);
+    pending = PendingRefresh{};
 }
 
 }  // namespace platform::x11

@@ -1,28 +1,20 @@
 // Pointer capture as an active pointer grab, the pointer position and the
 // window with the keyboard focus.
-#include <deque>
-
 #include "platform/x11/x11_platform.h"
+#include "platform/x11/x11_state.h"
 
 namespace platform::x11 {
 namespace {
 
-// Recent capture changes by the serial of the grab or ungrab request, so an
-// event can be matched with the capture the server routed it under.
-struct CaptureChange {
-    unsigned long serial;
-    WindowHandle capture;
-};
-std::deque<CaptureChange> gChanges;
-WindowHandle gCaptureBeforeChanges = 0;
 constexpr std::size_t kKeptChanges = 32;
 
 void noteCaptureChange(Display* display, WindowHandle capture)
 {
-    gChanges.push_back(CaptureChange{NextRequest(display), capture});
-    if (gChanges.size() > kKeptChanges) {
-        gCaptureBeforeChanges = gChanges.front().capture;
-        gChanges.pop_front();
+    State& s = state();
+    s.captureChanges.push_back(CaptureChange{NextRequest(display), capture});
+    if (s.captureChanges.size() > kKeptChanges) {
+        s.captureBeforeChanges = s.captureChanges.front().capture;
+        s.captureChanges.pop_front();
     }
 }
 
@@ -30,8 +22,8 @@ void noteCaptureChange(Display* display, WindowHandle capture)
 
 WindowHandle captureAtSerial(unsigned long serial)
 {
-    WindowHandle capture = gCaptureBeforeChanges;
-    for (const CaptureChange& change : gChanges) {
+    WindowHandle capture = state().captureBeforeChanges;
+    for (const CaptureChange& change : state().captureChanges) {
         if (change.serial > serial)
             break;
         capture = change.capture;
