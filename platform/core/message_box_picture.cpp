@@ -62,4 +62,19 @@ Picture paintMessageBox(const MessageBoxModel& model, TextWriter& text, TextWrit
     return picture;
 }
 
+Point boxOrigin(const MessageBoxModel& model, int width, int height)
+{
+    return Point{(width - model.width()) / 2, (height - model.height()) / 2};
+}
+
+Picture paintMessageBoxIn(const MessageBoxModel& model, TextWriter& text, TextWriter& icon, int width,
+                          int height)
+{
+    const Point origin = boxOrigin(model, width, height);
+    Picture picture(width, height, kBoxColours[kContentBackground]);
+    picture.fill(Rect{0, origin.y + model.contentHeight(), width, height}, kBoxColours[kFooterBackground]);
+    picture.place(paintMessageBox(model, text, icon), origin);
+    return picture;
+}
+
 }  // namespace platform::core

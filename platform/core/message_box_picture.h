@@ -25,4 +25,11 @@ void layoutBox(MessageBoxModel& model, TextWriter& text, int monitorWidth, int m
 // The box as the model says it looks now, model.width() by model.height().
 Picture paintMessageBox(const MessageBoxModel& model, TextWriter& text, TextWriter& icon);
 
+// The box in a window of another size (a compositor that sizes every window to its output, a
+// buffer the output's scale rounds up): its content centred, the content's and the footer's
+// backgrounds carried to the window's edges. boxOrigin is where the box's own picture stands.
+Point boxOrigin(const MessageBoxModel& model, int width, int height);
+Picture paintMessageBoxIn(const MessageBoxModel& model, TextWriter& text, TextWriter& icon, int width,
+                          int height);
+
 }  // namespace platform::core

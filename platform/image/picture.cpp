@@ -34,6 +34,18 @@ void Picture::fill(Rect area, std::uint32_t rgb)
     }
 }
 
+void Picture::place(const Picture& other, Point at)
+{
+    const int left = std::max(at.x, 0), right = std::min(at.x + other.width_, width_);
+    if (right <= left)
+        return;
+    for (int y = std::max(at.y, 0); y < std::min(at.y + other.height_, height_); ++y) {
+        const auto from = other.pixels_.begin() + static_cast<std::ptrdiff_t>(y - at.y) * other.width_;
+        std::copy(from + (left - at.x), from + (right - at.x),
+                  pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + left);
+    }
+}
+
 void Picture::blend(int x, int y, std::uint8_t coverage, std::uint32_t rgb, const Rect& clip)
 {
     if (x < std::max(clip.left, 0) || x >= std::min(clip.right, width_) || y < std::max(clip.top, 0) ||

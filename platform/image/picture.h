@@ -27,6 +27,8 @@ public:
     void fill(Rect area, std::uint32_t rgb);
     // The ellipse inside area, its edge smoothed.
     void fillEllipse(Rect area, std::uint32_t rgb);
+    // Copies `other` with its top-left corner at `at`, clipped to this picture.
+    void place(const Picture& other, Point at);
     // Blends `coverage` (0..255) of the colour into one pixel inside clip.
     void blend(int x, int y, std::uint8_t coverage, std::uint32_t rgb, const Rect& clip);
 

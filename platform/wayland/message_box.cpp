@@ -1,6 +1,7 @@
 // The modal message box on Wayland: a top-level window of its own connection
 // showing the core's picture of it (platform/core/message_box_picture.h) in
-// wl_shm buffers, answered as platform/core/message_box_model.h says. Its own connection leaves
+// wl_shm buffers at the scale of the outputs it shows on, answered as
+// platform/core/message_box_model.h says. Its own connection leaves
 // the program's windows and queue alone; while it runs nothing of the
 // program's is pumped, which makes it modal. Being on another connection it
 // cannot name the program's window as its parent.
@@ -33,11 +34,9 @@ public:
     int run()
     {
         if (connect()) {
-            const Rect monitor = primaryMonitorArea();
-            if (!openFonts(monitor.right - monitor.left))
+            // Until the compositor says where the box shows, the first output's scale is the guess.
+            if (!layOut(outputs_.empty() ? 1 : outputs_.front().scale))
                 return model_.cannotShow(failure_);
-            core::layoutBox(model_, *faces_.text, monitor.right - monitor.left, monitor.bottom - monitor.top,
-                            1);
             if (createWindow())
                 return loop();
         }
@@ -46,8 +45,20 @@ public:
 
 private:
     bool connect();
-    bool openFonts(int monitorWidth);
+    bool layOut(int scale);
+    void rescale();
     bool createWindow();
+    void setSizeLimits();
+    // The window's size in surface coordinates: the compositor's, or the box's own rounded up
+    // to whole surface units.
+    int windowWidth() const
+    {
+        return configuredWidth_ > 0 ? configuredWidth_ : (model_.width() + scale_ - 1) / scale_;
+    }
+    int windowHeight() const
+    {
+        return configuredHeight_ > 0 ? configuredHeight_ : (model_.height() + scale_ - 1) / scale_;
+    }
     int loop();
     void shutdown();
     void redraw();
@@ -78,7 +89,14 @@ private:
         box->redraw();
     }
     static constexpr xdg_surface_listener kXdgSurfaceListener = {.configure = configure};
-    static void toplevelConfigure(void*, xdg_toplevel*, std::int32_t, std::int32_t, wl_array*) {}
+    // A size the box did not ask for (a kiosk's full output) is filled, the box centred in it.
+    static void toplevelConfigure(void* data, xdg_toplevel*, std::int32_t width, std::int32_t height,
+                                  wl_array*)
+    {
+        auto* box = static_cast<WaylandMessageBox*>(data);
+        box->configuredWidth_ = width;
+        box->configuredHeight_ = height;
+    }
     static void toplevelClose(void* data, xdg_toplevel*)
     {
         static_cast<WaylandMessageBox*>(data)->model_.closeRequested();
@@ -90,11 +108,50 @@ private:
                                                                 .configure_bounds = toplevelBounds,
                                                                 .wm_capabilities = toplevelCapabilities};
 
-    static void pointerEnter(void* data, wl_pointer*, std::uint32_t, wl_surface*, wl_fixed_t x, wl_fixed_t y)
+    static void outputGeometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                               std::int32_t, const char*, const char*, std::int32_t)
+    {
+    }
+    static void outputMode(void*, wl_output*, std::uint32_t, std::int32_t, std::int32_t, std::int32_t) {}
+    static void outputDone(void*, wl_output*) {}
+    static void outputScale(void* data, wl_output* output, std::int32_t factor)
     {
         auto* box = static_cast<WaylandMessageBox*>(data);
-        box->pointerX_ = wl_fixed_to_int(x);
-        box->pointerY_ = wl_fixed_to_int(y);
+        for (BoxOutput& o : box->outputs_)
+            if (o.output == output)
+                o.scale = std::max(factor, 1);
+        box->rescale();
+    }
+    static void outputText(void*, wl_output*, const char*) {}
+    static constexpr wl_output_listener kOutputListener = {.geometry = outputGeometry,
+                                                           .mode = outputMode,
+                                                           .done = outputDone,
+                                                           .scale = outputScale,
+                                                           .name = outputText,
+                                                           .description = outputText};
+
+    static void surfaceEnter(void* data, wl_surface*, wl_output* output)
+    {
+        auto* box = static_cast<WaylandMessageBox*>(data);
+        box->entered_.push_back(output);
+        box->rescale();
+    }
+    static void surfaceLeave(void* data, wl_surface*, wl_output* output)
+    {
+        auto* box = static_cast<WaylandMessageBox*>(data);
+        std::erase(box->entered_, output);
+        box->rescale();
+    }
+    static constexpr wl_surface_listener kSurfaceListener = {.enter = surfaceEnter, .leave = surfaceLeave};
+
+    static void pointerEnter(void* data, wl_pointer*, std::uint32_t, wl_surface*, wl_fixed_t x, wl_fixed_t y)
+    {
+        // Surface coordinates to the picture's pixels, then to the box's own.
+        auto* box = static_cast<WaylandMessageBox*>(data);
+        const Point origin =
+            core::boxOrigin(box->model_, box->windowWidth() * box->scale_, box->windowHeight() * box->scale_);
+        box->pointerX_ = static_cast<int>(wl_fixed_to_double(x) * box->scale_) - origin.x;
+        box->pointerY_ = static_cast<int>(wl_fixed_to_double(y) * box->scale_) - origin.y;
         box->changed(box->model_.hover(box->pointerX_, box->pointerY_));
     }
     static void pointerLeave(void* data, wl_pointer*, std::uint32_t, wl_surface*)
@@ -173,7 +230,19 @@ private:
     xkb_keymap* keymap_ = nullptr;
     xkb_state* xkbState_ = nullptr;
 
+    struct BoxOutput {
+        wl_output* output = nullptr;
+        int scale = 1;
+    };
+    std::vector<BoxOutput> outputs_;
+    // The outputs the box shows on, as the compositor said last.
+    std::vector<wl_output*> entered_;
+
     core::BoxFaces faces_;
+    // Picture pixels to a surface unit, as laid out last (0: not yet).
+    int scale_ = 0;
+    std::int32_t configuredWidth_ = 0;
+    std::int32_t configuredHeight_ = 0;
 
     wl_surface* surface_ = nullptr;
     xdg_surface* xdgSurface_ = nullptr;
@@ -202,6 +271,11 @@ void WaylandMessageBox::global(void* data, wl_registry* registry, std::uint32_t 
         box->seat_ = static_cast<wl_seat*>(
             wl_registry_bind(registry, name, &wl_seat_interface, std::min(version, 5u)));
         wl_seat_add_listener(box->seat_, &kSeatListener, box);
+    } else if (std::strcmp(interface, wl_output_interface.name) == 0 && version >= 2) {
+        BoxOutput output;
+        output.output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, 2));
+        wl_output_add_listener(output.output, &kOutputListener, box);
+        box->outputs_.push_back(output);
     } else if (std::strcmp(interface, zxdg_decoration_manager_v1_interface.name) == 0) {
         box->decorationManager_ = static_cast<zxdg_decoration_manager_v1*>(
             wl_registry_bind(registry, name, &zxdg_decoration_manager_v1_interface, 1));
@@ -284,29 +358,59 @@ bool WaylandMessageBox::connect()
     return true;
 }
 
-bool WaylandMessageBox::openFonts(int monitorWidth)
+bool WaylandMessageBox::layOut(int scale)
 {
+    // The output's mode is in its pixels, which are the picture's at the output's scale.
+    const Rect monitor = primaryMonitorArea();
+    const int monitorWidth = monitor.right - monitor.left, monitorHeight = monitor.bottom - monitor.top;
     // Wayland has no server fonts to fall back on: a face that cannot write the box readably
     // leaves it unshown rather than answered unread.
-    faces_ = core::openBoxFaces(model_, monitorWidth, 1);
-    if (faces_.text == nullptr || faces_.icon == nullptr) {
+    core::BoxFaces faces = core::openBoxFaces(model_, monitorWidth, scale);
+    if (faces.text == nullptr || faces.icon == nullptr) {
         failure_ = "the sans-serif face cannot write it readably";
         return false;
     }
+    faces_ = std::move(faces);
+    core::layoutBox(model_, *faces_.text, monitorWidth, monitorHeight, scale);
+    scale_ = scale;
     return true;
+}
+
+// Drawn at the largest scale of the outputs it shows on, sharp on each; a scale whose faces
+// cannot write it keeps the one before.
+void WaylandMessageBox::rescale()
+{
+    if (scale_ == 0 || entered_.empty())
+        return;
+    int scale = 1;
+    for (const BoxOutput& o : outputs_)
+        if (std::find(entered_.begin(), entered_.end(), o.output) != entered_.end())
+            scale = std::max(scale, o.scale);
+    if (scale == scale_ || !layOut(scale))
+        return;
+    setSizeLimits();
+    redraw();
+}
+
+void WaylandMessageBox::setSizeLimits()
+{
+    const int width = (model_.width() + scale_ - 1) / scale_,
+              height = (model_.height() + scale_ - 1) / scale_;
+    xdg_toplevel_set_min_size(toplevel_, width, height);
+    xdg_toplevel_set_max_size(toplevel_, width, height);
 }
 
 bool WaylandMessageBox::createWindow()
 {
     surface_ = wl_compositor_create_surface(compositor_);
+    wl_surface_add_listener(surface_, &kSurfaceListener, this);
     xdgSurface_ = xdg_wm_base_get_xdg_surface(wmBase_, surface_);
     xdg_surface_add_listener(xdgSurface_, &kXdgSurfaceListener, this);
     toplevel_ = xdg_surface_get_toplevel(xdgSurface_);
     xdg_toplevel_add_listener(toplevel_, &kToplevelListener, this);
     xdg_toplevel_set_title(toplevel_, model_.caption().c_str());
     xdg_toplevel_set_app_id(toplevel_, "lumora-message-box");
-    xdg_toplevel_set_min_size(toplevel_, model_.width(), model_.height());
-    xdg_toplevel_set_max_size(toplevel_, model_.width(), model_.height());
+    setSizeLimits();
     if (decorationManager_ != nullptr) {
         decoration_ = zxdg_decoration_manager_v1_get_toplevel_decoration(decorationManager_, toplevel_);
         zxdg_toplevel_decoration_v1_set_mode(decoration_, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
@@ -334,7 +438,14 @@ void WaylandMessageBox::redraw()
 {
     if (!configured_)
         return;
-    const int width = model_.width(), height = model_.height();
+    const int width = windowWidth() * scale_, height = windowHeight() * scale_;
+    // Buffers of a size gone (a new scale or configure) are dropped once the compositor is done.
+    std::erase_if(buffers_, [&](const std::unique_ptr<ShmBuffer>& b) {
+        if (b->busy || (b->width == width && b->height == height))
+            return false;
+        destroyShmBuffer(*b);
+        return true;
+    });
     ShmBuffer* buffer = nullptr;
     for (auto& b : buffers_)
         if (!b->busy)
@@ -349,10 +460,11 @@ void WaylandMessageBox::redraw()
         buffers_.push_back(std::move(fresh));
         buffer = buffers_.back().get();
     }
-    const Picture picture = core::paintMessageBox(model_, *faces_.text, *faces_.icon);
+    const Picture picture = core::paintMessageBoxIn(model_, *faces_.text, *faces_.icon, width, height);
     std::copy_n(picture.pixels(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
                 buffer->data);
     buffer->busy = true;
+    wl_surface_set_buffer_scale(surface_, scale_);
     wl_surface_attach(surface_, buffer->buffer, 0, 0);
     wl_surface_damage_buffer(surface_, 0, 0, width, height);
     wl_surface_commit(surface_);
@@ -380,6 +492,7 @@ void WaylandMessageBox::shutdown()
         xkb_state_unref(xkbState_);
     if (keymap_ != nullptr)
         xkb_keymap_unref(keymap_);
+    for (const BoxOutput& o : outputs_) wl_output_destroy(o.output);
     if (decorationManager_ != nullptr)
         zxdg_decoration_manager_v1_destroy(decorationManager_);
     if (seat_ != nullptr)

@@ -11,7 +11,7 @@
 
 namespace testing_support::wayland {
 
-Image grabArea(Rect rect)
+Image grabArea(Rect rect, int scale)
 {
     if (rect.empty())
         return {};
@@ -24,13 +24,13 @@ Image grabArea(Rect rect)
                                  std::to_string(rect.width) + "x" + std::to_string(rect.height);
     // Level 0: no compression, the fastest for a picture read back at once.
     ProcessOptions options;
-    options.arguments = {"-g", geometry, "-t", "png", "-l", "0", path};
+    options.arguments = {"-g", geometry, "-s", std::to_string(scale), "-t", "png", "-l", "0", path};
     const ProcessResult result = runProcess("grim", options);
     std::optional<Image> image;
     if (result.exitedWith(0))
         image = loadPng(path);
     std::filesystem::remove(path);
-    if (!image || image->width() != rect.width || image->height() != rect.height)
+    if (!image || image->width() != rect.width * scale || image->height() != rect.height * scale)
         return {};
     image->setOrigin({rect.x, rect.y});
     return std::move(*image);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/backend.h"
+#include "platform/core/message_box_picture.h"
 #include "platform/null/null_backend.h"
 #include "testing_support/image.h"
 
@@ -29,6 +30,19 @@ inline testing_support::Image paintedBox(const char* text, const char* caption, 
     if (platform::null::shownBoxes().empty())
         return {};
     return imageOf(platform::null::shownBoxes().back().pictures.front());
+}
+
+// The box as the core paints it at `scale` for a monitor of that many pixels, as a backend
+// drawing at an output's scale lays it out.
+inline testing_support::Image paintedBoxAt(int scale, int monitorWidth, int monitorHeight, const char* text,
+                                           const char* caption, unsigned type)
+{
+    platform::core::MessageBoxModel model(text, caption, type);
+    const platform::core::BoxFaces faces = platform::core::openBoxFaces(model, monitorWidth, scale);
+    if (faces.text == nullptr || faces.icon == nullptr)
+        return {};
+    platform::core::layoutBox(model, *faces.text, monitorWidth, monitorHeight, scale);
+    return imageOf(platform::core::paintMessageBox(model, *faces.text, *faces.icon));
 }
 
 }  // namespace platform_test
