@@ -19,6 +19,16 @@ void paintButton(Picture& picture, const MessageBoxModel& model, std::size_t ind
 
 }  // namespace
 
+int pictureScaleOfDpi(double dpi)
+{
+    // Written so that a NaN, a negative or a huge number fall to a bound.
+    if (!(dpi >= 2 * 96.0))
+        return 1;
+    if (!(dpi < (kMaxPictureScale + 1) * 96.0))
+        return kMaxPictureScale;
+    return static_cast<int>(dpi / 96.0);
+}
+
 BoxFaces openBoxFaces(const MessageBoxModel& model, int monitorWidth, int scale)
 {
     BoxFaces faces;

@@ -15,6 +15,11 @@ struct BoxFaces {
     std::unique_ptr<TextWriter> text;
     std::unique_ptr<TextWriter> icon;
 };
+// The scale of what the core paints for a desktop of `dpi` dots per inch (X11's Xft.dpi): its
+// whole multiples of 96, from 1 to kMaxPictureScale.
+constexpr int kMaxPictureScale = 8;
+int pictureScaleOfDpi(double dpi);
+
 // The desktop's faces for the box's text and its question mark at `scale`, each null where
 // there is none or it cannot write the box readably (writesReadably) on a monitor that wide.
 BoxFaces openBoxFaces(const MessageBoxModel& model, int monitorWidth, int scale);

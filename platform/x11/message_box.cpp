@@ -81,6 +81,8 @@ private:
     Rect monitor_;
     Visual* visual_ = nullptr;
     int depth_ = 0;
+    // Picture pixels to a unit of the layout's measures.
+    int scale_ = 1;
     core::BoxFaces faces_;
 
     // Stage "window".
@@ -111,8 +113,14 @@ bool MessageBoxDialog::init()
     monitor_ = x11::primaryMonitor(display_, screen_, x11::hasRandrMonitors(display_)).area;
     visual_ = DefaultVisual(display_, screen_);
     depth_ = DefaultDepth(display_, screen_);
-    // Whatever font is chosen must write the box's texts within the screen.
-    faces_ = core::openBoxFaces(model_, monitor_.right - monitor_.left, 1);
+    // Whatever font is chosen must write the box's texts within the screen. A scale the
+    // desktop's faces cannot write it at gives way to 1, where the core fonts can stand in.
+    scale_ = x11::desktopScale(display_);
+    faces_ = core::openBoxFaces(model_, monitor_.right - monitor_.left, scale_);
+    if (scale_ > 1 && (faces_.text == nullptr || faces_.icon == nullptr)) {
+        scale_ = 1;
+        faces_ = core::openBoxFaces(model_, monitor_.right - monitor_.left, scale_);
+    }
     if (faces_.text == nullptr)
         faces_.text = x11::CoreFontWriter::open(display_);
     if (faces_.icon == nullptr)
@@ -126,7 +134,8 @@ bool MessageBoxDialog::init()
 
 void MessageBoxDialog::layout()
 {
-    core::layoutBox(model_, *faces_.text, monitor_.right - monitor_.left, monitor_.bottom - monitor_.top, 1);
+    core::layoutBox(model_, *faces_.text, monitor_.right - monitor_.left, monitor_.bottom - monitor_.top,
+                    scale_);
 }
 
 bool MessageBoxDialog::createWindow()

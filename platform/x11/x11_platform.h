@@ -80,6 +80,10 @@ MonitorArea primaryMonitor(DisplayState& state);
 // says whether the server lists monitors (RandR 1.5, see hasRandrMonitors).
 MonitorArea primaryMonitor(Display* display, int screen, bool randrMonitors);
 bool hasRandrMonitors(Display* display);
+// The scale the desktop asks of what the program paints itself (the question box), from the
+// Xft.dpi resource that desktops set for dense screens, as the connection read it when it
+// opened; 1 without it.
+int desktopScale(Display* display);
 
 // The open display, opening it on first use; null when that is impossible
 // (lastError() says why).

@@ -1,14 +1,16 @@
 // The message box's rules that every backend draws and answers by: the letters that answer a
 // question, what closing answers, where the answering letter is underlined, and which faces
-// write the box readably.
+// write the box readably, and the scale a desktop's dots per inch give its picture.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 
 #include <string>
 #include <vector>
 
 #include "platform/core/message_box_model.h"
+#include "platform/core/message_box_picture.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -174,6 +176,31 @@ TEST(MessageBoxModelTest, TheFaceMustWriteTheLinesAndTheLabels)
     EXPECT_EQ(
         MessageBoxModel::textWidthLimit(1024, 1),
         1024 - 2 * platform::core::kBoxMargin - platform::core::kBoxIconSize - platform::core::kBoxIconGap);
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop's dots per inch give the whole multiples of 96, within bounds whatever the
+// resource says.
+TEST(PictureScaleTest, IsTheWholeMultiplesOf96DotsPerInch)
+{
+    struct DpiCase {
+        double dpi;
+        int scale;
+    };
+    const DpiCase cases[] = {{0, 1},
+                             {96, 1},
+                             {144, 1},
+                             {191.9, 1},
+                             {192, 2},
+                             {288, 3},
+                             {-192, 1},
+                             {1e12, platform::core::kMaxPictureScale},
+                             {std::numeric_limits<double>::quiet_NaN(), 1},
+                             {std::numeric_limits<double>::infinity(), platform::core::kMaxPictureScale}};
+    for (const DpiCase& c : cases) EXPECT_EQ(platform::core::pictureScaleOfDpi(c.dpi), c.scale) << c.dpi;
 }
 
 }  // namespace

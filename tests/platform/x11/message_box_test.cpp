@@ -24,6 +24,7 @@
 #include "platform/message_box.h"
 #include "platform/x11/window_properties.h"
 #include "testing_support/testing_support.h"
+#include "tests/platform/painted_box.h"
 #include "tests/platform/shown_box.h"
 #include "tests/support/temp_dir.h"
 
@@ -205,6 +206,40 @@ TEST_F(MessageBoxTest, ShowsCaptionTextAndQuestionIconAsAFixedDialogAtTheCentre)
 
     ASSERT_TRUE(input_->keyTap(XK_Return));
     EXPECT_EQ(box.answer(), platform::IDYES);
+}
+
+// The box is painted at the whole multiples of 96 in the desktop's Xft.dpi resource, read as its
+// connection opens: the core's picture at that scale, pixel for pixel, answered by a click where
+// its button is drawn.
+TEST_F(MessageBoxTest, TheBoxFollowsTheDesktopsDotsPerInch)
+{
+    struct DpiCase {
+        const char* dpi;
+        int scale;
+    };
+    for (const DpiCase& c : {DpiCase{"144", 1}, DpiCase{"192", 2}}) {
+        SCOPED_TRACE(c.dpi);
+        const std::string merge = std::string("echo 'Xft.dpi: ") + c.dpi + "' | xrdb -merge";
+        ASSERT_EQ(std::system(merge.c_str()), 0);
+        struct Resources {
+            ~Resources() { std::system("xrdb -remove"); }
+        } const restore;
+        const ts::Image painted = platform_test::paintedBoxAt(c.scale, x_.screenWidth(), x_.screenHeight(),
+                                                              kQuestion, kQuestionCaption, kYesNoQuestion);
+        ASSERT_FALSE(painted.empty());
+        ShownBox box(*input_, kQuestion, kQuestionCaption, kYesNoQuestion);
+        ASSERT_TRUE(box.appear());
+        const ts::Image shown = box.picture();
+        ASSERT_EQ(shown.width(), painted.width());
+        ASSERT_EQ(shown.height(), painted.height());
+        EXPECT_EQ(ts::differenceCount(shown, painted), 0)
+            << ts::saveArtifact(shown, "message-box-dpi-shown") << " "
+            << ts::saveArtifact(painted, "message-box-dpi-painted");
+        const std::vector<ts::Rect> buttons = box.buttons();
+        ASSERT_EQ(buttons.size(), 2u);
+        ASSERT_TRUE(input_->click(buttons[1].center().x, buttons[1].center().y));
+        EXPECT_EQ(box.answer(), platform::IDNO);
+    }
 }
 
 TEST_F(MessageBoxTest, SizesToItsTextAndShowsNoIconWithoutTheFlag)
