@@ -3,10 +3,15 @@
 // system shows with it.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "platform/core/backend.h"
 #include "platform/core/message_box_picture.h"
 #include "platform/null/null_backend.h"
 #include "testing_support/image.h"
+#include "testing_support/png_file.h"
 
 namespace platform_test {
 
@@ -30,6 +35,21 @@ inline testing_support::Image paintedBox(const char* text, const char* caption, 
     if (platform::null::shownBoxes().empty())
         return {};
     return imageOf(platform::null::shownBoxes().back().pictures.front());
+}
+
+// The screen's picture equals the painted one, of the same size; else how they differ, both
+// saved as artifacts named after `name`.
+inline ::testing::AssertionResult samePicture(const testing_support::Image& shown,
+                                              const testing_support::Image& painted, const std::string& name)
+{
+    const long different = testing_support::differenceCount(shown, painted);
+    if (shown.width() == painted.width() && shown.height() == painted.height() && different == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << shown.width() << "x" << shown.height() << " shown, " << painted.width() << "x"
+           << painted.height() << " painted, " << different
+           << " pixels differ: " << testing_support::saveArtifact(shown, name + "-shown") << " "
+           << testing_support::saveArtifact(painted, name + "-painted");
 }
 
 // The box as the core paints it at `scale` for a monitor of that many pixels, as a backend

@@ -219,12 +219,8 @@ TEST_F(MessageBoxTest, TheBoxShownIsTheCoresPicture)
         ASSERT_FALSE(painted.empty());
         ShownBox box(*input_, kQuestion, kCaption, type);
         ASSERT_TRUE(box.appear());
-        const ts::Image shown = box.picture();
-        ASSERT_EQ(shown.width(), painted.width());
-        ASSERT_EQ(shown.height(), painted.height());
-        EXPECT_EQ(ts::differenceCount(shown, painted), 0)
-            << ts::saveArtifact(shown, std::string("message-box-shown-") + input_->name()) << " "
-            << ts::saveArtifact(painted, "message-box-painted");
+        EXPECT_TRUE(
+            platform_test::samePicture(box.picture(), painted, std::string("message-box-") + input_->name()));
         ASSERT_TRUE(input_->keyTap(keysym::kReturn));
         EXPECT_EQ(box.answer(), type == platform::MB_OK ? platform::IDOK : platform::IDYES);
     }

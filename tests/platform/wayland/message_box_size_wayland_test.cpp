@@ -107,9 +107,7 @@ TEST_F(MessageBoxAtScaleTwoTest, TheBoxIsTheCoresPictureAtScaleTwo)
         shown = ts::wayland::grabArea(*area, 2).crop(painted.bounds());
         return ts::differenceCount(shown, painted) == 0;
     });
-    EXPECT_EQ(ts::differenceCount(shown, painted), 0)
-        << ts::saveArtifact(shown, "message-box-scale-2-shown") << " "
-        << ts::saveArtifact(painted, "message-box-scale-2-painted");
+    EXPECT_TRUE(platform_test::samePicture(shown, painted, "message-box-scale-2"));
 
     const ts::Point no = noButton(painted).center();
     ASSERT_TRUE(input_->click(area->x + no.x / 2, area->y + no.y / 2));
@@ -161,9 +159,7 @@ TEST_F(MessageBoxSizeWaylandTest, GivenALargerSizeTheBoxFillsItWithItsContentCen
         shown = withoutPointer(ts::wayland::grabArea(area));
         return ts::differenceCount(shown, expected) == 0;
     });
-    EXPECT_EQ(ts::differenceCount(shown, expected), 0)
-        << ts::saveArtifact(shown, "message-box-filled-shown") << " "
-        << ts::saveArtifact(expected, "message-box-filled-expected");
+    EXPECT_TRUE(platform_test::samePicture(shown, expected, "message-box-filled"));
 
     const ts::Point no = noButton(painted).center();
     ASSERT_TRUE(input_->click(area.x + origin.x + no.x, area.y + origin.y + no.y));

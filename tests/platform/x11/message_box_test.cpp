@@ -229,12 +229,7 @@ TEST_F(MessageBoxTest, TheBoxFollowsTheDesktopsDotsPerInch)
         ASSERT_FALSE(painted.empty());
         ShownBox box(*input_, kQuestion, kQuestionCaption, kYesNoQuestion);
         ASSERT_TRUE(box.appear());
-        const ts::Image shown = box.picture();
-        ASSERT_EQ(shown.width(), painted.width());
-        ASSERT_EQ(shown.height(), painted.height());
-        EXPECT_EQ(ts::differenceCount(shown, painted), 0)
-            << ts::saveArtifact(shown, "message-box-dpi-shown") << " "
-            << ts::saveArtifact(painted, "message-box-dpi-painted");
+        EXPECT_TRUE(platform_test::samePicture(box.picture(), painted, "message-box-dpi"));
         const std::vector<ts::Rect> buttons = box.buttons();
         ASSERT_EQ(buttons.size(), 2u);
         ASSERT_TRUE(input_->click(buttons[1].center().x, buttons[1].center().y));
