@@ -39,11 +39,7 @@ MeshShape measureShape(const WeldedMesh& mesh)
         parent[root(t[1])] = root(t[0]);
         parent[root(t[2])] = root(t[0]);
         const auto& a = mesh.positions[t[0]];
-        const auto& b = mesh.positions[t[1]];
-        const auto& c = mesh.positions[t[2]];
-        const double u[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
-        const double v[3] = {double(c[0]) - a[0], double(c[1]) - a[1], double(c[2]) - a[2]};
-        const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        const std::array<double, 3> n = doubledAreaNormal(mesh, t);
         shape.area += 0.5 * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
         // The signed volume of the tetrahedron from the origin, a . (b x c) / 6, as a . n / 6.
         shape.volume += (double(a[0]) * n[0] + double(a[1]) * n[1] + double(a[2]) * n[2]) / 6.0;

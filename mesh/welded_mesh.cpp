@@ -5,17 +5,21 @@
 
 namespace metaball_mesh {
 
+std::array<double, 3> doubledAreaNormal(const WeldedMesh& mesh, const std::array<std::uint32_t, 3>& triangle)
+{
+    const auto& a = mesh.positions[triangle[0]];
+    const auto& b = mesh.positions[triangle[1]];
+    const auto& c = mesh.positions[triangle[2]];
+    const double u[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
+    const double v[3] = {double(c[0]) - a[0], double(c[1]) - a[1], double(c[2]) - a[2]};
+    return {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+}
+
 std::vector<std::array<float, 3>> vertexNormals(const WeldedMesh& mesh)
 {
     std::vector<std::array<double, 3>> sums(mesh.positions.size(), {0.0, 0.0, 0.0});
     for (const auto& t : mesh.triangles) {
-        const auto& a = mesh.positions[t[0]];
-        const auto& b = mesh.positions[t[1]];
-        const auto& c = mesh.positions[t[2]];
-        // (b - a) x (c - a): twice the area, in the face normal's direction.
-        const double u[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
-        const double v[3] = {double(c[0]) - a[0], double(c[1]) - a[1], double(c[2]) - a[2]};
-        const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        const std::array<double, 3> n = doubledAreaNormal(mesh, t);
         for (const std::uint32_t i : t) {
             for (int k = 0; k < 3; ++k) sums[i][k] += n[k];
         }

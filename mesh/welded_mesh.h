@@ -16,6 +16,10 @@ struct WeldedMesh {
     std::uint64_t degenerate = 0;  // triangles dropped because two of their corners coincide
 };
 
+// (b - a) x (c - a) of a triangle's corners, in double precision: twice its area, in the face
+// normal's direction.
+std::array<double, 3> doubledAreaNormal(const WeldedMesh& mesh, const std::array<std::uint32_t, 3>& triangle);
+
 // Area-weighted unit normal at every vertex (0, 0, 0 where the faces cancel out), pointing
 // out of the blob as the face normals do.
 std::vector<std::array<float, 3>> vertexNormals(const WeldedMesh& mesh);
