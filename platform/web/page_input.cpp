@@ -85,7 +85,7 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void*)
     key.character = down ? characterOfKey(event->key, event->ctrlKey, event->altKey) : 0;
     key.screen = s.pointer;
     post([key] { core::postKey(key); });
-    return true;
+    return !browserKeepsKey(event->code);
 }
 
 void notePointer(const EmscriptenMouseEvent& event)
