@@ -78,6 +78,9 @@ inline bool isTopLevel(const WindowEntry& window)
 WindowHandle topLevelOf(WindowHandle window);
 // Every window handle, in creation order.
 std::vector<WindowHandle> allWindows();
+// How many pixels across a unit of the window's client area is drawn with: the backend's
+// windowScale, 1 where it has none or the native window is gone.
+int pictureScale(const WindowEntry& window);
 
 // Releases the current GL context when it is current on a window about to go.
 void glWindowDestroyed(const WindowEntry& window);
