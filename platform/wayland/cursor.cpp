@@ -43,7 +43,7 @@ void showFrame()
     if (s == nullptr || s->pointer == nullptr)
         return;
     wl_pointer_set_cursor(s->pointer, shown.enterSerial, shown.surface, picture.hotX, picture.hotY);
-    wl_surface_set_buffer_scale(shown.surface, picture.scale);
+    setBufferScale(shown.surface, picture.scale);
     wl_surface_attach(shown.surface, picture.buffer.buffer, 0, 0);
     wl_surface_damage_buffer(shown.surface, 0, 0, picture.buffer.width, picture.buffer.height);
     wl_surface_commit(shown.surface);

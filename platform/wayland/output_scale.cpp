@@ -13,6 +13,14 @@ namespace {
 // A larger scale is taken as this one: each step multiplies a window's memory.
 constexpr int kMaxScale = 8;
 
+// Compositors before wl_compositor version 3 take no buffer scale: everything is drawn at 1.
+bool takesBufferScales()
+{
+    wl_compositor* compositor = state().connection.compositor;
+    return compositor != nullptr &&
+           wl_compositor_get_version(compositor) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION;
+}
+
 int scaleOf(const wl_output* output)
 {
     for (const Output& o : state().connection.outputs)
@@ -32,6 +40,8 @@ const Surface& topLevelSurface(const Surface& surface)
 // Before the compositor says which outputs a window is on, the first output's scale is the guess.
 int scaleOfOutputs(const Surface& topLevel)
 {
+    if (!takesBufferScales())
+        return 1;
     int scale = 0;
     for (const wl_output* output : topLevel.outputs) scale = std::max(scale, scaleOf(output));
     return scale > 0 ? scale : scaleOf(firstOutputObject());
@@ -122,17 +132,25 @@ int scaleOfWindow(const WindowEntry& window)
 
 int largestOutputScale()
 {
+    if (!takesBufferScales())
+        return 1;
     int scale = 1;
     for (const Output& o : state().connection.outputs)
         scale = std::max(scale, std::clamp(o.scale, 1, kMaxScale));
     return scale;
 }
 
+void setBufferScale(wl_surface* surface, int scale)
+{
+    if (takesBufferScales())
+        wl_surface_set_buffer_scale(surface, scale);
+}
+
 void commitFrameScale(Surface& surface)
 {
     if (surface.scaleToCommit == 0)
         return;
-    wl_surface_set_buffer_scale(surface.surface, surface.scaleToCommit);
+    setBufferScale(surface.surface, surface.scaleToCommit);
     surface.scaleToCommit = 0;
 }
 

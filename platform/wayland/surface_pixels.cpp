@@ -154,7 +154,7 @@ void presentPixels(DisplayState& s, Surface& surface)
         }
     }
     buffer->busy = true;
-    wl_surface_set_buffer_scale(surface.surface, scale);
+    setBufferScale(surface.surface, scale);
     wl_surface_attach(surface.surface, buffer->buffer, 0, 0);
     wl_surface_damage_buffer(surface.surface, 0, 0, width, height);
     wl_surface_commit(surface.surface);

@@ -209,6 +209,8 @@ void outputRemoved(wl_output* output);
 int scaleOfWindow(const WindowEntry& window);
 int wantedScale(const Surface& surface);
 int largestOutputScale();
+// The buffer scale of what is attached next, where the compositor takes one.
+void setBufferScale(wl_surface* surface, int scale);
 // Around a GL window's swap: the buffer scale its frame was drawn for, then the size of the
 // next frame when the window's scale has changed.
 void commitFrameScale(Surface& surface);
