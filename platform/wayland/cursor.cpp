@@ -64,11 +64,14 @@ int logicalCursorSize()
     return value > 0 && value <= 256 ? value : kDefaultCursorSize;
 }
 
-// A frame at least `scale` times the desktop's size is shown at that scale, a smaller one at
-// fewer pixels a unit: a cursor of a file without a picture for the scale keeps its size in the
-// layout's units, as the compositor enlarges it.
+// A theme's or a file's frame, read for the desktop's size at the outputs' scale, is shown at
+// the scale it has pictures for: one at least `scale` times the desktop's size at that scale, a
+// smaller one at fewer pixels a unit (a file without a picture for the scale keeps its size in
+// the layout's units, and the compositor enlarges it). A program's own picture is a unit a pixel.
 int frameScale(const core::NativeCursorFrame& frame)
 {
+    if (!frame.desktopSized)
+        return 1;
     return std::clamp(std::min(frame.width, frame.height) / logicalCursorSize(), 1, largestOutputScale());
 }
 

@@ -142,8 +142,12 @@ void presentPixels(DisplayState& s, Surface& surface)
     } else {
         std::fill_n(buffer->data, surface.pixels.size(), 0u);
         // The shape is in the window's units.
+        const auto pixelOf = [&](std::int32_t unit, std::int32_t side) {
+            return std::clamp(unit, 0, side) * scale;
+        };
         for (const Rect& shape : surface.shape) {
-            const Rect r{shape.left * scale, shape.top * scale, shape.right * scale, shape.bottom * scale};
+            const Rect r{pixelOf(shape.left, entry->width), pixelOf(shape.top, entry->height),
+                         pixelOf(shape.right, entry->width), pixelOf(shape.bottom, entry->height)};
             const int left = std::max(r.left, 0), right = std::min(r.right, width);
             for (int row = std::max(r.top, 0); row < std::min(r.bottom, height); ++row) {
                 const std::size_t base = static_cast<std::size_t>(row) * static_cast<std::size_t>(width);

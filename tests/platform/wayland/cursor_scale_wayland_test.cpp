@@ -1,7 +1,7 @@
 // Cursors on an output of scale 2 (a private sway, scripts/with-sway --scale 2): a theme's cursor
 // and a cursor file with a picture for that scale show that picture, twice the desktop's size in
 // pixels and the desktop's size in the layout's units, their hot spot on the pointer; a cursor
-// made of pixels keeps its size in the layout's units. The compositor draws the cursor into
+// the program made of pixels has as many units as pixels. The compositor draws the cursor into
 // what grim sees, at the output's pixels.
 #include <gtest/gtest.h>
 
@@ -124,11 +124,12 @@ TEST_F(CursorScaleWaylandTest, ThemeAndFileCursorsShowTheirPictureForTheScale)
     ASSERT_NE(fromFile, 0u) << lastError();
     EXPECT_TRUE(showsAt(fromFile, "file cursor at scale 2", kDesktopSize, kDoubleColour));
 
-    // 16 pixels a side, less than the desktop's size: 16 units, as the program made it.
-    const std::vector<std::uint32_t> pixels(16 * 16, 0xFFFF2000u);
-    const CursorHandle small = createCursorFromPixels(16, 16, 8, 8, pixels.data());
-    ASSERT_NE(small, 0u);
-    EXPECT_TRUE(showsAt(small, "pixel cursor at scale 2", 16, {255, 32, 0}));
+    // A program's own picture, even one of twice the desktop's size, is as many units as it has
+    // pixels, as on an output of scale 1.
+    const std::vector<std::uint32_t> pixels(48 * 48, kSingle);
+    const CursorHandle own = createCursorFromPixels(48, 48, 24, 24, pixels.data());
+    ASSERT_NE(own, 0u);
+    EXPECT_TRUE(showsAt(own, "pixel cursor at scale 2", 48, {255, 32, 0}));
 }
 
 }  // namespace
