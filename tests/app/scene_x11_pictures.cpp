@@ -1,14 +1,17 @@
 // Writes the scene's start-up question and first settled frame on X11, as the X end-to-end tests
-// take them (answered No, windowed), into the PNG files its arguments name: the pictures the
-// Wayland tests compare theirs with. Run on a private X server (scripts/with-xvfb).
+// take them (answered No, windowed; with --full-screen answered Yes), into the PNG files its
+// arguments name: the pictures the Wayland tests compare theirs with. Run on a private X server
+// (scripts/with-xvfb).
 #include <cstdio>
+#include <cstring>
 
 #include "tests/app/scene_session.h"
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: scene_x11_pictures question.png frame.png\n");
+    const bool fullScreen = argc == 4 && std::strcmp(argv[3], "--full-screen") == 0;
+    if (argc != 3 && !fullScreen) {
+        std::fprintf(stderr, "usage: scene_x11_pictures question.png frame.png [--full-screen]\n");
         return 2;
     }
     scene_test::SceneSession session;
@@ -21,7 +24,7 @@ int main(int argc, char** argv)
         question ? testing_support::settledPicture(session.x().display(), *question,
                                                    testing_support::paintedOnce())
                  : testing_support::Image{};
-    if (!question || !session.answer(*question, false)) {
+    if (!question || !session.answer(*question, fullScreen)) {
         std::fprintf(stderr, "scene_x11_pictures: no scene window\n");
         return 1;
     }
