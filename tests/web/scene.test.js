@@ -1,0 +1,151 @@
+// The scene's page end to end in headless Chromium: the first frame and the pictures after the
+// grid keys and both drags are the X11 build's after the same input (from another renderer:
+// only edges may differ), A/D/W/S move the small source and R puts it back, Esc ends the
+// program. One page through it all, as one person would use it.
+'use strict';
+
+const assert = require('node:assert/strict');
+const {execFile} = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const {after, before, test} = require('node:test');
+
+const {launchBrowser} = require('./support/browser');
+const {builtPage} = require('./support/environment');
+const pictures = require('./support/pictures');
+const {ScenePage} = require('./support/scene_page');
+const {serveFolder} = require('./support/static_server');
+
+// The steps given to both builds, in this order, from the first frame.
+const kDigits = ['1', '2', '3', '5', '6', '7', '8', '4'];
+const kSteps = [
+  ...kDigits.map((digit) => ({name: `quality-key-${digit}`, key: `Digit${digit}`, x11: `key:${digit}`})),
+  // A pixel is a degree: 90 pixels to the right turn the row of blobs end on; then back.
+  {name: 'turned', drag: ['left', {x: 0, y: 0}, {x: 90, y: 0}, 30]},
+  {name: 'turned-back', drag: ['left', {x: 90, y: 0}, {x: 0, y: 0}, 30]},
+  // Up moves the view away, down brings it nearer.
+  {name: 'farther', drag: ['right', {x: 0, y: 0}, {x: 0, y: -5}, 5]},
+  {name: 'nearer', drag: ['right', {x: 0, y: 0}, {x: 0, y: 7}, 7]},
+].map((step) => {
+  if (!step.drag)
+    return step;
+  const [button, from, to, count] = step.drag;
+  return {...step, x11: `drag:${button}:${from.x},${from.y}:${to.x},${to.y}:${count}`};
+});
+
+// The X11 build's pictures: first.png and <n>.png after step n, in a scratch folder.
+function x11Pictures() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'lumora-web-x11-'));
+  const command = [process.env.SCENE_X11_STEPS, folder, ...kSteps.map((step) => step.x11)];
+  return new Promise((resolve, reject) => {
+    execFile(process.env.WITH_XVFB, ['--', ...command], {timeout: 300000}, (error, stdout, stderr) => {
+      if (error) {
+        reject(new Error(`the X11 pictures failed: ${error.message}\n${stderr}`));
+        return;
+      }
+      const load = (name) => pictures.loadPng(path.join(folder, `${name}.png`));
+      const result = {first: load('first'), steps: kSteps.map((step, n) => load(String(n + 1)))};
+      fs.rmSync(folder, {recursive: true, force: true});
+      resolve(result);
+    });
+  });
+}
+
+// The page's picture is the X11 one but on edges: at most 1 % of the pixels off by more than
+// 16 levels, each within 2 pixels of where the X11 picture itself changes by that much.
+function assertAsOnX11(picture, reference, what) {
+  const result = pictures.compareWithReference(picture, reference);
+  assert.ok(result.sameSize, `${what}: ${picture.width}x${picture.height} against X11's ` +
+            `${reference.width}x${reference.height}`);
+  console.log(`${what}: ${result.off} pixels off X11's by more than 16 levels ` +
+              `(${(100 * result.share).toFixed(3)} %), ${result.offEdges} of them away from edges`);
+  assert.ok(result.share <= 0.01, `${what}: ${result.off} pixels off X11's picture`);
+  assert.equal(result.offEdges, 0, `${what}: pixels off X11's picture away from its edges`);
+}
+
+let server;
+let browser;
+let scene;
+let x11;
+let first;
+// The last settled picture: the view the drags left.
+let latest;
+
+before(async () => {
+  server = await serveFolder(builtPage());
+  x11 = x11Pictures();
+  browser = await launchBrowser();
+  scene = await ScenePage.open(browser, server.url);
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  await x11?.catch(() => {});
+});
+
+test('the first frame after No is the X11 build\'s', async () => {
+  first = await scene.openWindowed();
+  pictures.saveArtifact(first, 'web-first-frame');
+  assert.equal(first.width, 800);
+  assert.equal(first.height, 600);
+  assert.ok(pictures.surfacePixels(first) > (first.width * first.height) / 50, 'the surface shows');
+  assertAsOnX11(first, (await x11).first, 'the first frame');
+});
+
+test('the grid keys and both drags give the X11 build\'s pictures', async () => {
+  const reference = await x11;
+  let previous = first;
+  for (const [n, step] of kSteps.entries()) {
+    if (step.key)
+      await scene.keys(step.key);
+    else
+      await scene.drag(...step.drag);
+    const picture = await scene.pictureAfterChange(previous);
+    pictures.saveArtifact(picture, `web-${step.name}`);
+    pictures.saveArtifact(reference.steps[n], `web-x11-${step.name}`);
+    assertAsOnX11(picture, reference.steps[n], step.name);
+    if (step.name === 'quality-key-4')
+      assert.equal(pictures.differenceCount(picture, first), 0, '4 gives the start quality back');
+    previous = picture;
+  }
+  latest = previous;
+});
+
+test('A, D, W and S move the small source that way, and R puts it back', async () => {
+  const moves = [
+    {code: 'KeyA', name: 'a', horizontal: true, towardsStart: true},
+    {code: 'KeyD', name: 'd', horizontal: true, towardsStart: false},
+    {code: 'KeyW', name: 'w', horizontal: false, towardsStart: true},
+    {code: 'KeyS', name: 's', horizontal: false, towardsStart: false},
+  ];
+  const base = latest ?? first;
+  for (const move of moves) {
+    await scene.keys(move.code, move.code, move.code, move.code);
+    const moved = await scene.pictureAfterChange(base);
+    pictures.saveArtifact(moved, `web-after-${move.name}`);
+    assert.ok(pictures.silhouetteDifference(base, moved) > 200, `${move.name} moves the surface`);
+    const added = pictures.meanOfNewlyCovered(base, moved);
+    const removed = pictures.meanOfNewlyCovered(moved, base);
+    assert.ok(added && removed, `${move.name}: the surface both grows and shrinks somewhere`);
+    const gained = move.horizontal ? added.x : added.y;
+    const lost = move.horizontal ? removed.x : removed.y;
+    if (move.towardsStart)
+      assert.ok(gained < lost, `${move.name}: the surface grows towards the left or the top`);
+    else
+      assert.ok(gained > lost, `${move.name}: the surface grows towards the right or the bottom`);
+    // R puts the sources back at a finer grid; 4 then gives the picture before the moves.
+    await scene.keys('KeyR');
+    const reset = await scene.pictureAfterChange(moved);
+    await scene.keys('Digit4');
+    assert.equal(pictures.differenceCount(await scene.pictureAfterChange(reset), base), 0,
+                 `${move.name}: R, then 4`);
+  }
+});
+
+test('Esc ends the program with exit code 0 and the page says it ended', async () => {
+  assert.equal(await scene.quitWithEscape(), 0);
+  assert.ok(await scene.showsEnded(), 'the page shows that the program ended');
+  assert.deepEqual(scene.errors(), [], 'no errors on the page');
+});

@@ -1,0 +1,96 @@
+// Runs metaball-scene on X11 (answered No, windowed) through a list of input steps and writes
+// the settled picture after each: the pictures the browser tests compare the page's with, after
+// the same input. Run on a private X server (scripts/with-xvfb).
+//
+//   scene_x11_steps FOLDER STEP...
+//
+// FOLDER/first.png is the first frame, FOLDER/<n>.png the picture once step n (from 1) has
+// changed it. A step is `key:NAME` (a tap of the X keysym NAME: 1, a, Escape...) or
+// `drag:left|right:X0,Y0:X1,Y1:STEPS` (from and to, in pixels from the scene's centre).
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "tests/app/scene_session.h"
+
+namespace {
+
+struct Offset {
+    int x = 0;
+    int y = 0;
+};
+
+std::optional<Offset> parseOffset(const std::string& text)
+{
+    Offset offset;
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%d,%d%c", &offset.x, &offset.y, &end) != 2)
+        return std::nullopt;
+    return offset;
+}
+
+// Gives the step to the program; false (having said why) when the step cannot be read.
+bool perform(scene_test::SceneSession& session, const std::string& step)
+{
+    if (step.rfind("key:", 0) == 0) {
+        const KeySym key = XStringToKeysym(step.substr(4).c_str());
+        if (key != NoSymbol && session.input().keyTap(key))
+            return true;
+    } else if (step.rfind("drag:", 0) == 0) {
+        const std::string rest = step.substr(5);
+        const auto colon1 = rest.find(':');
+        const auto colon2 = rest.find(':', colon1 + 1);
+        const auto colon3 = rest.find(':', colon2 + 1);
+        if (colon3 != std::string::npos) {
+            const std::string button = rest.substr(0, colon1);
+            const auto from = parseOffset(rest.substr(colon1 + 1, colon2 - colon1 - 1));
+            const auto to = parseOffset(rest.substr(colon2 + 1, colon3 - colon2 - 1));
+            const int steps = std::atoi(rest.substr(colon3 + 1).c_str());
+            const testing_support::Point c = session.sceneCenter();
+            if ((button == "left" || button == "right") && from && to && steps > 0)
+                return session.input().drag(
+                    c.x + from->x, c.y + from->y, c.x + to->x, c.y + to->y,
+                    button == "left" ? testing_support::kLeftButton : testing_support::kRightButton, steps);
+        }
+    }
+    std::fprintf(stderr, "scene_x11_steps: cannot perform the step %s\n", step.c_str());
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: scene_x11_steps FOLDER STEP...\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    scene_test::SceneSession session;
+    if (!session.started()) {
+        std::fprintf(stderr, "scene_x11_steps: %s\n", session.problem().c_str());
+        return 1;
+    }
+    const auto question = session.waitForQuestion();
+    if (!question || !session.answer(*question, false)) {
+        std::fprintf(stderr, "scene_x11_steps: no scene window after No\n");
+        return 1;
+    }
+    testing_support::Image picture = session.settledPicture();
+    bool written = testing_support::savePng(picture, folder + "/first.png");
+    for (int n = 1; written && n < argc - 1; ++n) {
+        if (!perform(session, argv[n + 1]))
+            return 1;
+        picture = session.pictureAfterChange(picture);
+        written = testing_support::savePng(picture, folder + "/" + std::to_string(n) + ".png");
+    }
+    const testing_support::ProcessResult result = session.quitWithEscape();
+    if (!written) {
+        std::fprintf(stderr, "scene_x11_steps: could not write the pictures into %s\n", folder.c_str());
+        return 1;
+    }
+    return result.exitedWith(0) ? 0 : 1;
+}
