@@ -135,11 +135,15 @@ class PageSession {
     });
   }
 
-  // What the screen shows of the canvas.
-  async canvasPicture() {
-    const box = await this.box('#canvas');
+  // What the screen shows of the element.
+  async elementPicture(selector) {
+    const box = await this.box(selector);
     const png = await this.page.screenshot({clip: box, type: 'png'});
     return decodePng(png);
+  }
+
+  canvasPicture() {
+    return this.elementPicture('#canvas');
   }
 
   async close() {

@@ -6,9 +6,12 @@
 const {PageSession} = require('./browser');
 const pictures = require('./pictures');
 
-// The page's parts the tests look for.
-const kQuestion = '#question';
-const kButton = {yes: '#question-yes', no: '#question-no'};
+// The page's parts the tests look for: the question is a modal dialog holding the box's picture,
+// whose data-buttons attribute gives each button's label and place in CSS pixels.
+const kQuestion = '#lumora-box';
+const kQuestionPicture = '#lumora-box-picture';
+const kQuestionShown = /^lumora: box shown$/;
+const kLabel = {yes: 'Sì', no: 'No'};
 const kFirstFrame = /^lumora: frame 1$/;
 const kExit = /^lumora: exit (-?\d+)$/;
 const kEnded = '#ended';
@@ -31,10 +34,15 @@ class ScenePage {
     return new ScenePage(await PageSession.open(browser, url, options));
   }
 
-  // Waits for the question to show; resolves with its box.
+  // Waits for the question to show, drawn.
   async waitForQuestion() {
+    await this.session.waitForLine(kQuestionShown);
     await this.page.waitForSelector(`${kQuestion}[open]`, {visible: true, timeout: 30000});
-    return this.session.box(kQuestion);
+  }
+
+  // What the screen shows of the question's picture.
+  questionPicture() {
+    return this.session.elementPicture(kQuestionPicture);
   }
 
   questionOpen() {
@@ -42,8 +50,12 @@ class ScenePage {
   }
 
   async buttonCenter(answer) {
-    const box = await this.session.box(kButton[answer]);
-    return {x: box.x + box.width / 2, y: box.y + box.height / 2};
+    const picture = await this.session.box(kQuestionPicture);
+    const buttons = JSON.parse(await this.page.$eval(kQuestionPicture, (element) => element.dataset.buttons));
+    const button = buttons.find((candidate) => candidate.label === kLabel[answer]);
+    if (!button)
+      throw new Error(`no button "${kLabel[answer]}" in the question: ${JSON.stringify(buttons)}`);
+    return {x: picture.x + button.x + button.width / 2, y: picture.y + button.y + button.height / 2};
   }
 
   // Presses the keys (DOM `code` names) one after the other.
@@ -105,14 +117,17 @@ class ScenePage {
     return {x: box.x + Math.floor(box.width / 2), y: box.y + Math.floor(box.height / 2)};
   }
 
-  // A drag as the desktop tests make it: press at `from`, `steps` equal moves to `to`, release
-  // (offsets from the canvas's centre).
+  // A drag as the desktop tests make it (testing_support/drag.h): press at `from`, `steps`
+  // equal moves to whole pixels towards `to`, release (offsets from the canvas's centre).
   async drag(button, from, to, steps) {
     const c = await this.sceneCenter();
     const mouse = this.page.mouse;
     await mouse.move(c.x + from.x, c.y + from.y);
     await mouse.down({button});
-    await mouse.move(c.x + to.x, c.y + to.y, {steps});
+    for (let i = 1; i <= steps; ++i) {
+      await mouse.move(c.x + from.x + Math.trunc(((to.x - from.x) * i) / steps),
+                       c.y + from.y + Math.trunc(((to.y - from.y) * i) / steps));
+    }
     await mouse.up({button});
   }
 
