@@ -34,7 +34,8 @@ const kSteps = [
   return {...step, x11: `drag:${button}:${from.x},${from.y}:${to.x},${to.y}:${count}`};
 });
 
-// The X11 build's pictures: first.png and <n>.png after step n, in a scratch folder.
+// The X11 build's pictures: question.png, first.png and <n>.png after step n, from a scratch
+// folder.
 function x11Pictures() {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'lumora-web-x11-'));
   const command = [process.env.SCENE_X11_STEPS, folder, ...kSteps.map((step) => step.x11)];
@@ -45,7 +46,7 @@ function x11Pictures() {
         return;
       }
       const load = (name) => pictures.loadPng(path.join(folder, `${name}.png`));
-      const result = {first: load('first'), steps: kSteps.map((step, n) => load(String(n + 1)))};
+      const result = {question: load('question'), first: load('first'), steps: kSteps.map((step, n) => load(String(n + 1)))};
       fs.rmSync(folder, {recursive: true, force: true});
       resolve(result);
     });
@@ -85,8 +86,22 @@ after(async () => {
   await x11?.catch(() => {});
 });
 
-test('the first frame after No is the X11 build\'s', async () => {
-  first = await scene.openWindowed();
+test('the question and the first frame after No are the X11 build\'s', async () => {
+  await scene.waitForQuestion();
+  const asked = await scene.questionPicture();
+  pictures.saveArtifact(asked, 'web-question');
+  const reference = await x11;
+  // The same box, painted by the same rules: its text where X11 has it, and only the edges of
+  // the glyphs shaded otherwise.
+  assert.ok(pictures.sameSize(asked, reference.question),
+            `the question is ${asked.width}x${asked.height}, X11's ${reference.question.width}x${reference.question.height}`);
+  assert.deepEqual(pictures.inkBox(asked), pictures.inkBox(reference.question), 'the text where X11 has it');
+  const strong = pictures.differenceCount(asked, reference.question, 128);
+  console.log(`the question differs from X11's in ${pictures.differenceCount(asked, reference.question, 2)} ` +
+              `pixels, ${strong} of them by more than half the range`);
+  assert.ok(strong <= 100, `${strong} pixels of the question far off X11's`);
+
+  first = await scene.answerNo();
   pictures.saveArtifact(first, 'web-first-frame');
   assert.equal(first.width, 800);
   assert.equal(first.height, 600);

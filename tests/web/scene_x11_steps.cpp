@@ -4,9 +4,10 @@
 //
 //   scene_x11_steps FOLDER STEP...
 //
-// FOLDER/first.png is the first frame, FOLDER/<n>.png the picture once step n (from 1) has
-// changed it. A step is `key:NAME` (a tap of the X keysym NAME: 1, a, Escape...) or
-// `drag:left|right:X0,Y0:X1,Y1:STEPS` (from and to, in pixels from the scene's centre).
+// FOLDER/question.png is the start-up question, FOLDER/first.png the first frame and
+// FOLDER/<n>.png the picture once step n (from 1) has changed it. A step is `key:NAME` (a tap
+// of the X keysym NAME: 1, a, Escape...) or `drag:left|right:X0,Y0:X1,Y1:STEPS` (from and to,
+// in pixels from the scene's centre).
 #include <X11/Xlib.h>
 
 #include <cstdio>
@@ -75,12 +76,17 @@ int main(int argc, char** argv)
         return 1;
     }
     const auto question = session.waitForQuestion();
+    const testing_support::Image asked =
+        question ? testing_support::settledPicture(session.x().display(), *question,
+                                                   testing_support::paintedOnce())
+                 : testing_support::Image{};
     if (!question || !session.answer(*question, false)) {
         std::fprintf(stderr, "scene_x11_steps: no scene window after No\n");
         return 1;
     }
     testing_support::Image picture = session.settledPicture();
-    bool written = testing_support::savePng(picture, folder + "/first.png");
+    bool written = testing_support::savePng(asked, folder + "/question.png") &&
+                   testing_support::savePng(picture, folder + "/first.png");
     for (int n = 1; written && n < argc - 1; ++n) {
         if (!perform(session, argv[n + 1]))
             return 1;

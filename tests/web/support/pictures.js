@@ -114,15 +114,16 @@ function surfacePixels(image) {
   return count;
 }
 
-// The box the lit surface fills; zero-sized when nothing is lit.
-function silhouette(image) {
+// The box holding every pixel (x, y) of the picture for which `wanted(image, x, y)` holds;
+// zero-sized when there is none.
+function boundingBox(image, wanted) {
   let left = Infinity;
   let top = Infinity;
   let right = -1;
   let bottom = -1;
   for (let y = 0; y < image.height; ++y)
     for (let x = 0; x < image.width; ++x)
-      if (surfaceAt(image, x, y)) {
+      if (wanted(image, x, y)) {
         left = Math.min(left, x);
         right = Math.max(right, x);
         top = Math.min(top, y);
@@ -130,6 +131,16 @@ function silhouette(image) {
       }
   return right < 0 ? {x: 0, y: 0, width: 0, height: 0}
                    : {x: left, y: top, width: right - left + 1, height: bottom - top + 1};
+}
+
+// The box the lit surface fills.
+function silhouette(image) {
+  return boundingBox(image, surfaceAt);
+}
+
+// The box the dark ink of a text fills.
+function inkBox(image) {
+  return boundingBox(image, (picture, x, y) => luminance(picture.data, 4 * (y * picture.width + x)) < 128);
 }
 
 // Pixels where one picture shows the surface and the other does not.
@@ -166,6 +177,7 @@ module.exports = {
   compareWithReference,
   surfacePixels,
   silhouette,
+  inkBox,
   silhouetteDifference,
   meanOfNewlyCovered,
 };

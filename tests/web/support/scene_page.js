@@ -75,13 +75,17 @@ class ScenePage {
     await this.session.waitForLine(kFirstFrame);
   }
 
-  // Answers No with the keyboard (as the desktop tests do: Tab from Sì to No, Enter) and waits
-  // for the first settled frame.
-  async openWindowed() {
-    await this.waitForQuestion();
+  // Answers the question No with the keyboard (as the desktop tests do: Tab from Sì to No,
+  // Enter); resolves with the first settled frame.
+  async answerNo() {
     await this.keys('Tab', 'Enter');
     await this.waitForScene();
     return this.settledPicture();
+  }
+
+  async openWindowed() {
+    await this.waitForQuestion();
+    return this.answerNo();
   }
 
   // The canvas once every input given so far has been drawn: enough frames for what the input
