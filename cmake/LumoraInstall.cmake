@@ -29,7 +29,10 @@ function(lumora_install_package)
           DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Lumora
           COMPONENT dev)
 
-  if(NOT WIN32)
+  if(EMSCRIPTEN)
+    install(FILES ${PROJECT_SOURCE_DIR}/cmake/LumoraWebGL.cmake DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Lumora
+            COMPONENT dev)
+  elseif(NOT WIN32)
     lumora_install_pkg_config()
   endif()
 

@@ -25,6 +25,9 @@ wayland_test_packages=(sway weston grim wayland-utils libjsoncpp-dev libxkbcommo
 # The Windows build (mingw-w64) and what runs and drives it here: Wine, input and screenshots
 # on Xvfb. Installed with their Recommends: Wine's X and OpenGL libraries come that way.
 windows_packages=(cmake make mingw-w64 g++-mingw-w64-x86-64-posix libgtest-dev)
+# The web build: emscripten (its frozen sysroot has what the page needs) and node, which runs
+# its optimiser.
+web_packages=(emscripten nodejs cmake make python3)
 windows_test_packages=("${windows_packages[@]}" wine wine64 fonts-liberation
   xvfb xauth xdotool x11-utils x11-apps python3 openbox)
 

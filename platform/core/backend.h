@@ -109,9 +109,9 @@ struct Backend {
 };
 
 // The backend of this process, chosen on first use unless useBackend chose one
-// before: LUMORA_PLATFORM ("wayland", "x11" or "null") when set, else Wayland
-// when WAYLAND_DISPLAY names a compositor that offers what the program needs
-// (xdg_wm_base and a seat), else X11.
+// before: in a web page the page's; elsewhere LUMORA_PLATFORM ("wayland", "x11" or "null") when set, else
+// Wayland when WAYLAND_DISPLAY names a compositor that offers what the program needs (xdg_wm_base and a
+// seat), else X11.
 const Backend& backend();
 // Chooses the backend; only before the first platform call. A table that
 // leaves a required slot empty ends the process, naming the slot.
@@ -126,5 +126,7 @@ const Backend& x11Backend();
 const Backend& nullBackend();
 // Only in a build with the Wayland packages (LUMORA_HAVE_WAYLAND).
 const Backend& waylandBackend();
+// Only in the web build (LUMORA_WEB), where it is the one backend.
+const Backend& webBackend();
 
 }  // namespace platform::core

@@ -64,6 +64,7 @@ void checkFilled(const Backend& table)
     }
 }
 
+#ifndef LUMORA_WEB
 // Wayland when the session is one and its compositor can show our windows.
 const Backend& sessionDefault()
 {
@@ -86,9 +87,14 @@ const Backend& sessionDefault()
 #endif
     return x11Backend();
 }
+#endif
 
 const Backend& fromEnvironment()
 {
+#ifdef LUMORA_WEB
+    // A page has one window system, the page itself, and no environment to choose another.
+    return webBackend();
+#else
     const char* name = std::getenv("LUMORA_PLATFORM");
     if (name == nullptr || *name == '\0')
         return sessionDefault();
@@ -108,6 +114,7 @@ const Backend& fromEnvironment()
 #endif
     std::fprintf(stderr, "lumora: unknown LUMORA_PLATFORM \"%s\" (%s); using x11\n", name, kNames);
     return x11Backend();
+#endif
 }
 
 }  // namespace
