@@ -43,9 +43,9 @@ async function browserFrameRate(server, paced) {
     await scene.keys('Digit8');
     await scene.settledPicture();
     const counted = await scene.page.evaluate((milliseconds) => new Promise((resolve) => {
-      const start = window.__lumoraFrames;
+      const start = globalThis.lumoraFrames;
       const t0 = performance.now();
-      setTimeout(() => resolve({frames: window.__lumoraFrames - start, ms: performance.now() - t0}),
+      setTimeout(() => resolve({frames: globalThis.lumoraFrames - start, ms: performance.now() - t0}),
                  milliseconds);
     }), seconds * 1000);
     await scene.quitWithEscape();

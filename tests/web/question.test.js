@@ -89,10 +89,13 @@ describe('the question', () => {
   test('Esc leaves the question open', async () => {
     const scene = await ScenePage.open(browser, server.url);
     await scene.waitForQuestion();
-    await scene.keys('Escape');
-    await scene.session.waitForFrames(10);
+    const asked = await scene.questionPicture();
+    // The box takes its keys in order: once the arrow's move of the focus shows, Esc has been
+    // handled.
+    await scene.keys('Escape', 'ArrowRight');
+    await scene.waitForQuestionChange(asked);
     assert.ok(await scene.questionOpen(), 'the question is still asked');
-    await scene.keys('KeyN');
+    await scene.keys('Enter');
     await expectAnswered(scene, false);
     assert.equal(await scene.quitWithEscape(), 0);
     await scene.close();

@@ -1,6 +1,6 @@
 // Headless Chromium driven through the DevTools protocol (puppeteer-core, with the system's
 // own browser), and one page of it as the tests use it: its console lines waited for, its
-// animation frames counted, its canvas looked at as a person sees it, and real input given.
+// frames counted, its canvas looked at as a person sees it, and real input given.
 'use strict';
 
 const fs = require('node:fs');
@@ -55,17 +55,6 @@ async function launchBrowser(extraArguments = []) {
 
 const kWait = 30000;
 
-// Counts the page's animation frames from before its own scripts run: the program draws one
-// frame for each.
-function countFrames() {
-  window.__lumoraFrames = 0;
-  const tick = () => {
-    window.__lumoraFrames += 1;
-    requestAnimationFrame(tick);
-  };
-  requestAnimationFrame(tick);
-}
-
 class PageSession {
   constructor(page) {
     this.page = page;
@@ -82,7 +71,6 @@ class PageSession {
     if (deviceScaleFactor)
       await page.setViewport({...kScreen, deviceScaleFactor});
     const session = new PageSession(page);
-    await page.evaluateOnNewDocument(countFrames);
     await page.goto(url, {waitUntil: 'load'});
     return session;
   }
@@ -118,13 +106,14 @@ class PageSession {
     return handle.jsonValue();
   }
 
+  // The frames the program has swapped (the page counts them in globalThis.lumoraFrames).
   frames() {
-    return this.page.evaluate(() => window.__lumoraFrames);
+    return this.page.evaluate(() => globalThis.lumoraFrames || 0);
   }
 
   async waitForFrames(count) {
     const start = await this.frames();
-    await this.waitInPage((target) => window.__lumoraFrames >= target, start + count);
+    await this.waitInPage((target) => (globalThis.lumoraFrames || 0) >= target, start + count);
   }
 
   // The element's box in CSS pixels of the page.

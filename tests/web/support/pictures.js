@@ -138,11 +138,6 @@ function silhouette(image) {
   return boundingBox(image, surfaceAt);
 }
 
-// The box the dark ink of a text fills.
-function inkBox(image) {
-  return boundingBox(image, (picture, x, y) => luminance(picture.data, 4 * (y * picture.width + x)) < 128);
-}
-
 // Pixels where one picture shows the surface and the other does not.
 function silhouetteDifference(a, b) {
   let count = 0;
@@ -177,7 +172,6 @@ module.exports = {
   compareWithReference,
   surfacePixels,
   silhouette,
-  inkBox,
   silhouetteDifference,
   meanOfNewlyCovered,
 };

@@ -14,7 +14,7 @@ const kQuestionShown = /^lumora: box shown$/;
 const kLabel = {yes: 'Sì', no: 'No'};
 const kFirstFrame = /^lumora: frame 1$/;
 const kExit = /^lumora: exit (-?\d+)$/;
-const kEnded = '#ended';
+const kEnded = '#lumora-ended';
 
 // More frames than the messages one step queues: the program takes one message a frame, and a
 // drag of 30 steps is 32 of them.
@@ -45,13 +45,30 @@ class ScenePage {
     return this.session.elementPicture(kQuestionPicture);
   }
 
+  // Resolves with the question's picture once it differs from `before`.
+  async waitForQuestionChange(before) {
+    const deadline = Date.now() + kPictureWait;
+    while (Date.now() < deadline) {
+      const picture = await this.questionPicture();
+      if (pictures.differenceCount(picture, before) > 0)
+        return picture;
+    }
+    throw new Error(`the question did not change in ${kPictureWait} ms`);
+  }
+
   questionOpen() {
     return this.page.$eval(kQuestion, (element) => element.open);
   }
 
+  // The question's buttons as the page describes them: label, answer, and place in CSS pixels
+  // of its picture.
+  async questionButtons() {
+    return JSON.parse(await this.page.$eval(kQuestionPicture, (element) => element.dataset.buttons));
+  }
+
   async buttonCenter(answer) {
     const picture = await this.session.box(kQuestionPicture);
-    const buttons = JSON.parse(await this.page.$eval(kQuestionPicture, (element) => element.dataset.buttons));
+    const buttons = await this.questionButtons();
     const button = buttons.find((candidate) => candidate.label === kLabel[answer]);
     if (!button)
       throw new Error(`no button "${kLabel[answer]}" in the question: ${JSON.stringify(buttons)}`);
@@ -146,9 +163,10 @@ class ScenePage {
     return this.exitCode();
   }
 
-  // Whether the page tells that the program has ended.
-  showsEnded() {
-    return this.page.$eval(kEnded, (element) => element.checkVisibility());
+  // The exit status the page shows the program ended with; null while it shows none.
+  shownExitStatus() {
+    return this.page.$eval(kEnded, (element) => (element.checkVisibility() && element.textContent.trim() !== ''
+                                                     ? Number(element.dataset.status) : null));
   }
 
   errors() {
