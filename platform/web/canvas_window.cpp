@@ -1,9 +1,10 @@
-// Native windows on a page: the top-level window is the page's canvas (id "canvas"), sized in
-// CSS pixels as the program asks and holding devicePixelRatio device pixels to each of them
-// (the window's pixels are the canvas's); a window that covers the screen asks the browser for
-// full screen. Children are 2D canvases laid over it, which the pointer passes through to the
-// canvas (the core routes it). A page has one top-level window and cannot place it on the
-// screen or shape it: those requests are refused with the reason.
+// Native windows on a page: the top-level window is the page's canvas (id "canvas"). A window's
+// pixels are CSS pixels, as the page lays it out and its pointer events count; the canvas's
+// drawing buffer holds devicePixelRatio device pixels to each, which GL's viewport covers
+// (fixed_function_calls.cpp). A window that covers the screen asks the browser for full screen. Children are
+// 2D canvases laid over it, which the pointer passes through to the canvas (the core routes it). A page has
+// one top-level window and cannot place it on the screen or shape it: those requests are refused with the
+// reason.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -115,11 +116,6 @@ EM_JS(void, putElementPixels, (const char* id, int x, int y, int width, int heig
 });
 // clang-format on
 
-std::int32_t devicePixels(double cssPixels)
-{
-    return static_cast<std::int32_t>(std::lround(cssPixels * devicePixelRatio()));
-}
-
 bool viewable(const WindowEntry& window)
 {
     for (const WindowEntry* w = &window; w != nullptr; w = core::findWindow(w->parent))
@@ -128,11 +124,15 @@ bool viewable(const WindowEntry& window)
     return true;
 }
 
-// The window's pixels and its CSS size on the page.
-void sizeCanvas(const Canvas& canvas, std::int32_t width, std::int32_t height)
+// The window's size on the page, and the pixels its drawing buffer holds: device pixels for
+// GL's canvas, the window's own for a child's pictures.
+void sizeCanvas(Canvas& canvas, std::int32_t width, std::int32_t height)
 {
-    const double scale = devicePixelRatio();
-    sizeElement(canvas.elementId.c_str(), width, height, width / scale, height / scale);
+    canvas.pixelScale = canvas.topLevel ? devicePixelRatio() : 1.0;
+    const auto pixels = [&](std::int32_t size) {
+        return static_cast<int>(std::lround(size * canvas.pixelScale));
+    };
+    sizeElement(canvas.elementId.c_str(), pixels(width), pixels(height), width, height);
 }
 
 bool coversScreen(const WindowEntry& window)
@@ -161,6 +161,12 @@ Canvas* canvasOf(WindowHandle window)
 {
     WindowEntry* entry = core::findWindow(window);
     return entry != nullptr && !entry->nativeLost ? canvasOf(*entry) : nullptr;
+}
+
+double topLevelPixelScale()
+{
+    const Canvas* canvas = canvasOf(state().topLevel);
+    return canvas != nullptr ? canvas->pixelScale : 1.0;
 }
 
 Point originOf(const WindowEntry& window)
@@ -196,7 +202,8 @@ WindowHandle hitTest(Point screen)
 
 Rect primaryMonitor()
 {
-    return Rect{0, 0, devicePixels(screenCssWidth()), devicePixels(screenCssHeight())};
+    return Rect{0, 0, static_cast<std::int32_t>(screenCssWidth()),
+                static_cast<std::int32_t>(screenCssHeight())};
 }
 
 NativeWindow createCanvas(const WindowEntry& window, const WindowEntry* parent, const WindowClass&)
@@ -225,21 +232,10 @@ NativeWindow createCanvas(const WindowEntry& window, const WindowEntry* parent, 
         const Canvas* above = parent != nullptr ? canvasOf(*parent) : nullptr;
         addChildElement(canvas.elementId.c_str(), above != nullptr ? above->elementId.c_str() : kCanvasId);
     }
+    sizeCanvas(canvas, window.width, window.height);
+    if (!topLevel)
+        placeChildElement(canvas.elementId.c_str(), window.x, window.y);
     s.windows.emplace(native, canvas);
-    if (topLevel && coversScreen(window)) {
-        sizeCanvas(canvas, window.width, window.height);
-    } else if (topLevel) {
-        // The size asked for is the page's: as many CSS pixels, each devicePixelRatio pixels.
-        const std::int32_t width = devicePixels(window.width);
-        const std::int32_t height = devicePixels(window.height);
-        sizeCanvas(canvas, width, height);
-        if (width != window.width || height != window.height)
-            post([handle = window.handle, width, height] { core::nativeResized(handle, width, height); });
-    } else {
-        sizeCanvas(canvas, window.width, window.height);
-        const double scale = devicePixelRatio();
-        placeChildElement(canvas.elementId.c_str(), window.x / scale, window.y / scale);
-    }
     return native;
 }
 
@@ -292,11 +288,10 @@ void showCanvas(const WindowEntry& window, int command, bool wasVisible)
 
 void moveCanvas(const WindowEntry& window)
 {
-    const Canvas* canvas = canvasOf(window);
+    Canvas* canvas = canvasOf(window);
     sizeCanvas(*canvas, window.width, window.height);
     if (!canvas->topLevel) {
-        const double scale = devicePixelRatio();
-        placeChildElement(canvas->elementId.c_str(), window.x / scale, window.y / scale);
+        placeChildElement(canvas->elementId.c_str(), window.x, window.y);
         return;
     }
     if (window.x != gPlace.x || window.y != gPlace.y) {
@@ -346,7 +341,7 @@ void fullScreenChanged(bool fullScreen)
     WindowEntry* window = core::findWindow(s.topLevel);
     if (window == nullptr)
         return;
-    // Full screen, the canvas's pixels are the screen's; back in the page they are as before.
+    // Full screen, the canvas covers the screen; back in the page it is as before.
     const Rect screen = primaryMonitor();
     const std::int32_t width = fullScreen ? screen.right - screen.left : window->width;
     const std::int32_t height = fullScreen ? screen.bottom - screen.top : window->height;

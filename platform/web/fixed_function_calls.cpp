@@ -1,6 +1,8 @@
 // The few fixed-function calls the framework and the engine make that emscripten's emulation
 // leaves out or takes only between glBegin and glEnd, written with the ones it has:
-// glHint (WebGL has none of the fixed-function hints), glLightModeli (but for the local
+// glViewport and glScissor in the window's pixels (CSS pixels; the canvas's drawing buffer holds
+// devicePixelRatio device pixels to each), glHint (WebGL has none of the fixed-function
+// hints), glLightModeli (but for the local
 // viewer), glInterleavedArrays, the client attribute stack of
 // the vertex arrays (which arrays are enabled; the pointers are set anew by whoever draws
 // next, as every caller here does), and glNormal3fv and glTexCoord2fv, which the emulation
@@ -9,8 +11,11 @@
 #include <GL/gl.h>
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
+
+#include "platform/web/web_platform.h"
 
 namespace {
 
@@ -49,7 +54,20 @@ constexpr Interleaved kLayouts[] = {
 EM_JS(bool, betweenBeginAndEnd, (), {
     return GLImmediate.mode >= 0;
 });
+
+EM_JS(void, setDeviceViewport, (int x, int y, int width, int height), {
+    GLctx.viewport(x, y, width, height);
+});
+
+EM_JS(void, setDeviceScissor, (int x, int y, int width, int height), {
+    GLctx.scissor(x, y, width, height);
+});
 // clang-format on
+
+GLint devicePixels(GLint windowPixels)
+{
+    return static_cast<GLint>(std::lround(windowPixels * platform::web::topLevelPixelScale()));
+}
 
 }  // namespace
 
@@ -69,6 +87,16 @@ void glTexCoord2fv(const GLfloat* texCoord)
 
 // The emulation lights as seen from infinitely far (its highlights do not follow the eye) and
 // stops the program on the local viewer's switch: that one is left out.
+void glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
+{
+    setDeviceViewport(devicePixels(x), devicePixels(y), devicePixels(width), devicePixels(height));
+}
+
+void glScissor(GLint x, GLint y, GLsizei width, GLsizei height)
+{
+    setDeviceScissor(devicePixels(x), devicePixels(y), devicePixels(width), devicePixels(height));
+}
+
 void glHint(GLenum, GLenum) {}
 
 void glLightModeli(GLenum name, GLint value)

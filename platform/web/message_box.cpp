@@ -105,17 +105,17 @@ public:
 
     int run()
     {
-        const double ratio = devicePixelRatio();
-        const int monitorWidth = static_cast<int>(viewportCssWidth() * ratio);
-        const int monitorHeight = static_cast<int>(viewportCssHeight() * ratio);
-        scale_ = core::pictureScaleOfDpi(ratio * 96.0);
-        faces_ = core::openBoxFaces(model_, monitorWidth, scale_);
+        // The box's measures are CSS pixels, its picture the page's whole device pixels to each.
+        scale_ = core::pictureScaleOfDpi(devicePixelRatio() * 96.0);
+        faces_ = core::openBoxFaces(model_, monitorPixels(viewportCssWidth()), scale_);
         if (scale_ > 1 && (faces_.text == nullptr || faces_.icon == nullptr)) {
             scale_ = 1;
-            faces_ = core::openBoxFaces(model_, monitorWidth, scale_);
+            faces_ = core::openBoxFaces(model_, monitorPixels(viewportCssWidth()), scale_);
         }
         if (faces_.text == nullptr || faces_.icon == nullptr)
             return model_.cannotShow("the browser has no face that writes it readably");
+        const int monitorWidth = monitorPixels(viewportCssWidth());
+        const int monitorHeight = monitorPixels(viewportCssHeight());
         core::layoutBox(model_, *faces_.text, monitorWidth, monitorHeight, scale_);
         openBoxDialog(model_.caption().c_str(), model_.width(), model_.height(),
                       static_cast<double>(model_.width()) / scale_,
@@ -139,6 +139,8 @@ public:
     }
 
 private:
+    int monitorPixels(double cssPixels) const { return static_cast<int>(cssPixels) * scale_; }
+
     bool handle(const BoxInput& input)
     {
         switch (input.kind) {

@@ -1,5 +1,5 @@
 // The page's DOM events handed to the core as a window system's native facts: keys by
-// KeyboardEvent.code and .key (dom_key_codes.h), the pointer over the canvas in device pixels,
+// KeyboardEvent.code and .key (dom_key_codes.h), the pointer over the canvas in CSS pixels,
 // kept on the canvas while a button is held (pointer capture, as a desktop grabs the pointer
 // for the window a button went down in), the page's focus as the window's, and full screen.
 #include <emscripten.h>
@@ -71,10 +71,9 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void*)
 
 void notePointer(const EmscriptenMouseEvent& event)
 {
-    const double scale = devicePixelRatio();
     const Point origin = elementOrigin("canvas");
-    state().pointer = Point{origin.x + static_cast<std::int32_t>(event.targetX * scale),
-                            origin.y + static_cast<std::int32_t>(event.targetY * scale)};
+    state().pointer = Point{origin.x + static_cast<std::int32_t>(event.targetX),
+                            origin.y + static_cast<std::int32_t>(event.targetY)};
 }
 
 void postPointer(core::PointerEvent event, bool shift, bool control)
@@ -177,9 +176,8 @@ double devicePixelRatio()
 
 Point elementOrigin(const std::string& elementId)
 {
-    const double scale = devicePixelRatio();
-    return Point{static_cast<std::int32_t>(elementLeft(elementId.c_str()) * scale),
-                 static_cast<std::int32_t>(elementTop(elementId.c_str()) * scale)};
+    return Point{static_cast<std::int32_t>(elementLeft(elementId.c_str())),
+                 static_cast<std::int32_t>(elementTop(elementId.c_str()))};
 }
 
 void listenToPage()

@@ -4,8 +4,8 @@
 // keeps its own loop: where it would block (a swap, a wait for input, the message box) it
 // yields to the browser through ASYNCIFY until the next animation frame or page event.
 //
-// Screen coordinates are the page's viewport in device pixels; a top-level window stands
-// where its canvas stands on the page.
+// Screen coordinates are the page's viewport in CSS pixels; a top-level window stands where its
+// canvas stands on the page.
 #pragma once
 
 #include <cstddef>
@@ -28,7 +28,8 @@ using core::WindowEntry;
 struct Canvas {
     WindowHandle handle = 0;
     bool topLevel = false;
-    std::string elementId;  // "canvas" for the top-level window
+    std::string elementId;    // "canvas" for the top-level window
+    double pixelScale = 1.0;  // the drawing buffer's pixels to one of the window's
 };
 
 struct State {
@@ -54,7 +55,7 @@ struct State {
 State& state();
 
 // The page (page_input.cpp): the device pixels of one CSS pixel, and where an element's
-// top-left corner stands on the page in device pixels.
+// top-left corner stands on the page.
 double devicePixelRatio();
 Point elementOrigin(const std::string& elementId);
 // Listens to the page's keys, pointer, focus and full-screen changes, once.
@@ -77,7 +78,8 @@ WindowHandle foregroundWindow();
 // The pointer event of an action at the pointer's place, routed as the window system routes it.
 core::PointerEvent pointerEvent(core::PointerAction action);
 
-// Windows (canvas_window.cpp).
+// Windows (canvas_window.cpp). The drawing buffer's pixels to one of the top-level window's.
+double topLevelPixelScale();
 Canvas* canvasOf(const WindowEntry& window);
 Canvas* canvasOf(WindowHandle window);
 Point originOf(const WindowEntry& window);
