@@ -1,13 +1,10 @@
 // The few fixed-function calls the framework and the engine make that emscripten's emulation
-// leaves out or takes only between glBegin and glEnd, written with the ones it has:
-// glViewport and glScissor in the window's pixels (CSS pixels; the canvas's drawing buffer holds
-// devicePixelRatio device pixels to each), glHint (WebGL has none of the fixed-function
-// hints), glLightModeli (but for the local
-// viewer), glInterleavedArrays, the client attribute stack of
-// the vertex arrays (which arrays are enabled; the pointers are set anew by whoever draws
-// next, as every caller here does), and glNormal3fv and glTexCoord2fv, which the emulation
-// would add to the next glBegin's vertices outside one: it keeps no current normal or
-// texture coordinate, so there they do nothing.
+// leaves out or takes otherwise, written with what it has: glViewport and glScissor in the
+// window's pixels (CSS pixels; the canvas's drawing buffer holds devicePixelRatio device
+// pixels to each), glHint (WebGL has none of the fixed-function hints), glLightModeli (but for
+// the local viewer), glInterleavedArrays, and the client attribute stack of the vertex arrays
+// (which arrays are enabled; the pointers are set anew by whoever draws next, as every caller
+// here does).
 #include <GL/gl.h>
 #include <emscripten.h>
 
@@ -51,10 +48,6 @@ constexpr Interleaved kLayouts[] = {
 };
 
 // clang-format off
-EM_JS(bool, betweenBeginAndEnd, (), {
-    return GLImmediate.mode >= 0;
-});
-
 EM_JS(void, setDeviceViewport, (int x, int y, int width, int height), {
     GLctx.viewport(x, y, width, height);
 });
@@ -72,18 +65,6 @@ GLint devicePixels(GLint windowPixels)
 }  // namespace
 
 extern "C" {
-
-void glNormal3fv(const GLfloat* normal)
-{
-    if (betweenBeginAndEnd())
-        glNormal3f(normal[0], normal[1], normal[2]);
-}
-
-void glTexCoord2fv(const GLfloat* texCoord)
-{
-    if (betweenBeginAndEnd())
-        glTexCoord2f(texCoord[0], texCoord[1]);
-}
 
 // The emulation lights as seen from infinitely far (its highlights do not follow the eye) and
 // stops the program on the local viewer's switch: that one is left out.
