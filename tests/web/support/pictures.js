@@ -101,9 +101,10 @@ function luminance(data, i) {
   return Math.floor((299 * data[i] + 587 * data[i + 1] + 114 * data[i + 2]) / 1000);
 }
 
-// The surface's pixels on the black background: any clearly lit pixel.
-function surfaceAt(image, x, y) {
-  return luminance(image.data, 4 * (y * image.width + x)) > 24;
+// The surface's pixels on the scene's black background: any clearly lit pixel (brighter than
+// `luma`, for a background of another grey).
+function surfaceAt(image, x, y, luma = 24) {
+  return luminance(image.data, 4 * (y * image.width + x)) > luma;
 }
 
 function surfacePixels(image) {
@@ -134,16 +135,16 @@ function boundingBox(image, wanted) {
 }
 
 // The box the lit surface fills.
-function silhouette(image) {
-  return boundingBox(image, surfaceAt);
+function silhouette(image, luma = 24) {
+  return boundingBox(image, (picture, x, y) => surfaceAt(picture, x, y, luma));
 }
 
 // Pixels where one picture shows the surface and the other does not.
-function silhouetteDifference(a, b) {
+function silhouetteDifference(a, b, luma = 24) {
   let count = 0;
   for (let y = 0; y < Math.min(a.height, b.height); ++y)
     for (let x = 0; x < Math.min(a.width, b.width); ++x)
-      count += surfaceAt(a, x, y) !== surfaceAt(b, x, y);
+      count += surfaceAt(a, x, y, luma) !== surfaceAt(b, x, y, luma);
   return count;
 }
 
