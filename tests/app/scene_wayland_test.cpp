@@ -4,6 +4,7 @@
 // keyboards as on X11. Every picture is saved as a test artifact.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -38,14 +39,14 @@ struct X11Pictures {
 };
 X11Pictures x11Pictures()
 {
-    const std::string question = testing_support::artifactDirectory() + "/scene-x11-question.png";
-    const std::string frame = testing_support::artifactDirectory() + "/scene-x11-first-frame.png";
+    const std::string folder = testing_support::artifactDirectory() + "/scene-x11";
+    std::filesystem::create_directories(folder);
     testing_support::ProcessOptions options;
-    options.arguments = {"--", SCENE_X11_PICTURES_PATH, question, frame};
+    options.arguments = {"--", SCENE_X11_PICTURES_PATH, folder};
     const testing_support::ProcessResult result = testing_support::runProcess(WITH_XVFB_PATH, options, 120s);
     EXPECT_TRUE(result.exitedWith(0)) << result.err;
-    return {testing_support::loadPng(question).value_or(Image{}),
-            testing_support::loadPng(frame).value_or(Image{})};
+    return {testing_support::loadPng(folder + "/question.png").value_or(Image{}),
+            testing_support::loadPng(folder + "/first.png").value_or(Image{})};
 }
 
 TEST_F(SceneWaylandTest, AsksFirstThenNoGivesTheWindowedSceneAsOnX11)

@@ -7,27 +7,19 @@
 const assert = require('node:assert/strict');
 const {after, before, test} = require('node:test');
 
-const {launchBrowser, PageSession} = require('./support/browser');
-const {builtPage} = require('./support/environment');
+const {PageSession} = require('./support/browser');
+const {servePageToBrowser} = require('./support/environment');
 const pictures = require('./support/pictures');
-const {serveFolder} = require('./support/static_server');
 
 const kExit = /^lumora: exit (-?\d+)$/;
 // The lit surface on the example's grey.
 const kLit = 40;
 
-let server;
-let browser;
-
+let served;
 before(async () => {
-  server = await serveFolder(builtPage());
-  browser = await launchBrowser();
+  served = await servePageToBrowser();
 });
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+after(() => served?.close());
 
 // Pixels of `image` inside `area` for which `wanted(r, g, b)` holds.
 function countIn(image, area, wanted) {
@@ -41,7 +33,7 @@ function countIn(image, area, wanted) {
 }
 
 test('the example draws its moving surface, and Esc ends it', async () => {
-  const session = await PageSession.open(browser, `${server.url}examples/metaballs/`);
+  const session = await PageSession.open(served.browser, `${served.url}examples/metaballs/`);
   await session.waitForLine(/^lumora: frame 1$/);
   await session.waitForFrames(30);
   const picture = await session.canvasPicture();
@@ -70,7 +62,7 @@ test('the example draws its moving surface, and Esc ends it', async () => {
 });
 
 test('the example given a frame count ends by itself after that many frames', async () => {
-  const session = await PageSession.open(browser, `${server.url}examples/metaballs/?arg=30`);
+  const session = await PageSession.open(served.browser, `${served.url}examples/metaballs/?arg=30`);
   assert.equal(Number(kExit.exec(await session.waitForLine(kExit))[1]), 0);
   assert.equal(await session.frames(), 30);
   await session.close();

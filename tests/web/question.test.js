@@ -7,24 +7,16 @@
 const assert = require('node:assert/strict');
 const {after, before, describe, test} = require('node:test');
 
-const {kScreen, launchBrowser} = require('./support/browser');
-const {builtPage} = require('./support/environment');
+const {kScreen} = require('./support/browser');
+const {servePageToBrowser} = require('./support/environment');
 const pictures = require('./support/pictures');
 const {ScenePage} = require('./support/scene_page');
-const {serveFolder} = require('./support/static_server');
 
-let server;
-let browser;
-
+let served;
 before(async () => {
-  server = await serveFolder(builtPage());
-  browser = await launchBrowser();
+  served = await servePageToBrowser();
 });
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+after(() => served?.close());
 
 // What the page shows once answered: whether it is full screen, and the canvas's CSS and
 // device pixels.
@@ -75,7 +67,7 @@ describe('the question', () => {
   ];
   for (const {name, answer, fullScreen} of cases) {
     test(name, async () => {
-      const scene = await ScenePage.open(browser, server.url);
+      const scene = await ScenePage.open(served.browser, served.url);
       await scene.waitForQuestion();
       await answer(scene);
       const picture = await expectAnswered(scene, fullScreen);
@@ -87,7 +79,7 @@ describe('the question', () => {
   }
 
   test('Esc leaves the question open', async () => {
-    const scene = await ScenePage.open(browser, server.url);
+    const scene = await ScenePage.open(served.browser, served.url);
     await scene.waitForQuestion();
     const asked = await scene.questionPicture();
     // The box takes its keys in order: once the arrow's move of the focus shows, Esc has been
@@ -102,7 +94,7 @@ describe('the question', () => {
   });
 
   test('No on a device of two pixels a CSS pixel gives 1600 x 1200 canvas pixels', async () => {
-    const scene = await ScenePage.open(browser, server.url, {deviceScaleFactor: 2});
+    const scene = await ScenePage.open(served.browser, served.url, {deviceScaleFactor: 2});
     await scene.waitForQuestion();
     await scene.keys('KeyN');
     await expectAnswered(scene, false, 2);

@@ -11,11 +11,9 @@ const os = require('node:os');
 const path = require('node:path');
 const {after, before, test} = require('node:test');
 
-const {launchBrowser} = require('./support/browser');
-const {builtPage} = require('./support/environment');
+const {servePageToBrowser} = require('./support/environment');
 const pictures = require('./support/pictures');
 const {ScenePage} = require('./support/scene_page');
-const {serveFolder} = require('./support/static_server');
 
 // The steps given to both builds, in this order, from the first frame.
 const kDigits = ['1', '2', '3', '5', '6', '7', '8', '4'];
@@ -38,7 +36,7 @@ const kSteps = [
 // folder.
 function x11Pictures() {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'lumora-web-x11-'));
-  const command = [process.env.SCENE_X11_STEPS, folder, ...kSteps.map((step) => step.x11)];
+  const command = [process.env.SCENE_X11_PICTURES, folder, ...kSteps.map((step) => step.x11)];
   return new Promise((resolve, reject) => {
     execFile(process.env.WITH_XVFB, ['--', ...command], {timeout: 300000}, (error, stdout, stderr) => {
       if (error) {
@@ -65,8 +63,7 @@ function assertAsOnX11(picture, reference, what) {
   assert.equal(result.offEdges, 0, `${what}: pixels off X11's picture away from its edges`);
 }
 
-let server;
-let browser;
+let served;
 let scene;
 let x11;
 let first;
@@ -74,15 +71,13 @@ let first;
 let latest;
 
 before(async () => {
-  server = await serveFolder(builtPage());
   x11 = x11Pictures();
-  browser = await launchBrowser();
-  scene = await ScenePage.open(browser, server.url);
+  served = await servePageToBrowser();
+  scene = await ScenePage.open(served.browser, served.url);
 });
 
 after(async () => {
-  await browser?.close();
-  await server?.close();
+  await served?.close();
   await x11?.catch(() => {});
 });
 

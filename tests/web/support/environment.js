@@ -1,9 +1,11 @@
-// What the browser tests are given by CTest (tests/web/CMakeLists.txt): the built page, and the
-// tools that take the X11 build's pictures.
+// The built page CTest names (tests/web/CMakeLists.txt), served to a browser for a test file.
 'use strict';
 
 const fs = require('node:fs');
 const path = require('node:path');
+
+const {launchBrowser} = require('./browser');
+const {serveFolder} = require('./static_server');
 
 function builtPage() {
   const dist = process.env.LUMORA_WEB_DIST;
@@ -12,4 +14,19 @@ function builtPage() {
   return dist;
 }
 
-module.exports = {builtPage};
+// Serves the built page and starts a browser: resolves with both (`url`, `browser`) and
+// `close()`, which ends them.
+async function servePageToBrowser() {
+  const server = await serveFolder(builtPage());
+  const browser = await launchBrowser();
+  return {
+    url: server.url,
+    browser,
+    close: async () => {
+      await browser.close();
+      await server.close();
+    },
+  };
+}
+
+module.exports = {servePageToBrowser};

@@ -24,6 +24,17 @@ const kFramesBetweenPictures = 6;
 // How long a picture may take to settle or change before the step counts as failed.
 const kPictureWait = 30000;
 
+// The first of the pictures `take()` gives that differs from `before`.
+async function firstDiffering(take, before, what) {
+  const deadline = Date.now() + kPictureWait;
+  while (Date.now() < deadline) {
+    const picture = await take();
+    if (pictures.differenceCount(picture, before) > 0)
+      return picture;
+  }
+  throw new Error(`${what} did not change in ${kPictureWait} ms`);
+}
+
 class ScenePage {
   constructor(session) {
     this.session = session;
@@ -46,14 +57,8 @@ class ScenePage {
   }
 
   // Resolves with the question's picture once it differs from `before`.
-  async waitForQuestionChange(before) {
-    const deadline = Date.now() + kPictureWait;
-    while (Date.now() < deadline) {
-      const picture = await this.questionPicture();
-      if (pictures.differenceCount(picture, before) > 0)
-        return picture;
-    }
-    throw new Error(`the question did not change in ${kPictureWait} ms`);
+  waitForQuestionChange(before) {
+    return firstDiffering(() => this.questionPicture(), before, 'the question');
   }
 
   questionOpen() {
@@ -122,14 +127,8 @@ class ScenePage {
   }
 
   // The first settled picture that differs from `before`.
-  async pictureAfterChange(before) {
-    const deadline = Date.now() + kPictureWait;
-    while (Date.now() < deadline) {
-      const picture = await this.settledPicture();
-      if (pictures.differenceCount(picture, before) > 0)
-        return picture;
-    }
-    throw new Error(`the canvas did not change in ${kPictureWait} ms`);
+  pictureAfterChange(before) {
+    return firstDiffering(() => this.settledPicture(), before, 'the canvas');
   }
 
   // The canvas's centre in page coordinates.
