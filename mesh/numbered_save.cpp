@@ -7,6 +7,7 @@
 #include "mesh/mesh_shape.h"
 #include "mesh/mesh_writers.h"
 #include "mesh/new_file.h"
+#include "mesh/saved_file_offer.h"
 
 namespace metaball_mesh {
 
@@ -51,6 +52,7 @@ SaveResult saveNumberedStl(const SurfaceRequest& request, const std::string& fol
         return result;
     }
     result.saved = true;
+    offerSavedFile(result.path);
     result.shape = describeShape(measureShape(surface.welded), "grid units");
     return result;
 }

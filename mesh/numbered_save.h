@@ -16,7 +16,8 @@ struct SaveResult {
 
 // Samples `request` welded and writes it as binary STL to the first of metaball-0001.stl,
 // metaball-0002.stl... in `folder` that does not exist, created so that nothing is
-// overwritten. A file that could not be written whole is removed.
+// overwritten. A file that could not be written whole is removed; one written whole is
+// offered as saved_file_offer.h says.
 SaveResult saveNumberedStl(const SurfaceRequest& request, const std::string& folder);
 
 }  // namespace metaball_mesh

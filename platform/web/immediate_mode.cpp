@@ -5,11 +5,26 @@
 // normal and texture coordinate outside glBegin are not kept at all. Here every attribute keeps
 // its current value, and each vertex of a primitive hands the emulation every attribute given
 // so far. A long run of independent triangles, quads, lines or points is drawn in pieces, as
-// one glBegin/glEnd of the emulation holds a bounded number of vertices.
+// one glBegin/glEnd of the emulation holds a bounded number of vertices. While a display list
+// is being recorded the calls go into it (display_lists.cpp).
 #include <GL/gl.h>
 #include <emscripten.h>
 
+#include <cstdint>
+
+#include "platform/web/display_list_store.h"
+#include "platform/web/web_platform.h"
+
 namespace {
+
+using platform::web::ListCall;
+using platform::web::ListOp;
+
+// Records the call when a list is being recorded; tells whether it is to take effect now.
+bool takesEffect(ListOp op, std::uint32_t value = 0, float a = 0, float b = 0, float c = 0, float d = 0)
+{
+    return platform::web::recordListCall(ListCall{op, value, {a, b, c, d}});
+}
 
 // clang-format off
 EM_JS(void, emulatedBegin, (GLenum mode), { _glBegin(mode); });
@@ -64,6 +79,8 @@ int primitiveSizeOf(GLenum mode)
 
 void setColour(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
 {
+    if (!takesEffect(ListOp::Colour, 0, r, g, b, a))
+        return;
     Immediate& im = gImmediate;
     im.colour[0] = r;
     im.colour[1] = g;
@@ -82,6 +99,8 @@ extern "C" {
 
 void glBegin(GLenum mode)
 {
+    if (!takesEffect(ListOp::Begin, mode))
+        return;
     Immediate& im = gImmediate;
     im.mode = mode;
     im.inside = true;
@@ -93,12 +112,16 @@ void glBegin(GLenum mode)
 
 void glEnd()
 {
+    if (!takesEffect(ListOp::End))
+        return;
     gImmediate.inside = false;
     emulatedEnd();
 }
 
 void glNormal3f(GLfloat x, GLfloat y, GLfloat z)
 {
+    if (!takesEffect(ListOp::Normal, 0, x, y, z))
+        return;
     Immediate& im = gImmediate;
     im.normal[0] = x;
     im.normal[1] = y;
@@ -113,6 +136,8 @@ void glNormal3fv(const GLfloat* normal)
 
 void glTexCoord2f(GLfloat s, GLfloat t)
 {
+    if (!takesEffect(ListOp::TexCoord, 0, s, t))
+        return;
     Immediate& im = gImmediate;
     im.texture[0] = s;
     im.texture[1] = t;
@@ -141,6 +166,8 @@ void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
 
 void glVertex3f(GLfloat x, GLfloat y, GLfloat z)
 {
+    if (!takesEffect(ListOp::Vertex, 0, x, y, z))
+        return;
     Immediate& im = gImmediate;
     if (!im.inside)
         return;

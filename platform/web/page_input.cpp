@@ -42,6 +42,22 @@ EM_JS(bool, pageHasFocus, (), {
 
 constexpr const char* kCanvas = "#canvas";
 
+void noteFocus(bool gained)
+{
+    State& s = state();
+    const bool changed = s.focused != gained;
+    s.focused = gained;
+    if (s.topLevel == 0 || (gained && !changed))
+        return;
+    post([window = s.topLevel, gained, changed] {
+        // The keys held when the page lost the focus are never released here.
+        if (!gained)
+            core::forgetKeysDown();
+        if (changed)
+            core::nativeFocusChanged(window, gained);
+    });
+}
+
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void*)
 {
     State& s = state();
@@ -53,6 +69,9 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void*)
     }
     if (s.topLevel == 0)
         return false;
+    // A page that hears keys has the focus, whatever it said when it was loaded.
+    if (!s.focused)
+        noteFocus(true);
     const DomKeyCode code = keyCodeOf(event->code, event->key);
     if (code.virtualKey == 0)
         return false;
@@ -144,19 +163,7 @@ EM_BOOL onWheel(int, const EmscriptenWheelEvent* event, void*)
 
 EM_BOOL onFocus(int type, const EmscriptenFocusEvent*, void*)
 {
-    State& s = state();
-    const bool gained = type == EMSCRIPTEN_EVENT_FOCUS;
-    if (s.focused == gained)
-        return false;
-    s.focused = gained;
-    if (s.topLevel != 0) {
-        post([window = s.topLevel, gained] {
-            // The keys held when the page lost the focus are never released here.
-            if (!gained)
-                core::forgetKeysDown();
-            core::nativeFocusChanged(window, gained);
-        });
-    }
+    noteFocus(type == EMSCRIPTEN_EVENT_FOCUS);
     return false;
 }
 

@@ -116,6 +116,14 @@ bool makeWebglCurrent(const WindowEntry* window, core::NativeContext context);
 void deleteWebglContext(core::NativeContext context);
 bool presentFrame(const WindowEntry& window, bool current);
 
+// Display lists (display_lists.cpp): the program's own, and the recording of one call: true
+// when the call is also to take effect now (no list is being recorded, or it is one compiled
+// and executed).
+class DisplayListStore;
+struct ListCall;
+DisplayListStore& displayLists();
+bool recordListCall(const ListCall& call);
+
 // The message box (message_box.cpp): the core's picture in a dialog on the page.
 int showMessageBox(const char* text, const char* caption, unsigned type);
 
