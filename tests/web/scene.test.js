@@ -1,7 +1,8 @@
 // The scene's page end to end in headless Chromium: the first frame and the pictures after the
 // grid keys and both drags are the X11 build's after the same input (from another renderer:
-// only edges may differ), A/D/W/S move the small source and R puts it back, Esc ends the
-// program. One page through it all, as one person would use it.
+// only edges may differ), A/D/W/S move the small source and R puts it back, a key held while
+// the page loses the focus is let go, Esc ends the program. One page through it all, as one
+// person would use it.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -148,6 +149,28 @@ test('A, D, W and S move the small source that way, and R puts it back', async (
     assert.equal(pictures.differenceCount(await scene.pictureAfterChange(reset), base), 0,
                  `${move.name}: R, then 4`);
   }
+});
+
+test('a key held while the page loses the focus counts as released', async () => {
+  const before = await scene.settledPicture();
+  await scene.page.keyboard.down('KeyA');
+  await scene.session.waitForFrames(3);
+  // Another tab in front takes the focus from the page; the key is let go meanwhile, where
+  // the page cannot hear it.
+  const other = await served.browser.newPage();
+  await other.bringToFront();
+  await scene.page.waitForFunction(() => !document.hasFocus(), {polling: 50, timeout: 30000});
+  await scene.page.bringToFront();
+  await other.close();
+  await scene.page.waitForFunction(() => document.hasFocus(), {polling: 50, timeout: 30000});
+  const moved = await scene.pictureAfterChange(before);
+  // R and 4 give the picture before A back, unless A, still held, moves the source on.
+  await scene.keys('KeyR');
+  const reset = await scene.pictureAfterChange(moved);
+  await scene.keys('Digit4');
+  assert.equal(pictures.differenceCount(await scene.pictureAfterChange(reset), before), 0,
+               'the source stays where R put it');
+  await scene.page.keyboard.up('KeyA');
 });
 
 test('Esc ends the program with exit code 0 and the page says it ended', async () => {
