@@ -1,12 +1,12 @@
 // The scene's page end to end in headless Chromium: the first frame and the pictures after the
 // grid keys and both drags are the X11 build's after the same input (from another renderer:
 // only edges may differ), A/D/W/S move the small source and R puts it back, a key held while
-// the page loses the focus is let go, Esc ends the program. One page through it all, as one
+// the page loses the focus is let go, Ctrl+S downloads the surface, Esc ends the program. One page through it all, as one
 // person would use it.
 'use strict';
 
 const assert = require('node:assert/strict');
-const {execFile} = require('node:child_process');
+const {execFile, execFileSync} = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -171,6 +171,32 @@ test('a key held while the page loses the focus counts as released', async () =>
   assert.equal(pictures.differenceCount(await scene.pictureAfterChange(reset), before), 0,
                'the source stays where R put it');
   await scene.page.keyboard.up('KeyA');
+});
+
+test('Ctrl+S hands the surface on screen to the browser as metaball-0001.stl, metaball-mesh\'s file', async () => {
+  const before = await scene.settledPicture();
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'lumora-web-download-'));
+  const cdp = await served.browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder, eventsEnabled: true});
+  const downloaded = new Promise((resolve) => {
+    cdp.on('Browser.downloadProgress', (event) => {
+      if (event.state === 'completed' || event.state === 'canceled')
+        resolve(event.state);
+    });
+  });
+  await scene.page.keyboard.down('ControlLeft');
+  await scene.keys('KeyS');
+  await scene.page.keyboard.up('ControlLeft');
+  const line = await scene.session.waitForLine(/^metaball-\d{4}\.stl: /);
+  assert.match(line, /^metaball-0001\.stl: closed/);
+  assert.equal(await downloaded, 'completed');
+  const saved = fs.readFileSync(path.join(folder, 'metaball-0001.stl'));
+  fs.rmSync(folder, {recursive: true, force: true});
+  // The start sources at the start quality, as R and 4 left them.
+  const expected = execFileSync(process.env.METABALL_MESH, ['--quality', '40', '--format', 'stl', '--output', '-'],
+                                {stdio: ['ignore', 'pipe', 'ignore']});
+  assert.ok(saved.equals(expected), `the download (${saved.length} bytes) is metaball-mesh's file (${expected.length})`);
+  assert.equal(pictures.differenceCount(await scene.settledPicture(), before), 0, 'S with Ctrl moves nothing');
 });
 
 test('Esc ends the program with exit code 0 and the page says it ended', async () => {
