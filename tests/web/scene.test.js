@@ -1,8 +1,8 @@
 // The scene's page end to end in headless Chromium: the first frame and the pictures after the
 // grid keys and both drags are the X11 build's after the same input (from another renderer:
 // only edges may differ), A/D/W/S move the small source and R puts it back, a key held while
-// the page loses the focus is let go, Ctrl+S downloads the surface, Esc ends the program. One page through it all, as one
-// person would use it.
+// the page loses the focus is let go, Ctrl+S downloads the surface, Esc ends the program. One
+// page through it all, as one person would use it.
 'use strict';
 
 const assert = require('node:assert/strict');
