@@ -1,14 +1,15 @@
 # Test helpers shared by every test directory.
 #
 # lumora_add_gtest(<name> SOURCES <src>... [LIBS <lib>...] [GUI] [WM] [SCREEN <WxHxD>] [WAYLAND]
-#                  [SECOND_OUTPUT <WxH>]
+#                  [OUTPUT <WxH>] [SCALE <N>] [SECOND_OUTPUT <WxH>]
 #                  [LABELS <label>...] [TIMEOUT <seconds>])
 #   Builds a GoogleTest binary and registers it with CTest as one test.
 #   GUI  runs it on a private Xvfb server with Mesa's software renderer (scripts/with-xvfb);
 #   WM   the same, with a window manager (openbox) running on that server.
 #   SCREEN  the size of that server's screen (scripts/with-xvfb's default otherwise).
 #   WAYLAND runs it on a private headless sway instead (scripts/with-sway), label "wayland";
-#   SECOND_OUTPUT <WxH> gives that sway a second output, right of the first.
+#   OUTPUT <WxH> and SCALE <N> give its first output's size in pixels and its scale;
+#   SECOND_OUTPUT <WxH> gives that sway a second output (scale 1), right of the first.
 #   Labels: "unit" by default; GUI and WM tests get "gui". scripts/test runs "unit" and
 #   "gui" once more under the sanitizers, "soak" only there, and "fuzz" in the fuzzing tree.
 #
@@ -50,19 +51,25 @@ function(lumora_wrap_command out_var gui wm screen)
   set(${out_var} ${prefix} PARENT_SCOPE)
 endfunction()
 
-function(lumora_wayland_command out_var second_output)
+function(lumora_wayland_command out_var output scale second_output)
   set(outputs)
+  if(output)
+    list(APPEND outputs --output ${output})
+  endif()
+  if(scale)
+    list(APPEND outputs --scale ${scale})
+  endif()
   if(second_output)
-    set(outputs --second-output ${second_output})
+    list(APPEND outputs --second-output ${second_output})
   endif()
   set(${out_var} "${LUMORA_WITH_SWAY}" ${outputs} -- PARENT_SCOPE)
 endfunction()
 
 function(lumora_register_test name)
-  cmake_parse_arguments(T "GUI;WM;WAYLAND" "TIMEOUT;SCREEN;SECOND_OUTPUT" "COMMAND;LABELS" ${ARGN})
+  cmake_parse_arguments(T "GUI;WM;WAYLAND" "TIMEOUT;SCREEN;OUTPUT;SCALE;SECOND_OUTPUT" "COMMAND;LABELS" ${ARGN})
   lumora_wrap_command(prefix "${T_GUI}" "${T_WM}" "${T_SCREEN}")
   if(T_WAYLAND)
-    lumora_wayland_command(prefix "${T_SECOND_OUTPUT}")
+    lumora_wayland_command(prefix "${T_OUTPUT}" "${T_SCALE}" "${T_SECOND_OUTPUT}")
   endif()
   add_test(NAME ${name} COMMAND ${prefix} ${T_COMMAND})
   set(labels ${T_LABELS})
@@ -86,7 +93,7 @@ function(lumora_register_test name)
 endfunction()
 
 function(lumora_add_gtest name)
-  cmake_parse_arguments(T "GUI;WM;WAYLAND" "TIMEOUT;SCREEN;SECOND_OUTPUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "GUI;WM;WAYLAND" "TIMEOUT;SCREEN;OUTPUT;SCALE;SECOND_OUTPUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${T_LIBS})
   lumora_target_warnings(${name})
@@ -110,9 +117,11 @@ function(lumora_add_gtest name)
   if(T_SCREEN)
     list(APPEND extra SCREEN ${T_SCREEN})
   endif()
-  if(T_SECOND_OUTPUT)
-    list(APPEND extra SECOND_OUTPUT ${T_SECOND_OUTPUT})
-  endif()
+  foreach(option OUTPUT SCALE SECOND_OUTPUT)
+    if(T_${option})
+      list(APPEND extra ${option} ${T_${option}})
+    endif()
+  endforeach()
   lumora_register_test(${name} ${flags} COMMAND $<TARGET_FILE:${name}> ${extra})
 endfunction()
 

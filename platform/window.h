@@ -95,6 +95,13 @@ bool moveWindow(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_
 bool getWindowRect(WindowHandle window, Rect* rect);
 // (0, 0, width, height).
 bool getClientRect(WindowHandle window, Rect* rect);
+// The client area in the pixels its GL drawable has: (0, 0, width, height) of the picture a
+// swap shows. The client area's units are the desktop's logical ones everywhere (as a program
+// that does not declare itself DPI-aware sees them on Windows); where the window system draws a
+// window at its output's scale (Wayland, an output of scale 2), each unit is that many pixels
+// across, so this is the client rectangle times the scale. Elsewhere the two are equal. False
+// for an unknown window.
+bool getDrawableRect(WindowHandle window, Rect* rect);
 bool clientToScreen(WindowHandle window, Point* point);
 bool screenToClient(WindowHandle window, Point* point);
 

@@ -15,7 +15,8 @@ float OffY = 0.0f;
 void OpenGL_Init(double Depth, double A, double R, double G, double B)
 {
     glClearColor(static_cast<float>(R), static_cast<float>(G), static_cast<float>(B), static_cast<float>(A));
-    glViewport(0, 0, Width, Height);
+    const lumora::DrawableSize drawable = lumora::drawableSize();
+    glViewport(0, 0, drawable.width, drawable.height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     // A zero Height gives an infinite aspect ratio rather than a trap: floating-point
@@ -52,7 +53,8 @@ void OpenGL_I2D(double A, double R, double G, double B)
         lumora::runError(lumora::RunError::Overflow, "OpenGL_I2D (2 * Height)");
 
     glClearColor(static_cast<float>(R), static_cast<float>(G), static_cast<float>(B), static_cast<float>(A));
-    glViewport(0, 0, Width, Height);
+    const lumora::DrawableSize drawable = lumora::drawableSize();
+    glViewport(0, 0, drawable.width, drawable.height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-2.0, 2.0, static_cast<double>(bottomScaled) / Width, static_cast<double>(topScaled) / Width,

@@ -1,6 +1,7 @@
 // Viewport and projection set-up of the Lumora window: OpenGL_Init for the 3-D scene,
 // OpenGL_I2D for a flat overlay. Each call rebuilds all the state it owns, so both may
-// run every frame. Both need the window's rendering context to be current.
+// run every frame. Both need the window's rendering context to be current. The viewport covers
+// the window's drawable (LumoraWindowSize.h); the projection keeps the ratio Width / Height.
 #pragma once
 
 // Overlay offsets written by every OpenGL_I2D, from the integer ratio Height div Width.

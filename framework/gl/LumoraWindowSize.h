@@ -1,9 +1,30 @@
-// Size of the framework's window in pixels: the requested size, or the screen size
-// in full-screen mode, as recorded when the window is created. The view set-up reads
-// it, so it lives with the GL-only parts rather than with the window code.
+// Size of the framework's window: the requested size, or the screen size in full-screen mode,
+// as recorded when the window is created, in the window system's logical units (those of its
+// client rectangle, its pointer positions and its size messages). The view set-up reads it, so
+// it lives with the GL-only parts rather than with the window code.
 #pragma once
 
 #include <cstdint>
 
 extern std::int32_t Width;
 extern std::int32_t Height;
+
+namespace lumora {
+
+// Where a window system draws at its output's scale (Wayland, a scale-2 output), each unit of
+// Width and Height is that many pixels of the window's drawable across, and the viewport covers
+// Width x Height units in those pixels. The scale may change from one frame to the next (the
+// window moved to an output of another scale): the window code installs a source the view
+// set-up asks each time. Without one the scale is 1.
+using DrawableScaleSource = std::int32_t (*)();
+void setDrawableScaleSource(DrawableScaleSource source);
+
+struct DrawableSize {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+// Width and Height in the drawable's pixels; a product past 32 bits ends the process with a
+// run-time error.
+DrawableSize drawableSize();
+
+}  // namespace lumora

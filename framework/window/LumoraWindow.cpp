@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "framework/gl/LumoraInput.h"
 #include "framework/gl/LumoraRuntime.h"
+#include "framework/gl/LumoraWindowSize.h"
 #include "framework/window/LumoraCursorFile.h"
 #include "framework/window/LumoraImageButton.h"
 #include "framework/window/LumoraPump.h"
@@ -110,6 +112,18 @@ platform::IconHandle classIcon(std::int32_t kind)
     }
 }
 
+// The pixels a unit of the main window's client area has across, for the viewport: its drawable
+// over its client rectangle.
+std::int32_t mainWindowScale()
+{
+    platform::Rect client;
+    platform::Rect drawable;
+    if (!platform::getClientRect(hWindow, &client) || !platform::getDrawableRect(hWindow, &drawable) ||
+        client.right <= 0)
+        return 1;
+    return std::max(drawable.right / client.right, 1);
+}
+
 }  // namespace
 
 void OGLWindowSetting(std::int32_t TypeCursor, const char* CurFile, std::int32_t TypeIcon,
@@ -196,6 +210,7 @@ bool WindowInit(platform::WindowHandle hParent)
     platform::setPixelFormat(dcWindow, format, &descriptor);
     rcWindow = platform::createGLContext(dcWindow);
     platform::makeCurrent(dcWindow, rcWindow);
+    lumora::setDrawableScaleSource(mainWindowScale);
     return format != 0 && rcWindow != 0;
 }
 

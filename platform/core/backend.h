@@ -57,6 +57,10 @@ struct Backend {
     bool (*setShape)(const WindowEntry& window, const Rect* rects, std::size_t count);
     bool (*putPixels)(const WindowEntry& window, std::int32_t x, std::int32_t y, std::int32_t width,
                       std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch);
+    // Optional: how many pixels across a unit of the window's client area is drawn with, where
+    // the window system shows windows at their output's scale (a whole number, 1 or more): its
+    // GL drawable's size and the status bar's picture follow it. None means 1.
+    int (*windowScale)(const WindowEntry& window) = nullptr;
 
     // Events: pumpEvents hands every native event already waiting to the core
     // (postInput, postPointerEvent, native*); waitForEvents blocks until one

@@ -78,6 +78,9 @@ inline bool isTopLevel(const WindowEntry& window)
 WindowHandle topLevelOf(WindowHandle window);
 // Every window handle, in creation order.
 std::vector<WindowHandle> allWindows();
+// How many pixels across a unit of the window's client area is drawn with: the backend's
+// windowScale, 1 where it has none or the native window is gone.
+int pictureScale(const WindowEntry& window);
 
 // Releases the current GL context when it is current on a window about to go.
 void glWindowDestroyed(const WindowEntry& window);
@@ -124,6 +127,8 @@ struct CursorImage {
     std::vector<Picture> moreSizes;
     // Every frame of an animated cursor, the first being the picture above; empty for a still one.
     std::vector<CursorFrame> animation;
+    // Read for the desktop's cursor size (a theme's or a file's), not made of pixels by the program.
+    bool desktopSized = false;
 };
 // One frame of a cursor as backends make native cursors of it: 0xAARRGGBB with the alpha
 // premultiplied, as X cursors and wl_shm buffers take them, rows top first, shown for
@@ -135,6 +140,9 @@ struct NativeCursorFrame {
     int hotY = 0;
     std::uint32_t delayMilliseconds = 0;
     std::vector<std::uint32_t> premultiplied;
+    // As the cursor's picture says (CursorImage::desktopSized): a window system that shows
+    // cursors at its outputs' scale may show such a frame at its size for that scale.
+    bool desktopSized = false;
 };
 CursorImage* findCursor(CursorHandle cursor);
 // Takes a picture into the table under a new handle.

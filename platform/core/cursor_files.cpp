@@ -45,6 +45,7 @@ CursorHandle loadCursorFromFile(const char* path)
     image.hotX = first.hotX;
     image.hotY = first.hotY;
     image.argb = first.argb;
+    image.desktopSized = true;
     if (frames.size() > 1)
         image.animation = std::move(frames);
     return core::addImage(std::move(image));

@@ -44,9 +44,11 @@ std::uint32_t premultiplied(std::uint32_t channel, std::uint32_t alpha)
     return (channel * alpha + 254) / 255;
 }
 
-NativeCursorFrame premultipliedFrame(const IconPicture& picture, std::uint32_t delayMilliseconds)
+NativeCursorFrame premultipliedFrame(const IconPicture& picture, std::uint32_t delayMilliseconds,
+                                     bool desktopSized)
 {
-    NativeCursorFrame frame{picture.width, picture.height, picture.hotX, picture.hotY, delayMilliseconds, {}};
+    NativeCursorFrame frame{picture.width, picture.height, picture.hotX, picture.hotY, delayMilliseconds, {},
+                            desktopSized};
     frame.premultiplied.resize(picture.argb.size());
     for (std::size_t i = 0; i < picture.argb.size(); ++i) {
         const std::uint32_t p = picture.argb[i];
@@ -63,11 +65,12 @@ std::vector<NativeCursorFrame> nativeFrames(const CursorImage& image)
     std::vector<NativeCursorFrame> frames;
     if (image.animation.empty()) {
         frames.push_back(premultipliedFrame(
-            IconPicture{image.width, image.height, image.hotX, image.hotY, true, image.argb}, 0));
+            IconPicture{image.width, image.height, image.hotX, image.hotY, true, image.argb}, 0,
+            image.desktopSized));
         return frames;
     }
     for (const CursorFrame& frame : image.animation)
-        frames.push_back(premultipliedFrame(frame.picture, frame.delayMilliseconds));
+        frames.push_back(premultipliedFrame(frame.picture, frame.delayMilliseconds, image.desktopSized));
     return frames;
 }
 

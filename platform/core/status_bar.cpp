@@ -56,8 +56,9 @@ std::intptr_t statusProc(WindowHandle window, std::uint32_t message, std::intptr
             WindowEntry* entry = findWindow(window);
             if (it != state().statusBars.end() && entry != nullptr && !entry->nativeLost &&
                 backend().isOpen() && entry->width > 0 && entry->height > 0) {
-                const Picture bar =
-                    paintStatusBar(it->second.edges, it->second.texts, entry->width, entry->height, 1);
+                const int scale = pictureScale(*entry);
+                const Picture bar = paintStatusBar(it->second.edges, it->second.texts, entry->width * scale,
+                                                   entry->height * scale, scale);
                 if (backend().showStatusBar != nullptr)
                     backend().showStatusBar(*entry, bar);
                 else

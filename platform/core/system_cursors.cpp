@@ -114,6 +114,7 @@ bool themeCursor(const std::vector<const char*>& names, CursorImage& out)
     out.hotX = first.hotX;
     out.hotY = first.hotY;
     out.argb = first.argb;
+    out.desktopSized = true;
     if (frames.size() > 1)
         out.animation = std::move(frames);
     return true;

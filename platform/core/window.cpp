@@ -76,6 +76,13 @@ std::vector<WindowHandle> allWindows()
     return handles;
 }
 
+int pictureScale(const WindowEntry& window)
+{
+    if (window.native == 0 || window.nativeLost || backend().windowScale == nullptr)
+        return 1;
+    return std::max(backend().windowScale(window), 1);
+}
+
 void nativeDestroyed(WindowHandle window)
 {
     WindowEntry* entry = findWindow(window);
@@ -305,6 +312,16 @@ bool getClientRect(WindowHandle window, Rect* rect)
     if (entry == nullptr || rect == nullptr)
         return false;
     *rect = Rect{0, 0, entry->width, entry->height};
+    return true;
+}
+
+bool getDrawableRect(WindowHandle window, Rect* rect)
+{
+    WindowEntry* entry = core::findWindow(window);
+    if (entry == nullptr || rect == nullptr)
+        return false;
+    const int scale = core::pictureScale(*entry);
+    *rect = Rect{0, 0, entry->width * scale, entry->height * scale};
     return true;
 }
 

@@ -38,9 +38,8 @@ void outputGeometry(void*, wl_output* output, std::int32_t x, std::int32_t y, st
                     std::int32_t, const char*, const char*, std::int32_t)
 {
     if (Output* o = outputOf(output)) {
-        const std::int32_t width = o->area.right - o->area.left;
-        const std::int32_t height = o->area.bottom - o->area.top;
-        o->area = Rect{x, y, x + width, y + height};
+        o->place = Point{x, y};
+        outputChanged(*o);
     }
 }
 
@@ -48,12 +47,23 @@ void outputMode(void*, wl_output* output, std::uint32_t flags, std::int32_t widt
                 std::int32_t)
 {
     Output* o = outputOf(output);
-    if (o != nullptr && (flags & WL_OUTPUT_MODE_CURRENT) != 0)
-        o->area = Rect{o->area.left, o->area.top, o->area.left + width, o->area.top + height};
+    if (o != nullptr && (flags & WL_OUTPUT_MODE_CURRENT) != 0) {
+        o->modeWidth = width;
+        o->modeHeight = height;
+        outputChanged(*o);
+    }
 }
 
 void outputDone(void*, wl_output*) {}
-void outputScale(void*, wl_output*, std::int32_t) {}
+
+void outputScale(void*, wl_output* output, std::int32_t factor)
+{
+    if (Output* o = outputOf(output)) {
+        o->scale = factor;
+        outputChanged(*o);
+    }
+}
+
 void outputText(void*, wl_output*, const char*) {}
 
 const wl_output_listener kOutputListener = {
@@ -114,8 +124,9 @@ void registryGlobalRemove(void*, wl_registry*, std::uint32_t name)
     auto& outputs = state().connection.outputs;
     for (auto it = outputs.begin(); it != outputs.end(); ++it) {
         if (it->name == name) {
-            wl_output_destroy(it->output);
+            wl_output* gone = it->output;
             outputs.erase(it);
+            outputRemoved(gone);
             return;
         }
     }

@@ -1,7 +1,8 @@
 // Pixel formats (EGL configurations that draw OpenGL on a window: those of
 // 24-bit colour without alpha, see formats()) and legacy
 // OpenGL contexts on EGL. A window gets its EGL surface the first time a
-// context is made current on it; from then on EGL owns its buffers. EGL itself
+// context is made current on it, of the window's pixels at its scale
+// (output_scale.cpp); from then on EGL owns its buffers. EGL itself
 // never waits for the compositor's frame (interval 0): the swap interval is
 // kept by frame_pacing.cpp, whose wait goes on taking events.
 #include <EGL/egl.h>
@@ -120,8 +121,11 @@ bool makeEglSurface(DisplayState& s, Surface& surface, const WindowEntry& window
         noteFailure("the window has no EGL pixel format");
         return false;
     }
-    surface.eglWindow =
-        wl_egl_window_create(surface.surface, std::max(window.width, 1), std::max(window.height, 1));
+    // The window's pixels at its output's scale; the scale goes with the first frame.
+    surface.bufferScale = wantedScale(surface);
+    surface.scaleToCommit = surface.bufferScale;
+    surface.eglWindow = wl_egl_window_create(surface.surface, std::max(window.width, 1) * surface.bufferScale,
+                                             std::max(window.height, 1) * surface.bufferScale);
     if (surface.eglWindow == nullptr) {
         noteFailure("cannot make an EGL window of the Wayland surface");
         return false;
@@ -214,13 +218,17 @@ bool swapWindowBuffers(const WindowEntry& window, bool current)
         return true;
     awaitFrame(*s, surface, swapIntervalRequest() > 0);
     askForFrame(surface);
-    return eglSwapBuffers(s->egl, surface.eglSurface) == EGL_TRUE;
+    commitFrameScale(surface);
+    const bool swapped = eglSwapBuffers(s->egl, surface.eglSurface) == EGL_TRUE;
+    rescaleAfterSwap(surface);
+    return swapped;
 }
 
 void resizeEglSurface(Surface& surface, std::int32_t width, std::int32_t height)
 {
     if (surface.eglWindow != nullptr)
-        wl_egl_window_resize(surface.eglWindow, std::max(width, 1), std::max(height, 1), 0, 0);
+        wl_egl_window_resize(surface.eglWindow, std::max(width, 1) * surface.bufferScale,
+                             std::max(height, 1) * surface.bufferScale, 0, 0);
 }
 
 void destroyEglSurface(DisplayState& s, Surface& surface)

@@ -1,5 +1,7 @@
 // Windows drawn with pixels: each keeps its picture, and shows it from wl_shm
-// buffers, transparent outside its shape.
+// buffers, transparent outside its shape. What programs draw is a picture of the
+// window's units (the compositor scales it for an output of another scale); the
+// status bar's is painted at the window's scale.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -20,9 +22,17 @@ const wl_buffer_listener kBufferListener = {.release = bufferRelease};
 // Sizes past this are refused rather than allocated: 16384 x 16384 pixels.
 constexpr int kMaxSide = 16384;
 
-// The picture follows the window's size, keeping what it had where both overlap.
-void fitPicture(Surface& surface, int width, int height)
+// The picture follows the window's size at the picture's scale, keeping what it had where both
+// overlap; a picture of another scale is not kept.
+void fitPicture(Surface& surface, int width, int height, int scale)
 {
+    if (surface.pictureScale != scale) {
+        surface.pixels.clear();
+        surface.pixelsWidth = surface.pixelsHeight = 0;
+        surface.pictureScale = scale;
+    }
+    width = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{width} * scale, 0, kMaxSide));
+    height = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{height} * scale, 0, kMaxSide));
     if (surface.pixelsWidth == width && surface.pixelsHeight == height)
         return;
     const std::uint32_t fill = surface.hasBackground ? surface.background : 0;
@@ -114,10 +124,13 @@ void presentPixels(DisplayState& s, Surface& surface)
     // A top-level surface takes no buffer before the compositor configured it.
     if (entry == nullptr || !surface.shown || (!surface.child && !surface.configured))
         return;
-    const int width = std::clamp(entry->width, 0, kMaxSide);
-    const int height = std::clamp(entry->height, 0, kMaxSide);
-    fitPicture(surface, width, height);
-    ShmBuffer* buffer = width > 0 && height > 0 ? freeBuffer(s, surface, width, height) : nullptr;
+    fitPicture(surface, entry->width, entry->height, surface.pictureScale);
+    const int width = surface.pixelsWidth;
+    const int height = surface.pixelsHeight;
+    const int scale = surface.pictureScale;
+    ShmBuffer* buffer = width > 0 && height > 0 && width % scale == 0 && height % scale == 0
+                            ? freeBuffer(s, surface, width, height)
+                            : nullptr;
     if (buffer == nullptr) {
         wl_surface_attach(surface.surface, nullptr, 0, 0);
         wl_surface_commit(surface.surface);
@@ -128,7 +141,13 @@ void presentPixels(DisplayState& s, Surface& surface)
             buffer->data[i] = surface.pixels[i] | 0xFF000000u;
     } else {
         std::fill_n(buffer->data, surface.pixels.size(), 0u);
-        for (const Rect& r : surface.shape) {
+        // The shape is in the window's units.
+        const auto pixelOf = [&](std::int32_t unit, std::int32_t side) {
+            return std::clamp(unit, 0, side) * scale;
+        };
+        for (const Rect& shape : surface.shape) {
+            const Rect r{pixelOf(shape.left, entry->width), pixelOf(shape.top, entry->height),
+                         pixelOf(shape.right, entry->width), pixelOf(shape.bottom, entry->height)};
             const int left = std::max(r.left, 0), right = std::min(r.right, width);
             for (int row = std::max(r.top, 0); row < std::min(r.bottom, height); ++row) {
                 const std::size_t base = static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
@@ -139,6 +158,7 @@ void presentPixels(DisplayState& s, Surface& surface)
         }
     }
     buffer->busy = true;
+    setBufferScale(surface.surface, scale);
     wl_surface_attach(surface.surface, buffer->buffer, 0, 0);
     wl_surface_damage_buffer(surface.surface, 0, 0, width, height);
     wl_surface_commit(surface.surface);
@@ -151,7 +171,8 @@ bool putSurfacePixels(const WindowEntry& window, std::int32_t x, std::int32_t y,
     if (s == nullptr)
         return false;
     Surface& surface = *surfaceOf(window);
-    fitPicture(surface, std::clamp(window.width, 0, kMaxSide), std::clamp(window.height, 0, kMaxSide));
+    // What a program draws is in the window's units.
+    fitPicture(surface, window.width, window.height, 1);
     const int left = std::max(x, 0);
     const int top = std::max(y, 0);
     const int right = static_cast<int>(std::min<std::int64_t>(std::int64_t{x} + width, surface.pixelsWidth));
@@ -167,6 +188,25 @@ bool putSurfacePixels(const WindowEntry& window, std::int32_t x, std::int32_t y,
         presentPixels(*s, surface);
     wl_display_flush(s->display);
     return true;
+}
+
+void showStatusBarPicture(const WindowEntry& window, const Picture& picture)
+{
+    DisplayState* s = openedDisplayState();
+    const int scale = scaleOfWindow(window);
+    if (s == nullptr || picture.width() != window.width * scale ||
+        picture.height() != window.height * scale || picture.width() > kMaxSide ||
+        picture.height() > kMaxSide)
+        return;
+    Surface& surface = *surfaceOf(window);
+    surface.pixels.assign(picture.pixels(),
+                          picture.pixels() + static_cast<std::size_t>(picture.width()) * picture.height());
+    surface.pixelsWidth = picture.width();
+    surface.pixelsHeight = picture.height();
+    surface.pictureScale = scale;
+    if (surface.eglSurface == EGL_NO_SURFACE)
+        presentPixels(*s, surface);
+    wl_display_flush(s->display);
 }
 
 }  // namespace platform::wayland

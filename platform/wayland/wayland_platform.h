@@ -18,6 +18,7 @@
 #include "platform/core/core.h"
 #include "platform/core/pixel_format_cost.h"
 #include "platform/gl_context.h"
+#include "platform/image/picture.h"
 #include "platform/types.h"
 #include "platform/window.h"
 
@@ -41,7 +42,15 @@ using core::WindowEntry;
 struct Output {
     wl_output* output = nullptr;
     std::uint32_t name = 0;
-    Rect area;  // its place (geometry) and current mode's size
+    // Its place in the layout (geometry), its current mode in its own pixels and its scale, as
+    // the compositor said last.
+    Point place;
+    std::int32_t modeWidth = 0;
+    std::int32_t modeHeight = 0;
+    std::int32_t scale = 1;
+    // Its place and size in the layout's logical units, the ones of window sizes and pointer
+    // positions: the mode's pixels over the scale.
+    Rect area;
 };
 
 // Buffers of wl_shm memory for one surface: the compositor holds a buffer
@@ -70,6 +79,14 @@ struct Surface {
     // The size the compositor asked for in its last configure (0: ours).
     std::int32_t configuredWidth = 0;
     std::int32_t configuredHeight = 0;
+    // The outputs the surface is on (wl_surface.enter and leave) and, for a top-level, the scale
+    // its windows are drawn at (output_scale.cpp).
+    std::vector<wl_output*> outputs;
+    int scale = 1;
+    // Drawn with GL: the scale the EGL window's size is of, and the buffer scale to send with the
+    // next frame drawn at it (0: sent already).
+    int bufferScale = 1;
+    int scaleToCommit = 0;
     // Drawn with GL: EGL owns the surface's buffers from the first bind on.
     wl_egl_window* eglWindow = nullptr;
     EGLSurface eglSurface = EGL_NO_SURFACE;
@@ -85,6 +102,7 @@ struct Surface {
     std::vector<std::uint32_t> pixels;
     int pixelsWidth = 0;
     int pixelsHeight = 0;
+    int pictureScale = 1;  // the picture's pixels to a unit of the window
     bool hasBackground = false;
     std::uint32_t background = 0;
     std::vector<std::unique_ptr<ShmBuffer>> buffers;
@@ -178,6 +196,27 @@ void updateModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32
 bool shiftDown();
 bool controlDown();
 bool altDown();
+
+// Output scales (output_scale.cpp). A top-level window is drawn at the largest scale of the
+// outputs it is on (before the compositor says, the first output's), a child at its top-level's.
+// A GL window takes a new scale after a swap, so that every buffer goes with its own scale; a
+// window of pixels is painted anew. The pointer's cursors are read at the largest scale of
+// any output.
+void watchOutputs(Surface& surface);
+void outputChanged(Output& output);
+// Forgets an output the compositor took away, and destroys it.
+void outputRemoved(wl_output* output);
+int scaleOfWindow(const WindowEntry& window);
+int wantedScale(const Surface& surface);
+int largestOutputScale();
+// The buffer scale of what is attached next, where the compositor takes one.
+void setBufferScale(wl_surface* surface, int scale);
+// Around a GL window's swap: the buffer scale its frame was drawn for, then the size of the
+// next frame when the window's scale has changed.
+void commitFrameScale(Surface& surface);
+void rescaleAfterSwap(Surface& surface);
+// The status bar's picture, painted at the window's scale.
+void showStatusBarPicture(const WindowEntry& window, const Picture& picture);
 
 // Showing pixels: fills a surface's picture and commits it.
 void presentPixels(DisplayState& state, Surface& surface);

@@ -112,6 +112,7 @@ core::NativeWindow createNativeWindow(const WindowEntry& window, const WindowEnt
     surface->handle = window.handle;
     surface->child = !core::isTopLevel(window);
     surface->surface = wl_compositor_create_surface(s->compositor);
+    watchOutputs(*surface);
     if (cls.background != kNoBackground) {
         surface->hasBackground = true;
         surface->background = argbOfColor(static_cast<ColorRef>(cls.background));

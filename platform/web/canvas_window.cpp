@@ -227,6 +227,7 @@ NativeWindow createCanvas(const WindowEntry& window, const WindowEntry* parent, 
         s.topLevel = window.handle;
         gPlace = Point{window.x, window.y};
         listenToPage();
+        listenToCanvas();
     } else {
         canvas.elementId = "lumora-window-" + std::to_string(window.handle);
         const Canvas* above = parent != nullptr ? canvasOf(*parent) : nullptr;

@@ -163,6 +163,11 @@ DomKeyCode keyCodeOf(std::string_view place, std::string_view key)
     return byPlace();
 }
 
+bool browserKeepsKey(std::string_view place)
+{
+    return place == "F5" || place == "F11" || place == "F12";
+}
+
 std::uint32_t characterOfKey(std::string_view key, bool controlHeld, bool altHeld)
 {
     if (controlHeld || altHeld)

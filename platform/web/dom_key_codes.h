@@ -16,6 +16,11 @@ struct DomKeyCode {
 };
 DomKeyCode keyCodeOf(std::string_view code, std::string_view key);
 
+// Whether the browser keeps its own use of the key (the key still reaches the program): F5
+// reloads the page, F11 takes the browser to full screen and F12 opens its tools. Every other key
+// is the program's alone, Ctrl+S included.
+bool browserKeepsKey(std::string_view code);
+
 // The one code point a KeyboardEvent.key (UTF-8) types, 0 for a named key ("Shift", "F1") or
 // bytes that are not one code point.
 char32_t typedCharacter(std::string_view key);

@@ -5,8 +5,10 @@
 // normal and texture coordinate outside glBegin are not kept at all. Here every attribute keeps
 // its current value, and each vertex of a primitive hands the emulation every attribute given
 // so far. A long run of independent triangles, quads, lines or points is drawn in pieces, as
-// one glBegin/glEnd of the emulation holds a bounded number of vertices. While a display list
-// is being recorded the calls go into it (display_lists.cpp).
+// one glBegin/glEnd of the emulation holds a bounded number of vertices. The emulation knows no
+// colour material either: with GL_COLOR_MATERIAL enabled, a colour given outside glBegin
+// becomes the material's ambient and diffuse colour (glColorMaterial's default), as it does
+// in the GL. While a display list is being recorded the calls go into it (display_lists.cpp).
 #include <GL/gl.h>
 #include <emscripten.h>
 
@@ -40,6 +42,19 @@ EM_JS(void, emulatedVertex, (float x, float y, float z, bool normal, float nx, f
     _glVertex3f(x, y, z);
 });
 EM_JS(void, emulatedColour, (float r, float g, float b, float a), { _glColor4f(r, g, b, a); });
+EM_JS(void, emulatedEnable, (GLenum capability, bool enable), {
+    if (enable)
+        _glEnable(capability);
+    else
+        _glDisable(capability);
+});
+EM_JS(void, colourAsMaterial, (float r, float g, float b, float a), {
+    const colour = [r, g, b, a];
+    for (let i = 0; i < 4; ++i) {
+        GLEmulation.materialAmbient[i] = colour[i];
+        GLEmulation.materialDiffuse[i] = colour[i];
+    }
+});
 // clang-format on
 
 // Well below the emulation's 2 MB of vertex data a glBegin/glEnd holds (a vertex with a
@@ -58,6 +73,7 @@ struct Immediate {
     GLfloat normal[3] = {0, 0, 1};
     GLfloat texture[2] = {0, 0};
     GLfloat colour[4] = {1, 1, 1, 1};
+    bool colourMaterial = false;
 };
 Immediate gImmediate;
 
@@ -87,15 +103,37 @@ void setColour(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
     im.colour[2] = b;
     im.colour[3] = a;
     // Outside glBegin the emulation keeps the colour itself, for vertices that give none.
-    if (im.inside)
+    if (im.inside) {
         im.colourGiven = true;
-    else
-        emulatedColour(r, g, b, a);
+        return;
+    }
+    emulatedColour(r, g, b, a);
+    if (im.colourMaterial)
+        colourAsMaterial(r, g, b, a);
 }
 
 }  // namespace
 
 extern "C" {
+
+void glEnable(GLenum capability)
+{
+    if (capability == GL_COLOR_MATERIAL) {
+        gImmediate.colourMaterial = true;
+        colourAsMaterial(gImmediate.colour[0], gImmediate.colour[1], gImmediate.colour[2],
+                         gImmediate.colour[3]);
+    } else {
+        emulatedEnable(capability, true);
+    }
+}
+
+void glDisable(GLenum capability)
+{
+    if (capability == GL_COLOR_MATERIAL)
+        gImmediate.colourMaterial = false;
+    else
+        emulatedEnable(capability, false);
+}
 
 void glBegin(GLenum mode)
 {

@@ -85,7 +85,7 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void*)
     key.character = down ? characterOfKey(event->key, event->ctrlKey, event->altKey) : 0;
     key.screen = s.pointer;
     post([key] { core::postKey(key); });
-    return true;
+    return !browserKeepsKey(event->code);
 }
 
 void notePointer(const EmscriptenMouseEvent& event)
@@ -194,17 +194,25 @@ void listenToPage()
         return;
     listening = true;
     state().focused = pageHasFocus();
-    keepPointerOnCanvas();
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(window, nullptr, true, onKey);
     emscripten_set_keyup_callback(window, nullptr, true, onKey);
+    emscripten_set_focus_callback(window, nullptr, true, onFocus);
+    emscripten_set_blur_callback(window, nullptr, true, onFocus);
+    emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, onFullScreen);
+}
+
+void listenToCanvas()
+{
+    static bool listening = false;
+    if (listening)
+        return;
+    listening = true;
+    keepPointerOnCanvas();
     emscripten_set_mousedown_callback(kCanvas, nullptr, true, onMouse);
     emscripten_set_mouseup_callback(kCanvas, nullptr, true, onMouse);
     emscripten_set_mousemove_callback(kCanvas, nullptr, true, onMouse);
     emscripten_set_wheel_callback(kCanvas, nullptr, true, onWheel);
-    emscripten_set_focus_callback(window, nullptr, true, onFocus);
-    emscripten_set_blur_callback(window, nullptr, true, onFocus);
-    emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, onFullScreen);
 }
 
 }  // namespace platform::web

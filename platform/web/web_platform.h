@@ -58,8 +58,10 @@ State& state();
 // top-left corner stands on the page.
 double devicePixelRatio();
 Point elementOrigin(const std::string& elementId);
-// Listens to the page's keys, pointer, focus and full-screen changes, once.
+// Listens to the page's keys, focus and full-screen changes, and to the pointer on its canvas
+// (which must be there), each once.
 void listenToPage();
+void listenToCanvas();
 
 // Events (events.cpp).
 void post(std::function<void()> event);

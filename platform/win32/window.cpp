@@ -198,6 +198,13 @@ bool getClientRect(WindowHandle window, Rect* rect)
     return true;
 }
 
+// The program is not DPI-aware: Windows scales its windows itself, and the drawable is the
+// client area.
+bool getDrawableRect(WindowHandle window, Rect* rect)
+{
+    return getClientRect(window, rect);
+}
+
 bool clientToScreen(WindowHandle window, Point* point)
 {
     POINT p{point != nullptr ? point->x : 0, point != nullptr ? point->y : 0};

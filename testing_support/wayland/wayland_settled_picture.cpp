@@ -5,18 +5,18 @@
 
 namespace testing_support::wayland {
 
-Image settledPicture(Rect area, const SettleOptions& options)
+Image settledPicture(Rect area, const SettleOptions& options, int scale)
 {
     SettleOptions paced = options;
     paced.frames = nullptr;
-    return testing_support::settledPicture([&] { return grabArea(area); }, paced);
+    return testing_support::settledPicture([&] { return grabArea(area, scale); }, paced);
 }
 
-Image pictureAfterChange(Rect area, const Image& before, const SettleOptions& options)
+Image pictureAfterChange(Rect area, const Image& before, const SettleOptions& options, int scale)
 {
-    waitUntil([&] { return differenceCount(grabArea(area), before) > 0; }, options.timeout,
+    waitUntil([&] { return differenceCount(grabArea(area, scale), before) > 0; }, options.timeout,
               std::chrono::milliseconds(5));
-    return settledPicture(area, options);
+    return settledPicture(area, options, scale);
 }
 
 }  // namespace testing_support::wayland

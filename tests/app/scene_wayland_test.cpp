@@ -4,9 +4,11 @@
 // keyboards as on X11. Every picture is saved as a test artifact.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "testing_support/child_process.h"
 #include "testing_support/dialog_buttons.h"
@@ -32,21 +34,39 @@ protected:
 };
 
 // The question and the first frame on X11, the frame from the same renderer: the scene run on a
-// private Xvfb by a helper.
+// private Xvfb by a helper; windowed, or full screen on a screen of the given size (the scene
+// at twice the pixels when that is twice the window's size).
 struct X11Pictures {
     Image question;
     Image frame;
 };
-X11Pictures x11Pictures()
+X11Pictures x11Pictures(const std::string& fullScreenSize = "")
 {
-    const std::string folder = testing_support::artifactDirectory() + "/scene-x11";
+    const std::string name = fullScreenSize.empty() ? "" : "-full-screen-" + fullScreenSize;
+    const std::string folder = testing_support::artifactDirectory() + "/scene-x11" + name;
     std::filesystem::create_directories(folder);
     testing_support::ProcessOptions options;
-    options.arguments = {"--", SCENE_X11_PICTURES_PATH, folder};
+    if (fullScreenSize.empty())
+        options.arguments = {"--", SCENE_X11_PICTURES_PATH, folder};
+    else
+        options.arguments = {"--screen", fullScreenSize + "x24", "--", SCENE_X11_PICTURES_PATH,
+                             folder,     "--full-screen"};
     const testing_support::ProcessResult result = testing_support::runProcess(WITH_XVFB_PATH, options, 120s);
     EXPECT_TRUE(result.exitedWith(0)) << result.err;
     return {testing_support::loadPng(folder + "/question.png").value_or(Image{}),
             testing_support::loadPng(folder + "/first.png").value_or(Image{})};
+}
+
+// The same frame drawn by another window system: the same renderer may shade a few pixels of the
+// surface's edge otherwise.
+void expectSameFrame(const Image& shown, const Image& reference, const std::string& what)
+{
+    ASSERT_FALSE(reference.empty()) << "no X11 picture to compare with";
+    ASSERT_EQ(shown.width(), reference.width()) << what;
+    ASSERT_EQ(shown.height(), reference.height()) << what;
+    const long differing = testing_support::differenceCount(shown, reference, 2);
+    std::cout << what << " differs from X11's in " << differing << " pixels\n";
+    EXPECT_LE(differing, 16) << what << ": a few pixels at most";
 }
 
 TEST_F(SceneWaylandTest, AsksFirstThenNoGivesTheWindowedSceneAsOnX11)
@@ -84,12 +104,7 @@ TEST_F(SceneWaylandTest, AsksFirstThenNoGivesTheWindowedSceneAsOnX11)
               << testing_support::differenceCount(asked, x11.question, 2) << " pixels, " << strong
               << " of them by more than half the range\n";
     EXPECT_LE(strong, 100);
-    const Image& reference = x11.frame;
-    ASSERT_EQ(reference.width(), picture.width());
-    ASSERT_EQ(reference.height(), picture.height());
-    const long differing = testing_support::differenceCount(picture, reference, 2);
-    std::cout << "the first frame differs from X11's in " << differing << " pixels\n";
-    EXPECT_LE(differing, 16) << "a few pixels at most";
+    expectSameFrame(picture, x11.frame, "the first frame");
     EXPECT_GT(testing_support::countPixels(picture, scene_test::surfacePixel()),
               picture.width() * picture.height() / 50);
     expectCleanExit();
@@ -185,5 +200,76 @@ INSTANTIATE_TEST_SUITE_P(Layouts, SceneWaylandKeysTest,
                          [](const ::testing::TestParamInfo<LayoutKeys>& param) {
                              return std::string(param.param.layout);
                          });
+
+// On an output of scale 2 (scripts/with-sway --output 1600x1200 --scale 2 --second-output 1024x768,
+// the scale stage of the test) the window keeps its size in the layout's units and draws the
+// output's pixels: its frame is the X11 build's at twice the size, sharp, not the compositor's
+// doubling of a frame at half of them. Moved to the second output, of scale 1, it draws at 1;
+// back, at 2 again. Pointer positions stay in the layout's units: a drag turns the view as much.
+class SceneWaylandScaleTest : public SceneWaylandTest {
+protected:
+    void SetUp() override
+    {
+        outputs_ = testing_support::wayland::swayOutputs();
+        ASSERT_EQ(outputs_.size(), 2u) << "the test runs with a second output";
+        ASSERT_EQ(outputs_[0].area, (Rect{0, 0, 800, 600})) << "a 1600x1200 output at scale 2 first";
+    }
+
+    static bool sway(const std::string& command)
+    {
+        return std::system(
+                   ("swaymsg -q -- '[title=\"" + std::string(scene_test::kSceneTitle) + "\"]' " + command)
+                       .c_str()) == 0;
+    }
+
+    // Moves the window so that its corner is at `x`, 0 and waits for the compositor to show it there.
+    bool moveTo(int x)
+    {
+        if (!sway("move absolute position " + std::to_string(x) + " 0"))
+            return false;
+        return testing_support::waitUntil(
+            [&] { return session_.refreshScene() && session_.scene().area.x == x; });
+    }
+
+    std::vector<testing_support::wayland::SwayOutput> outputs_;
+};
+
+TEST_F(SceneWaylandScaleTest, TheWindowDrawsTheOutputsPixelsAndFollowsItsScale)
+{
+    openWindowed();
+    EXPECT_EQ(session_.scene().area, (Rect{0, 0, 800, 600})) << "the window's size is in the layout's units";
+    const Image doubled = session_.settledPicture(2);
+    save(doubled, "scene-wayland-scale-2");
+    const X11Pictures twice = x11Pictures("1600x1200");
+    expectSameFrame(doubled, twice.frame, "the frame at scale 2");
+
+    ASSERT_TRUE(moveTo(outputs_[1].area.x)) << "the window did not move to the second output";
+    const Image single = session_.settledPicture(1);
+    save(single, "scene-wayland-scale-1-output");
+    expectSameFrame(single, x11Pictures().frame, "the frame on the output of scale 1");
+
+    ASSERT_TRUE(moveTo(0)) << "the window did not move back";
+    const Image again = session_.settledPicture(2);
+    save(again, "scene-wayland-scale-2-again");
+    expectSameFrame(again, twice.frame, "the frame back at scale 2");
+
+    first_ = session_.settledPicture();
+    expectDragsTurnAndZoom("scene-wayland-scale-2");
+    expectCleanExit();
+}
+
+TEST_F(SceneWaylandScaleTest, FullScreenFillsTheOutputWithItsPixels)
+{
+    ASSERT_TRUE(session_.started()) << session_.problem();
+    const auto question = session_.waitForQuestion();
+    ASSERT_TRUE(question) << "the start-up question did not appear";
+    const auto scene = session_.answer(*question, true);
+    ASSERT_TRUE(scene) << "no scene window after Yes";
+    EXPECT_EQ(scene->area, outputs_[0].area) << "the whole first output, in the layout's units";
+    const Image picture = session_.settledPicture(2);
+    save(picture, "scene-wayland-full-screen-scale-2");
+    expectSameFrame(picture, x11Pictures("1600x1200").frame, "the full-screen frame at scale 2");
+    expectCleanExit();
+}
 
 }  // namespace

@@ -1,9 +1,9 @@
-// Runs metaball-scene on X11 (answered No, windowed), as the X end-to-end tests take its
-// pictures, through a list of input steps, and writes the settled picture after each: the
-// pictures the Wayland and browser tests compare theirs with, after the same input. Run on a
-// private X server (scripts/with-xvfb).
+// Runs metaball-scene on X11, as the X end-to-end tests take its pictures (answered No,
+// windowed; with --full-screen answered Sì), through a list of input steps, and writes the
+// settled picture after each: the pictures the Wayland and browser tests compare theirs with,
+// after the same input. Run on a private X server (scripts/with-xvfb).
 //
-//   scene_x11_pictures FOLDER [STEP...]
+//   scene_x11_pictures FOLDER [--full-screen] [STEP...]
 //
 // FOLDER/question.png is the start-up question, FOLDER/first.png the first frame and
 // FOLDER/<n>.png the picture once step n (from 1) has changed it. A step is `key:NAME` (a tap
@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -67,10 +68,12 @@ bool perform(scene_test::SceneSession& session, const std::string& step)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: scene_x11_pictures FOLDER STEP...\n");
+        std::fprintf(stderr, "usage: scene_x11_pictures FOLDER [--full-screen] [STEP...]\n");
         return 2;
     }
     const std::string folder = argv[1];
+    const bool fullScreen = argc > 2 && std::strcmp(argv[2], "--full-screen") == 0;
+    const int firstStep = fullScreen ? 3 : 2;
     scene_test::SceneSession session;
     if (!session.started()) {
         std::fprintf(stderr, "scene_x11_pictures: %s\n", session.problem().c_str());
@@ -81,15 +84,15 @@ int main(int argc, char** argv)
         question ? testing_support::settledPicture(session.x().display(), *question,
                                                    testing_support::paintedOnce())
                  : testing_support::Image{};
-    if (!question || !session.answer(*question, false)) {
-        std::fprintf(stderr, "scene_x11_pictures: no scene window after No\n");
+    if (!question || !session.answer(*question, fullScreen)) {
+        std::fprintf(stderr, "scene_x11_pictures: no scene window\n");
         return 1;
     }
     testing_support::Image picture = session.settledPicture();
     bool written = testing_support::savePng(asked, folder + "/question.png") &&
                    testing_support::savePng(picture, folder + "/first.png");
-    for (int n = 1; written && n < argc - 1; ++n) {
-        if (!perform(session, argv[n + 1]))
+    for (int n = 1; written && firstStep + n - 1 < argc; ++n) {
+        if (!perform(session, argv[firstStep + n - 1]))
             return 1;
         picture = session.pictureAfterChange(picture);
         written = testing_support::savePng(picture, folder + "/" + std::to_string(n) + ".png");

@@ -86,16 +86,24 @@ std::optional<SwayWindow> WaylandSceneSession::answer(const SwayWindow& question
     return scene_;
 }
 
-Image WaylandSceneSession::settledPicture()
+Image WaylandSceneSession::settledPicture(int scale)
 {
     movePointerAway();
-    return testing_support::wayland::settledPicture(scene_.area, sceneSettling());
+    return testing_support::wayland::settledPicture(scene_.area, sceneSettling(), scale);
 }
 
-Image WaylandSceneSession::pictureAfterChange(const Image& before)
+Image WaylandSceneSession::pictureAfterChange(const Image& before, int scale)
 {
     movePointerAway();
-    return testing_support::wayland::pictureAfterChange(scene_.area, before, sceneSettling());
+    return testing_support::wayland::pictureAfterChange(scene_.area, before, sceneSettling(), scale);
+}
+
+bool WaylandSceneSession::refreshScene()
+{
+    const auto now = testing_support::wayland::windowById(scene_.id);
+    if (now)
+        scene_ = *now;
+    return now.has_value();
 }
 
 testing_support::ProcessResult WaylandSceneSession::quitWithEscape()

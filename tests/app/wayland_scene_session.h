@@ -35,12 +35,15 @@ public:
     const testing_support::wayland::SwayWindow& scene() const { return scene_; }
     testing_support::Point sceneCenter() const { return scene_.area.center(); }
 
-    // The scene as the output shows it once it has settled. The compositor draws the pointer
+    // The scene as the output shows it once it has settled, at `scale` pixels to a unit of the
+    // layout (2: an output of scale 2 shows its own pixels). The compositor draws the pointer
     // into what grim sees, so the pointer is moved off the window first (the scene does not
     // care where it is while no button is down).
-    testing_support::Image settledPicture();
+    testing_support::Image settledPicture(int scale = 1);
     // The first settled picture that differs from `before` (or, after 30 s, the settled one).
-    testing_support::Image pictureAfterChange(const testing_support::Image& before);
+    testing_support::Image pictureAfterChange(const testing_support::Image& before, int scale = 1);
+    // The window's place now, as the compositor says (after it moved the window).
+    bool refreshScene();
 
     // Esc (the pointer back over the scene, which keeps the keyboard), then the exit.
     testing_support::ProcessResult quitWithEscape();

@@ -34,6 +34,11 @@ TEST(Win32StatusBarTest, TheControlHoldsTheTextAndTheApplicationsParts)
 
     platform::Rect client;
     ASSERT_TRUE(platform::getClientRect(hWindow, &client));
+    // A program that is not DPI-aware draws its client area with a pixel a unit.
+    platform::Rect drawable;
+    ASSERT_TRUE(platform::getDrawableRect(hWindow, &drawable));
+    EXPECT_EQ(drawable.right, client.right);
+    EXPECT_EQ(drawable.bottom, client.bottom);
     platform::Rect bar;
     ASSERT_TRUE(platform::getWindowRect(hStatus, &bar));
     platform::Point corner{bar.left, bar.bottom};

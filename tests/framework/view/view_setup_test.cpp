@@ -100,6 +100,32 @@ INSTANTIATE_TEST_SUITE_P(Windows, ViewSizeTest,
                                            WindowCase{600, 600, -1.05f, -0.45f, 2.0},
                                            WindowCase{600, 1200, -0.05f, 0.55f, 4.0}));
 
+// Where the window system draws at an output's scale, the viewport covers Width x Height in the
+// drawable's pixels, and the volumes keep the window's proportions.
+TEST_F(ViewSetupTest, TheViewportCoversTheWindowAtTheDrawablesScale)
+{
+    Width = 800;
+    Height = 600;
+    lumora::setDrawableScaleSource([] { return std::int32_t{2}; });
+    OpenGL_Init(100, 0, 0, 0, 0);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 1600);
+    EXPECT_EQ(viewport[3], 1200);
+    expectMatrixNear(queried(GL_PROJECTION_MATRIX), view_test::perspective(45.0, 800.0 / 600.0, 0.1, 100.0));
+    OpenGL_I2D(0, 0, 0, 0);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 1600);
+    EXPECT_EQ(viewport[3], 1200);
+    expectMatrixNear(queried(GL_PROJECTION_MATRIX), view_test::ortho(-2, 2, -1.5, 1.5, -2, 2));
+
+    lumora::setDrawableScaleSource(nullptr);
+    OpenGL_Init(100, 0, 0, 0, 0);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 800) << "without a source, one pixel a unit";
+    EXPECT_EQ(viewport[3], 600);
+}
+
 TEST_F(ViewSetupTest, InitSetsTheBaseStateOfTheScene)
 {
     Width = 800;
@@ -249,6 +275,18 @@ INSTANTIATE_TEST_SUITE_P(Sizes, OverlayFatalSizeDeathTest,
                                            FatalSizeCase{800, 1 << 30, 215, "Runtime error 215"},
                                            FatalSizeCase{800, -(1 << 30) - 1, 215, "Runtime error 215"},
                                            FatalSizeCase{-1, INT32_MIN, 215, "Runtime error 215"}));
+
+TEST(ViewDrawableDeathTest, AWindowTooLargeForItsScaleEndsWithARunTimeError)
+{
+    EXPECT_EXIT(
+        {
+            Width = 1 << 30;
+            Height = 600;
+            lumora::setDrawableScaleSource([] { return std::int32_t{2}; });
+            OpenGL_Init(100, 0, 0, 0, 0);
+        },
+        ::testing::ExitedWithCode(215), "Runtime error 215");
+}
 
 TEST_F(ViewSetupTest, OverlayJustBelowTheOverflowStillWorks)
 {

@@ -217,7 +217,13 @@ TEST_F(WindowTest, ChildRectanglesFollowTheParentAndMoveWindow)
     ASSERT_EQ(sizes.size(), 1u);
     EXPECT_EQ(lowWord(sizes[0].lParam), 70u);
     EXPECT_EQ(highWord(sizes[0].lParam), 25u);
+    // A window system without output scales draws a unit with a pixel.
+    Rect drawable;
+    ASSERT_TRUE(getDrawableRect(child, &drawable));
+    EXPECT_EQ(drawable.right, 70);
+    EXPECT_EQ(drawable.bottom, 25);
     EXPECT_FALSE(getWindowRect(9999, &childRect));
+    EXPECT_FALSE(getDrawableRect(9999, &drawable));
     destroyWindow(parent);
 }
 

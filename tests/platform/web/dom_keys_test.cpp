@@ -112,6 +112,13 @@ TEST(DomKeyCodesTest, KeysTypeTheirCharacters)
     }
 }
 
+TEST(DomKeyCodesTest, TheBrowserKeepsOnlyItsOwnKeys)
+{
+    for (const char* kept : {"F5", "F11", "F12"}) EXPECT_TRUE(web::browserKeepsKey(kept)) << kept;
+    for (const char* programs : {"KeyS", "KeyR", "Escape", "Tab", "F1", "F4", "Digit8", "ArrowUp", ""})
+        EXPECT_FALSE(web::browserKeepsKey(programs)) << programs;
+}
+
 TEST(DomBoxKeysTest, KeysAnswerTheQuestionAsOnTheDesktop)
 {
     struct Case {

@@ -1,0 +1,170 @@
+// Output scales: the outputs each window is on, the scale it is drawn at, and what follows when
+// that changes. Sizes, positions and pointer coordinates stay in the layout's logical units; only
+// the buffers have the scale's pixels. A top-level takes the largest scale of the outputs it
+// shows on, so that nowhere is it drawn at less than its output's pixels.
+#include <algorithm>
+
+#include "platform/wayland/wayland_platform.h"
+#include "platform/wayland/wayland_state.h"
+
+namespace platform::wayland {
+namespace {
+
+// A larger scale is taken as this one: each step multiplies a window's memory.
+constexpr int kMaxScale = 8;
+
+// Compositors before wl_compositor version 3 take no buffer scale: everything is drawn at 1.
+bool takesBufferScales()
+{
+    wl_compositor* compositor = state().connection.compositor;
+    return compositor != nullptr &&
+           wl_compositor_get_version(compositor) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION;
+}
+
+int scaleOf(const wl_output* output)
+{
+    for (const Output& o : state().connection.outputs)
+        if (o.output == output)
+            return std::clamp(o.scale, 1, kMaxScale);
+    return 1;
+}
+
+const Surface& topLevelSurface(const Surface& surface)
+{
+    if (!surface.child)
+        return surface;
+    const WindowEntry* top = findWindow(core::topLevelOf(surface.handle));
+    return top != nullptr && top->native != 0 && !top->nativeLost ? *surfaceOf(*top) : surface;
+}
+
+// Before the compositor says which outputs a window is on, the first output's scale is the guess.
+int scaleOfOutputs(const Surface& topLevel)
+{
+    if (!takesBufferScales())
+        return 1;
+    int scale = 0;
+    for (const wl_output* output : topLevel.outputs) scale = std::max(scale, scaleOf(output));
+    return scale > 0 ? scale : scaleOf(firstOutputObject());
+}
+
+// Windows of pixels are painted anew at the new scale (the status bar's picture follows it); GL
+// windows take it after their next swap.
+void repaintPictures(const WindowEntry& window)
+{
+    if (window.native == 0 || window.nativeLost)
+        return;
+    if (surfaceOf(window)->eglWindow == nullptr)
+        core::nativeExposed(window.handle, Rect{0, 0, window.width, window.height});
+    for (WindowHandle child : window.children)
+        if (const WindowEntry* entry = findWindow(child))
+            repaintPictures(*entry);
+}
+
+void updateScale(Surface& topLevel)
+{
+    const int scale = scaleOfOutputs(topLevel);
+    if (scale == topLevel.scale)
+        return;
+    topLevel.scale = scale;
+    if (const WindowEntry* entry = findWindow(topLevel.handle))
+        repaintPictures(*entry);
+}
+
+void updateEveryScale()
+{
+    for (auto& [wayland, surface] : state().surfaces)
+        if (!surface->child)
+            updateScale(*surface);
+}
+
+void surfaceEnter(void* data, wl_surface*, wl_output* output)
+{
+    auto* surface = static_cast<Surface*>(data);
+    if (std::find(surface->outputs.begin(), surface->outputs.end(), output) == surface->outputs.end())
+        surface->outputs.push_back(output);
+    if (!surface->child)
+        updateScale(*surface);
+}
+
+void surfaceLeave(void* data, wl_surface*, wl_output* output)
+{
+    auto* surface = static_cast<Surface*>(data);
+    std::erase(surface->outputs, output);
+    if (!surface->child)
+        updateScale(*surface);
+}
+
+const wl_surface_listener kSurfaceListener = {.enter = surfaceEnter, .leave = surfaceLeave};
+
+}  // namespace
+
+void watchOutputs(Surface& surface)
+{
+    wl_surface_add_listener(surface.surface, &kSurfaceListener, &surface);
+    surface.scale = scaleOfOutputs(surface);
+}
+
+void outputChanged(Output& output)
+{
+    const std::int32_t scale = std::clamp(output.scale, 1, kMaxScale);
+    output.area = Rect{output.place.x, output.place.y, output.place.x + output.modeWidth / scale,
+                       output.place.y + output.modeHeight / scale};
+    updateEveryScale();
+}
+
+void outputRemoved(wl_output* output)
+{
+    for (auto& [wayland, surface] : state().surfaces) std::erase(surface->outputs, output);
+    wl_output_destroy(output);
+    updateEveryScale();
+}
+
+int wantedScale(const Surface& surface)
+{
+    return topLevelSurface(surface).scale;
+}
+
+int scaleOfWindow(const WindowEntry& window)
+{
+    const Surface& surface = *surfaceOf(window);
+    return surface.eglWindow != nullptr ? surface.bufferScale : wantedScale(surface);
+}
+
+int largestOutputScale()
+{
+    if (!takesBufferScales())
+        return 1;
+    int scale = 1;
+    for (const Output& o : state().connection.outputs)
+        scale = std::max(scale, std::clamp(o.scale, 1, kMaxScale));
+    return scale;
+}
+
+void setBufferScale(wl_surface* surface, int scale)
+{
+    if (takesBufferScales())
+        wl_surface_set_buffer_scale(surface, scale);
+}
+
+void commitFrameScale(Surface& surface)
+{
+    if (surface.scaleToCommit == 0)
+        return;
+    setBufferScale(surface.surface, surface.scaleToCommit);
+    surface.scaleToCommit = 0;
+}
+
+void rescaleAfterSwap(Surface& surface)
+{
+    const int scale = wantedScale(surface);
+    const WindowEntry* entry = findWindow(surface.handle);
+    if (surface.eglWindow == nullptr || scale == surface.bufferScale || entry == nullptr)
+        return;
+    // No buffer is held between a swap and the next frame's first drawing: the next frame is
+    // drawn at the new size, and goes with its scale.
+    surface.bufferScale = scale;
+    surface.scaleToCommit = scale;
+    resizeEglSurface(surface, entry->width, entry->height);
+}
+
+}  // namespace platform::wayland
