@@ -17,7 +17,7 @@ namespace {
 EM_JS(void, measureWebText, (const char* font, const char* text, double* out), {
     if (!Module.lumoraTextCanvas)
         Module.lumoraTextCanvas = document.createElement('canvas');
-    const context = Module.lumoraTextCanvas.getContext('2d');
+    const context = Module.lumoraTextCanvas.getContext('2d', {willReadFrequently: true});
     context.font = UTF8ToString(font);
     const metrics = context.measureText(UTF8ToString(text));
     const values = [metrics.width, metrics.actualBoundingBoxLeft, metrics.actualBoundingBoxRight,

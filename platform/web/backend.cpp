@@ -36,6 +36,7 @@ const Backend& webBackend()
         .windowAt = web::hitTest,
         .setShape = web::refuseShape,
         .putPixels = web::putCanvasPixels,
+        .windowScale = web::canvasScale,
         .pumpEvents = web::pumpEvents,
         .waitForEvents = web::waitForEvents,
         .grabPointer = web::grabPointer,

@@ -1,13 +1,15 @@
 // Native windows on a page: the top-level window is the page's canvas (id "canvas"). A window's
-// pixels are CSS pixels, as the page lays it out and its pointer events count; the canvas's
-// drawing buffer holds devicePixelRatio device pixels to each, which GL's viewport covers
-// (fixed_function_calls.cpp). A window that covers the screen asks the browser for full screen. Children are
+// units are CSS pixels, as the page lays it out and its pointer events count; its canvas holds
+// the page's devicePixelRatio, in whole pixels, to each (windowScale), which the GL drawable
+// and the status bar's picture follow. A window that covers the screen asks the browser for
+// full screen. Children are
 // 2D canvases laid over it, which the pointer passes through to the canvas (the core routes it). A page has
 // one top-level window and cannot place it on the screen or shape it: those requests are refused with the
 // reason.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -124,15 +126,12 @@ bool viewable(const WindowEntry& window)
     return true;
 }
 
-// The window's size on the page, and the pixels its drawing buffer holds: device pixels for
-// GL's canvas, the window's own for a child's pictures.
+// The window's size on the page, and the pixels its canvas holds.
 void sizeCanvas(Canvas& canvas, std::int32_t width, std::int32_t height)
 {
-    canvas.pixelScale = canvas.topLevel ? devicePixelRatio() : 1.0;
-    const auto pixels = [&](std::int32_t size) {
-        return static_cast<int>(std::lround(size * canvas.pixelScale));
-    };
-    sizeElement(canvas.elementId.c_str(), pixels(width), pixels(height), width, height);
+    canvas.pixelScale = static_cast<int>(std::max(1L, std::lround(devicePixelRatio())));
+    sizeElement(canvas.elementId.c_str(), width * canvas.pixelScale, height * canvas.pixelScale, width,
+                height);
 }
 
 bool coversScreen(const WindowEntry& window)
@@ -163,10 +162,10 @@ Canvas* canvasOf(WindowHandle window)
     return entry != nullptr && !entry->nativeLost ? canvasOf(*entry) : nullptr;
 }
 
-double topLevelPixelScale()
+int canvasScale(const WindowEntry& window)
 {
-    const Canvas* canvas = canvasOf(state().topLevel);
-    return canvas != nullptr ? canvas->pixelScale : 1.0;
+    const Canvas* canvas = canvasOf(window);
+    return canvas != nullptr ? canvas->pixelScale : 1;
 }
 
 Point originOf(const WindowEntry& window)

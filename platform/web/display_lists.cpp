@@ -48,9 +48,9 @@ void replay(GLuint list)
     if (calls == nullptr || gNesting >= kMostNesting)
         return;
     ++gNesting;
-    // A copy: a list may be replaced while it plays (a list that records another).
-    const std::vector<ListCall> played = *calls;
-    for (const ListCall& call : played) {
+    // Nothing a list plays changes a list: glNewList, glEndList and glDeleteLists are never
+    // recorded, and a list being recorded becomes the list's only at glEndList.
+    for (const ListCall& call : *calls) {
         switch (call.op) {
             case ListOp::Begin:
                 glBegin(call.value);

@@ -1,18 +1,13 @@
 // The few fixed-function calls the framework and the engine make that emscripten's emulation
-// leaves out or takes otherwise, written with what it has: glViewport and glScissor in the
-// window's pixels (CSS pixels; the canvas's drawing buffer holds devicePixelRatio device
-// pixels to each), glHint (WebGL has none of the fixed-function hints), glLightModeli (but for
+// leaves out or takes otherwise, written with what it has: glHint (WebGL has none of the
+// fixed-function hints), glLightModeli (but for
 // the local viewer), glInterleavedArrays, and the client attribute stack of the vertex arrays
 // (which arrays are enabled; the pointers are set anew by whoever draws next, as every caller
 // here does).
 #include <GL/gl.h>
-#include <emscripten.h>
 
-#include <cmath>
 #include <cstdint>
 #include <vector>
-
-#include "platform/web/web_platform.h"
 
 namespace {
 
@@ -47,37 +42,12 @@ constexpr Interleaved kLayouts[] = {
     {GL_T2F_N3F_V3F, 2, 0, 3, 3}, {GL_T2F_C3F_V3F, 2, 3, 0, 3}, {GL_T2F_C4F_N3F_V3F, 2, 4, 3, 3},
 };
 
-// clang-format off
-EM_JS(void, setDeviceViewport, (int x, int y, int width, int height), {
-    GLctx.viewport(x, y, width, height);
-});
-
-EM_JS(void, setDeviceScissor, (int x, int y, int width, int height), {
-    GLctx.scissor(x, y, width, height);
-});
-// clang-format on
-
-GLint devicePixels(GLint windowPixels)
-{
-    return static_cast<GLint>(std::lround(windowPixels * platform::web::topLevelPixelScale()));
-}
-
 }  // namespace
 
 extern "C" {
 
 // The emulation lights as seen from infinitely far (its highlights do not follow the eye) and
 // stops the program on the local viewer's switch: that one is left out.
-void glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
-{
-    setDeviceViewport(devicePixels(x), devicePixels(y), devicePixels(width), devicePixels(height));
-}
-
-void glScissor(GLint x, GLint y, GLsizei width, GLsizei height)
-{
-    setDeviceScissor(devicePixels(x), devicePixels(y), devicePixels(width), devicePixels(height));
-}
-
 void glHint(GLenum, GLenum) {}
 
 void glLightModeli(GLenum name, GLint value)

@@ -28,8 +28,8 @@ using core::WindowEntry;
 struct Canvas {
     WindowHandle handle = 0;
     bool topLevel = false;
-    std::string elementId;    // "canvas" for the top-level window
-    double pixelScale = 1.0;  // the drawing buffer's pixels to one of the window's
+    std::string elementId;  // "canvas" for the top-level window
+    int pixelScale = 1;     // the canvas's pixels across one of the window's units
 };
 
 struct State {
@@ -80,8 +80,8 @@ WindowHandle foregroundWindow();
 // The pointer event of an action at the pointer's place, routed as the window system routes it.
 core::PointerEvent pointerEvent(core::PointerAction action);
 
-// Windows (canvas_window.cpp). The drawing buffer's pixels to one of the top-level window's.
-double topLevelPixelScale();
+// Windows (canvas_window.cpp), and the pixels across a unit of a window's canvas.
+int canvasScale(const WindowEntry& window);
 Canvas* canvasOf(const WindowEntry& window);
 Canvas* canvasOf(WindowHandle window);
 Point originOf(const WindowEntry& window);
