@@ -31,6 +31,15 @@ web_packages=(emscripten nodejs cmake make python3)
 windows_test_packages=("${windows_packages[@]}" wine wine64 fonts-liberation
   xvfb xauth xdotool x11-utils x11-apps python3 openbox)
 
+# The web stage: the web build and the browser its tests drive (through npm's puppeteer-core).
+web_test_packages=("${web_packages[@]}" chromium)
+
+# ensure_npm: npm, which comes with NodeSource's nodejs and is a package of its own with
+# Debian's (the two packages conflict, so it is asked for only where the command is missing).
+ensure_npm() {
+  command -v npm >/dev/null || ensure_packages npm
+}
+
 # script_help SCRIPT prints what --help shows: the comment at the top of SCRIPT, after its #! line.
 script_help() {
   sed -n '2,/^[^#]/{/^[^#]/d;s/^# \{0,1\}//;p}' "$1"

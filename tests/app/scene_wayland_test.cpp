@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -42,18 +43,18 @@ struct X11Pictures {
 X11Pictures x11Pictures(const std::string& fullScreenSize = "")
 {
     const std::string name = fullScreenSize.empty() ? "" : "-full-screen-" + fullScreenSize;
-    const std::string question = testing_support::artifactDirectory() + "/scene-x11-question" + name + ".png";
-    const std::string frame = testing_support::artifactDirectory() + "/scene-x11-first-frame" + name + ".png";
+    const std::string folder = testing_support::artifactDirectory() + "/scene-x11" + name;
+    std::filesystem::create_directories(folder);
     testing_support::ProcessOptions options;
     if (fullScreenSize.empty())
-        options.arguments = {"--", SCENE_X11_PICTURES_PATH, question, frame};
+        options.arguments = {"--", SCENE_X11_PICTURES_PATH, folder};
     else
-        options.arguments = {"--screen", fullScreenSize + "x24", "--", SCENE_X11_PICTURES_PATH, question,
-                             frame,      "--full-screen"};
+        options.arguments = {"--screen", fullScreenSize + "x24", "--", SCENE_X11_PICTURES_PATH,
+                             folder,     "--full-screen"};
     const testing_support::ProcessResult result = testing_support::runProcess(WITH_XVFB_PATH, options, 120s);
     EXPECT_TRUE(result.exitedWith(0)) << result.err;
-    return {testing_support::loadPng(question).value_or(Image{}),
-            testing_support::loadPng(frame).value_or(Image{})};
+    return {testing_support::loadPng(folder + "/question.png").value_or(Image{}),
+            testing_support::loadPng(folder + "/first.png").value_or(Image{})};
 }
 
 // The same frame drawn by another window system: the same renderer may shade a few pixels of the

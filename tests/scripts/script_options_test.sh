@@ -55,7 +55,7 @@ for entry in "${scripts[@]}"; do
 done
 
 check scripts/test 0 --list
-[ "$(tr '\n' ' ' <"$work/out")" = "format unit other sanitizer fuzz windows wayland " ] ||
+[ "$(tr '\n' ' ' <"$work/out")" = "format unit other sanitizer fuzz windows wayland web " ] ||
   fail "scripts/test --list: $(cat "$work/out")"
 check scripts/test 2 unit nosuchstage
 grep -q nosuchstage "$work/err" || fail "scripts/test does not name the unknown stage: $(cat "$work/err")"
