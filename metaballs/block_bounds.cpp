@@ -36,8 +36,8 @@ static_assert(kBlockCells == 2 * kMidBlockCells && kMidBlockCells == 2 * kSubBlo
               "each level halves the one above");
 
 // Per source and block along one axis, the lowest and highest term of the block's points.
-// The children of a block are bounded two rows of two at a time, so the arrays hold one
-// block past the last (lanes whose results are not used). Every level's arrays have the
+// The children of a block are bounded all eight at a time, so the arrays hold one block past
+// the last (lanes whose results are not used). Every level's arrays have the
 // finest level's size.
 struct AxisBounds {
     alignas(32) double low[kMaxSeparatedSources][kMaxSubBlocks + 1];
@@ -64,17 +64,6 @@ void boundAxis(const double (&terms)[kMaxSeparatedSources][kRowCapacity], int so
     }
 }
 
-// Adds points first..last to the mask.
-void addPoints(RowMask& mask, int first, int last)
-{
-    for (int w = 0; w < 2; ++w) {
-        const int low = std::max(first - 64 * w, 0);
-        const int high = std::min(last - 64 * w, 63);
-        if (low <= high)
-            mask.word[w] |= (~std::uint64_t{0} >> (63 - high)) & (~std::uint64_t{0} << low);
-    }
-}
-
 BlockSide sideOf(float upper, float lower)
 {
     if (upper < 1.0f)
@@ -94,63 +83,73 @@ struct Level {
 };
 
 // Marks the points of block (bx, by, bz) of `cells` cells a side in the rows of sub-blocks.
-void markPoints(int cells, int bx, int by, int bz, BlockSide side, int Quality)
+__attribute__((always_inline)) inline void markPoints(int cells, int bx, int by, int bz, BlockSide side,
+                                                      int Quality)
 {
     const int subBlocks = (Quality + kSubBlockCells - 1) / kSubBlockCells;
     const int per = cells / kSubBlockCells;
     const int first = bz * cells, last = std::min(first + cells, Quality);
-    for (int sx = per * bx; sx < std::min(per * bx + per, subBlocks); ++sx) {
-        for (int sy = per * by; sy < std::min(per * by + per, subBlocks); ++sy) {
+    // Points first..last as a row's two words (last - first <= cells < 64).
+    const std::uint64_t run = (std::uint64_t{2} << (last - first)) - 1;
+    const std::uint64_t low = first < 64 ? run << first : 0;
+    const std::uint64_t high = first >= 64 ? run << (first - 64) : first == 0 ? 0 : run >> (64 - first);
+    const int sxEnd = std::min(per * bx + per, subBlocks), syEnd = std::min(per * by + per, subBlocks);
+    for (int sx = per * bx; sx < sxEnd; ++sx) {
+        for (int sy = per * by; sy < syEnd; ++sy) {
             SubBlockRow& row = subBlockRows[sx][sy];
-            addPoints(side == BlockSide::Inside ? row.inside : row.crossable, first, last);
+            RowMask& mask = side == BlockSide::Inside ? row.inside : row.crossable;
+            mask.word[0] |= low;
+            mask.word[1] |= high;
         }
     }
 }
 
-// The children at levels[0] of the crossable block (px, py, pz) of the level above: each
-// child plane's 2 x 2 children in one vector, lane k child (cy + k / 2, cz + k % 2). Inside
-// children mark their points; crossable ones are refined at the next level, or marked at
-// the last.
-LUMORA_FUNCTION_CLONES("avx2", "default")
+// The children at levels[0] of the crossable block (px, py, pz) of the level above, all eight
+// in one vector, lane k child (cx + k / 4, cy + k / 2 % 2, cz + k % 2). Inside children mark
+// their points; crossable ones are refined at the next level, or marked at the last.
+LUMORA_FUNCTION_CLONES("avx512f", "avx2", "default")
 void classifyChildren(const Level* levels, int depth, int px, int py, int pz, int Quality, int sources)
 {
     const Level& level = *levels;
-    const int cy = 2 * py, cz = 2 * pz;
-    for (int cx = 2 * px; cx < std::min(2 * px + 2, level.count); ++cx) {
-        Floats4 upper = {}, lower = {};
-        for (int s = 0; s < sources; ++s) {
-            const double r2 = radiusSquared[s];
-            const double near0 = level.x.low[s][cx] + level.y.low[s][cy];
-            const double near1 = level.x.low[s][cx] + level.y.low[s][cy + 1];
-            const double far0 = level.x.high[s][cx] + level.y.high[s][cy];
-            const double far1 = level.x.high[s][cx] + level.y.high[s][cy + 1];
-            const double* zLow = level.z.low[s] + cz;
-            const double* zHigh = level.z.high[s] + cz;
-            const Doubles4 r2s = {r2, r2, r2, r2};
-            const Doubles4 nears = {near0, near0, near1, near1};
-            const Doubles4 fars = {far0, far0, far1, far1};
-            const Doubles4 nearZ = {zLow[0], zLow[1], zLow[0], zLow[1]};
-            const Doubles4 farZ = {zHigh[0], zHigh[1], zHigh[0], zHigh[1]};
-            upper = upper + __builtin_convertvector(r2s / (nears + nearZ), Floats4);
-            lower = lower + __builtin_convertvector(r2s / (fars + farZ), Floats4);
-        }
-        for (int k = 0; k < 4; ++k) {
-            const int y = cy + k / 2, z = cz + k % 2;
-            if (y >= level.count || z >= level.count)
-                continue;
-            const BlockSide side = sideOf(upper[k], lower[k]);
-            level.sides[(cx * level.stride + y) * level.stride + z] = side;
-            if (side == BlockSide::Crossable && depth > 1)
-                classifyChildren(levels + 1, depth - 1, cx, y, z, Quality, sources);
-            else if (side != BlockSide::Outside)
-                markPoints(level.cells, cx, y, z, side, Quality);
-        }
+    const int cx = 2 * px, cy = 2 * py, cz = 2 * pz;
+    Floats8 upper = {}, lower = {};
+    for (int s = 0; s < sources; ++s) {
+        const double r2 = radiusSquared[s];
+        const Doubles8 r2s = {r2, r2, r2, r2, r2, r2, r2, r2};
+        const double* xLow = level.x.low[s] + cx;
+        const double* yLow = level.y.low[s] + cy;
+        const double* zLow = level.z.low[s] + cz;
+        const double* xHigh = level.x.high[s] + cx;
+        const double* yHigh = level.y.high[s] + cy;
+        const double* zHigh = level.z.high[s] + cz;
+        const double near00 = xLow[0] + yLow[0], near01 = xLow[0] + yLow[1];
+        const double near10 = xLow[1] + yLow[0], near11 = xLow[1] + yLow[1];
+        const double far00 = xHigh[0] + yHigh[0], far01 = xHigh[0] + yHigh[1];
+        const double far10 = xHigh[1] + yHigh[0], far11 = xHigh[1] + yHigh[1];
+        const Doubles8 nears = {near00, near00, near01, near01, near10, near10, near11, near11};
+        const Doubles8 fars = {far00, far00, far01, far01, far10, far10, far11, far11};
+        const Doubles8 nearZ = {zLow[0], zLow[1], zLow[0], zLow[1], zLow[0], zLow[1], zLow[0], zLow[1]};
+        const Doubles8 farZ = {zHigh[0], zHigh[1], zHigh[0], zHigh[1],
+                               zHigh[0], zHigh[1], zHigh[0], zHigh[1]};
+        upper = upper + __builtin_convertvector(r2s / (nears + nearZ), Floats8);
+        lower = lower + __builtin_convertvector(r2s / (fars + farZ), Floats8);
+    }
+    for (int k = 0; k < 8; ++k) {
+        const int x = cx + k / 4, y = cy + k / 2 % 2, z = cz + k % 2;
+        if (x >= level.count || y >= level.count || z >= level.count)
+            continue;
+        const BlockSide side = sideOf(upper[k], lower[k]);
+        level.sides[(x * level.stride + y) * level.stride + z] = side;
+        if (side == BlockSide::Crossable && depth > 1)
+            classifyChildren(levels + 1, depth - 1, x, y, z, Quality, sources);
+        else if (side != BlockSide::Outside)
+            markPoints(level.cells, x, y, z, side, Quality);
     }
 }
 
 }  // namespace
 
-int classifyBlocks(int Quality, int sources)
+LUMORA_FUNCTION_CLONES("avx512f", "avx2", "default") int classifyBlocks(int Quality, int sources)
 {
     int crossable = 0;
     const int blocks = (Quality + kBlockCells - 1) / kBlockCells;

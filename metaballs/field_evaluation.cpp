@@ -5,6 +5,8 @@
 // vectorised division per source and point, with the same operations in the same order, so
 // every Value comes out bit for bit the same.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <typeinfo>
 
 #include "framework/gl/LumoraRuntime.h"
@@ -36,9 +38,7 @@ double radiusSquared[kMaxSeparatedSources];
 
 namespace {
 
-// Points evaluated together; rows are padded to whole chunks.
-constexpr int kChunk = 2 * kGroup;
-static_assert(kRowCapacity % kChunk == 0, "rows must hold whole chunks");
+constexpr int kGroup = 4;
 
 int roundedRowLength(int Quality)
 {
@@ -145,7 +145,8 @@ bool prepareSeparatedField(SourceSpan B, int Quality)
 
 // The hot loop: one division per source and point of the slab. Cloned for AVX2, with a
 // baseline fallback chosen at load time.
-LUMORA_FUNCTION_CLONES("avx2", "default") void evaluateSeparatedSlab(int X, int Quality, int sources)
+LUMORA_FUNCTION_CLONES("avx512f", "avx2", "default")
+void evaluateSeparatedSlab(int X, int Quality, int sources)
 {
     const int length = roundedRowLength(Quality);
     const RowPoints points(Quality);
@@ -160,8 +161,7 @@ LUMORA_FUNCTION_CLONES("avx2", "default") void evaluateSeparatedSlab(int X, int 
         std::uint64_t outside[2] = {0, 0};
         for (int Z = 0; Z < length; Z += kChunk) {
             alignas(32) float total[kChunk];
-            const int starts[2] = {Z, Z + kGroup};
-            sumSources<2>(xy, sources, starts, total);
+            sumChunk(xy, sources, Z, total);
             outside[Z >> 6] |= static_cast<std::uint64_t>(outsideMask(total)) << (Z & 63);
             if (Z + kChunk <= Quality + 1) {
                 for (int k = 0; k < kChunk; ++k) row[Z + k].Value = total[k];
@@ -190,30 +190,18 @@ inline int lastSubBlockOf(int I, int subBlocks)
     return std::min(I / kSubBlockCells, subBlocks - 1);
 }
 
-// The part of bits << start (bits four bits wide, start < 128) that falls in word w.
-inline std::uint64_t shiftedInto(int w, int start, std::uint64_t bits)
+// Writes the sums of the points of a chunk whose bits are set in `points` as their Values.
+inline void storeChunk(TGridPoint* chunk, unsigned points, const float* sums)
 {
-    const int shift = start - 64 * w;
-    if (shift >= 64 || shift <= -kGroup)
-        return 0;
-    return shift >= 0 ? bits << shift : bits >> -shift;
-}
-
-// Stores the sums of the group of points start..start+3 of the row (those up to Quality) as
-// their Values and side bits; returns how many points it stored.
-inline int storeGroup(TGridPoint* row, int start, int Quality, const float* sums, std::uint64_t* outside)
-{
-    const int stored = std::min(kGroup, Quality + 1 - start);
-    for (int k = 0; k < stored; ++k) row[start + k].Value = sums[k];
-    const std::uint64_t sides = groupOutsideMask(sums);
-    for (int w = 0; w < 2; ++w)
-        outside[w] = (outside[w] & ~shiftedInto(w, start, 0xF)) | shiftedInto(w, start, sides);
-    return stored;
+    for (; points != 0; points &= points - 1) {
+        const int k = __builtin_ctz(points);
+        chunk[k].Value = sums[k];
+    }
 }
 
 }  // namespace
 
-LUMORA_FUNCTION_CLONES("avx2", "default") int evaluateCulledSlab(int X, int Quality, int sources)
+LUMORA_FUNCTION_CLONES("avx512f", "avx2", "default") int evaluateCulledSlab(int X, int Quality, int sources)
 {
     const int subBlocks = (Quality + kSubBlockCells - 1) / kSubBlockCells;
     // Per row of sub-blocks of this plane: the points of crossable sub-blocks, and of inside
@@ -234,8 +222,7 @@ LUMORA_FUNCTION_CLONES("avx2", "default") int evaluateCulledSlab(int X, int Qual
     int evaluated = 0;
     for (int Y = 0; Y <= Quality; ++Y) {
         const int sy0 = firstSubBlockOf(Y), sy1 = lastSubBlockOf(Y, subBlocks);
-        std::uint64_t outside[2];
-        std::uint64_t pending[2];
+        std::uint64_t outside[2], pending[2];
         for (int w = 0; w < 2; ++w) {
             outside[w] = ~(rows[sy0].inside.word[w] | rows[sy1].inside.word[w]);
             pending[w] = rows[sy0].crossable.word[w] | rows[sy1].crossable.word[w];
@@ -244,27 +231,22 @@ LUMORA_FUNCTION_CLONES("avx2", "default") int evaluateCulledSlab(int X, int Qual
             double xy[kMaxSeparatedSources];
             for (int s = 0; s < sources; ++s) xy[s] = xTerms[s][X] + yTerms[s][Y];
             TGridPoint* row = MB_GRID[X][Y];
-            // Each group starts at the first point still to evaluate and takes the three after
-            // it; two groups at a time where there are two, for the overlap of their divisions.
-            int starts[2];
-            int count = 0;
-            while ((pending[0] | pending[1]) != 0) {
-                const int start =
-                    pending[0] != 0 ? __builtin_ctzll(pending[0]) : 64 + __builtin_ctzll(pending[1]);
-                for (int w = 0; w < 2; ++w) pending[w] &= ~shiftedInto(w, start, 0xF);
-                starts[count++] = start;
-                if (count == 2) {
-                    alignas(16) float sums[2 * kGroup];
-                    sumSources<2>(xy, sources, starts, sums);
-                    evaluated += storeGroup(row, starts[0], Quality, sums, outside);
-                    evaluated += storeGroup(row, starts[1], Quality, sums + kGroup, outside);
-                    count = 0;
+            // Whole chunks, aligned, where one holds a point to evaluate (a byte of the row's
+            // bits); the other points' sides are known already.
+            for (int w = 0; w < 2; ++w) {
+                for (std::uint64_t chunks = pending[w]; chunks != 0;) {
+                    const int shift = __builtin_ctzll(chunks) & ~(kChunk - 1);
+                    const auto chunkPoints = static_cast<unsigned>(chunks >> shift & 0xFF);
+                    chunks &= ~(std::uint64_t{0xFF} << shift);
+                    const int Z = 64 * w + shift;
+                    alignas(32) float sums[kChunk];
+                    sumChunk(xy, sources, Z, sums);
+                    storeChunk(row + Z, chunkPoints, sums);
+                    const std::uint64_t evaluatedBits = std::uint64_t{chunkPoints} << shift;
+                    const std::uint64_t outsideFound = std::uint64_t{outsideMask(sums)} << shift;
+                    outside[w] = (outside[w] & ~evaluatedBits) | (outsideFound & evaluatedBits);
+                    evaluated += __builtin_popcount(chunkPoints);
                 }
-            }
-            if (count == 1) {
-                alignas(16) float sums[kGroup];
-                sumSources<1>(xy, sources, starts, sums);
-                evaluated += storeGroup(row, starts[0], Quality, sums, outside);
             }
         }
         outsideBits[X][Y][0] = outside[0];
