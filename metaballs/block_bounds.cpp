@@ -47,12 +47,14 @@ AxisBounds xBounds, yBounds, zBounds;
 AxisBounds xMidBounds, yMidBounds, zMidBounds;
 AxisBounds xSubBounds, ySubBounds, zSubBounds;
 
+// The finest level's bounds from the terms; each coarser level's from the level below, whose
+// blocks halve its own and together hold the same points.
 void boundAxis(const double (&terms)[kMaxSeparatedSources][kRowCapacity], int sources, int Quality,
-               int blockCells, AxisBounds& bounds)
+               AxisBounds& bounds)
 {
     for (int s = 0; s < sources; ++s) {
-        for (int first = 0, b = 0; first < Quality; first += blockCells, ++b) {
-            const int last = std::min(first + blockCells, Quality);
+        for (int first = 0, b = 0; first < Quality; first += kSubBlockCells, ++b) {
+            const int last = std::min(first + kSubBlockCells, Quality);
             double low = terms[s][first], high = low;
             for (int i = first + 1; i <= last; ++i) {
                 low = std::min(low, terms[s][i]);
@@ -60,6 +62,17 @@ void boundAxis(const double (&terms)[kMaxSeparatedSources][kRowCapacity], int so
             }
             bounds.low[s][b] = low;
             bounds.high[s][b] = high;
+        }
+    }
+}
+
+void boundAxis(const AxisBounds& finer, int sources, int blocks, int finerBlocks, AxisBounds& bounds)
+{
+    for (int s = 0; s < sources; ++s) {
+        for (int b = 0; b < blocks; ++b) {
+            const int other = std::min(2 * b + 1, finerBlocks - 1);
+            bounds.low[s][b] = std::min(finer.low[s][2 * b], finer.low[s][other]);
+            bounds.high[s][b] = std::max(finer.high[s][2 * b], finer.high[s][other]);
         }
     }
 }
@@ -104,11 +117,28 @@ __attribute__((always_inline)) inline void markPoints(int cells, int bx, int by,
     }
 }
 
+// Bit k set where lane k of v is below 1.0 (outside), and where it is >= 1.0 (inside).
+inline unsigned lanesBelowOne(const Floats8& v)
+{
+    unsigned bits = 0;
+    for (int k = 0; k < 8; ++k) bits |= v[k] < 1.0f ? 1u << k : 0;
+    return bits;
+}
+
+inline unsigned lanesAtLeastOne(const Floats8& v)
+{
+    unsigned bits = 0;
+    for (int k = 0; k < 8; ++k) bits |= v[k] >= 1.0f ? 1u << k : 0;
+    return bits;
+}
+
 // The children at levels[0] of the crossable block (px, py, pz) of the level above, all eight
 // in one vector, lane k child (cx + k / 4, cy + k / 2 % 2, cz + k % 2). Inside children mark
-// their points; crossable ones are refined at the next level, or marked at the last.
-LUMORA_FUNCTION_CLONES("avx512f", "avx2", "default")
-void classifyChildren(const Level* levels, int depth, int px, int py, int pz, int Quality, int sources)
+// their points; crossable ones are refined at the next level (Depth - 1 more), or marked at
+// the last.
+template <int Depth>
+__attribute__((always_inline)) inline void classifyChildren(const Level* levels, int px, int py, int pz,
+                                                            int Quality, int sources)
 {
     const Level& level = *levels;
     const int cx = 2 * px, cy = 2 * py, cz = 2 * pz;
@@ -134,16 +164,36 @@ void classifyChildren(const Level* levels, int depth, int px, int py, int pz, in
         upper = upper + __builtin_convertvector(r2s / (nears + nearZ), Floats8);
         lower = lower + __builtin_convertvector(r2s / (fars + farZ), Floats8);
     }
-    for (int k = 0; k < 8; ++k) {
+    // sideOf lane by lane: a NaN upper bound is neither below 1.0 nor at least 1.0.
+    const unsigned outside = lanesBelowOne(upper);
+    const unsigned inside = lanesAtLeastOne(lower) & lanesAtLeastOne(upper);
+    // The lanes of children within the grid.
+    unsigned present = 0xFF;
+    if (cx + 1 >= level.count)
+        present &= 0x0F;
+    if (cy + 1 >= level.count)
+        present &= 0x33;
+    if (cz + 1 >= level.count)
+        present &= 0x55;
+    const unsigned crossable = present & ~outside & ~inside;
+    for (unsigned lanes = present; lanes != 0; lanes &= lanes - 1) {
+        const int k = __builtin_ctz(lanes);
         const int x = cx + k / 4, y = cy + k / 2 % 2, z = cz + k % 2;
-        if (x >= level.count || y >= level.count || z >= level.count)
-            continue;
-        const BlockSide side = sideOf(upper[k], lower[k]);
-        level.sides[(x * level.stride + y) * level.stride + z] = side;
-        if (side == BlockSide::Crossable && depth > 1)
-            classifyChildren(levels + 1, depth - 1, x, y, z, Quality, sources);
-        else if (side != BlockSide::Outside)
-            markPoints(level.cells, x, y, z, side, Quality);
+        level.sides[(x * level.stride + y) * level.stride + z] = crossable >> k & 1 ? BlockSide::Crossable
+                                                                 : inside >> k & 1  ? BlockSide::Inside
+                                                                                    : BlockSide::Outside;
+    }
+    for (unsigned lanes = Depth > 1 ? inside & present : (inside | crossable) & present; lanes != 0;
+         lanes &= lanes - 1) {
+        const int k = __builtin_ctz(lanes);
+        markPoints(level.cells, cx + k / 4, cy + k / 2 % 2, cz + k % 2,
+                   inside >> k & 1 ? BlockSide::Inside : BlockSide::Crossable, Quality);
+    }
+    if constexpr (Depth > 1) {
+        for (unsigned lanes = crossable; lanes != 0; lanes &= lanes - 1) {
+            const int k = __builtin_ctz(lanes);
+            classifyChildren<Depth - 1>(levels + 1, cx + k / 4, cy + k / 2 % 2, cz + k % 2, Quality, sources);
+        }
     }
 }
 
@@ -155,15 +205,15 @@ LUMORA_FUNCTION_CLONES("avx512f", "avx2", "default") int classifyBlocks(int Qual
     const int blocks = (Quality + kBlockCells - 1) / kBlockCells;
     const int midBlocks = (Quality + kMidBlockCells - 1) / kMidBlockCells;
     const int subBlocks = (Quality + kSubBlockCells - 1) / kSubBlockCells;
-    boundAxis(xTerms, sources, Quality, kBlockCells, xBounds);
-    boundAxis(yTerms, sources, Quality, kBlockCells, yBounds);
-    boundAxis(zTerms, sources, Quality, kBlockCells, zBounds);
-    boundAxis(xTerms, sources, Quality, kMidBlockCells, xMidBounds);
-    boundAxis(yTerms, sources, Quality, kMidBlockCells, yMidBounds);
-    boundAxis(zTerms, sources, Quality, kMidBlockCells, zMidBounds);
-    boundAxis(xTerms, sources, Quality, kSubBlockCells, xSubBounds);
-    boundAxis(yTerms, sources, Quality, kSubBlockCells, ySubBounds);
-    boundAxis(zTerms, sources, Quality, kSubBlockCells, zSubBounds);
+    boundAxis(xTerms, sources, Quality, xSubBounds);
+    boundAxis(yTerms, sources, Quality, ySubBounds);
+    boundAxis(zTerms, sources, Quality, zSubBounds);
+    boundAxis(xSubBounds, sources, midBlocks, subBlocks, xMidBounds);
+    boundAxis(ySubBounds, sources, midBlocks, subBlocks, yMidBounds);
+    boundAxis(zSubBounds, sources, midBlocks, subBlocks, zMidBounds);
+    boundAxis(xMidBounds, sources, blocks, midBlocks, xBounds);
+    boundAxis(yMidBounds, sources, blocks, midBlocks, yBounds);
+    boundAxis(zMidBounds, sources, blocks, midBlocks, zBounds);
     for (int sx = 0; sx < subBlocks; ++sx) std::fill_n(subBlockRows[sx], subBlocks, SubBlockRow{});
     const Level levels[] = {{kMidBlockCells, midBlocks, xMidBounds, yMidBounds, zMidBounds,
                              &midBlockSides[0][0][0], kMaxMidBlocks},
@@ -187,7 +237,7 @@ LUMORA_FUNCTION_CLONES("avx512f", "avx2", "default") int classifyBlocks(int Qual
                 if (side == BlockSide::Inside)
                     markPoints(kBlockCells, bx, by, bz, side, Quality);
                 else if (side == BlockSide::Crossable)
-                    classifyChildren(levels, 2, bx, by, bz, Quality, sources);
+                    classifyChildren<2>(levels, bx, by, bz, Quality, sources);
                 crossable += side == BlockSide::Crossable ? 1 : 0;
             }
         }
