@@ -199,6 +199,43 @@ inline void storeChunk(TGridPoint* chunk, unsigned points, const float* sums)
     }
 }
 
+// Evaluates the points of crossable sub-blocks of row [X][Y], whose plane's rows of sub-blocks
+// are `rows`, and gives the row's side bits; returns how many points it evaluated.
+__attribute__((always_inline)) inline int evaluateCulledRow(int X, int Y, int subBlocks, int sources,
+                                                            const SubBlockRow* rows, std::uint64_t* outside)
+{
+    const int sy0 = firstSubBlockOf(Y), sy1 = lastSubBlockOf(Y, subBlocks);
+    std::uint64_t pending[2];
+    for (int w = 0; w < 2; ++w) {
+        outside[w] = ~(rows[sy0].inside.word[w] | rows[sy1].inside.word[w]);
+        pending[w] = rows[sy0].crossable.word[w] | rows[sy1].crossable.word[w];
+    }
+    if ((pending[0] | pending[1]) == 0)
+        return 0;
+    int evaluated = 0;
+    double xy[kMaxSeparatedSources];
+    for (int s = 0; s < sources; ++s) xy[s] = xTerms[s][X] + yTerms[s][Y];
+    TGridPoint* row = MB_GRID[X][Y];
+    // Whole chunks, aligned, where one holds a point to evaluate (a byte of the row's bits);
+    // the other points' sides are known already.
+    for (int w = 0; w < 2; ++w) {
+        for (std::uint64_t chunks = pending[w]; chunks != 0;) {
+            const int shift = __builtin_ctzll(chunks) & ~(kChunk - 1);
+            const auto chunkPoints = static_cast<unsigned>(chunks >> shift & 0xFF);
+            chunks &= ~(std::uint64_t{0xFF} << shift);
+            const int Z = 64 * w + shift;
+            alignas(32) float sums[kChunk];
+            sumChunk(xy, sources, Z, sums);
+            storeChunk(row + Z, chunkPoints, sums);
+            const std::uint64_t evaluatedBits = std::uint64_t{chunkPoints} << shift;
+            const std::uint64_t outsideFound = std::uint64_t{outsideMask(sums)} << shift;
+            outside[w] = (outside[w] & ~evaluatedBits) | (outsideFound & evaluatedBits);
+            evaluated += __builtin_popcount(chunkPoints);
+        }
+    }
+    return evaluated;
+}
+
 }  // namespace
 
 LUMORA_FUNCTION_CLONES("avx512f", "avx2", "default") int evaluateCulledSlab(int X, int Quality, int sources)
@@ -220,38 +257,22 @@ LUMORA_FUNCTION_CLONES("avx512f", "avx2", "default") int evaluateCulledSlab(int 
     const RowPoints points(Quality);
     RowSides sides{};
     int evaluated = 0;
-    for (int Y = 0; Y <= Quality; ++Y) {
-        const int sy0 = firstSubBlockOf(Y), sy1 = lastSubBlockOf(Y, subBlocks);
-        std::uint64_t outside[2], pending[2];
-        for (int w = 0; w < 2; ++w) {
-            outside[w] = ~(rows[sy0].inside.word[w] | rows[sy1].inside.word[w]);
-            pending[w] = rows[sy0].crossable.word[w] | rows[sy1].crossable.word[w];
+    // The rows' sides are gathered a word at a time in registers: gathered in rowSides' words,
+    // each row would wait on the one before through memory.
+    for (int w = 0; w < 2; ++w) {
+        std::uint64_t insideRows = 0, outsideRows = 0;
+        for (int Y = 64 * w; Y <= std::min(Quality, 64 * w + 63); ++Y) {
+            std::uint64_t outside[2];
+            evaluated += evaluateCulledRow(X, Y, subBlocks, sources, rows, outside);
+            outsideBits[X][Y][0] = outside[0];
+            outsideBits[X][Y][1] = outside[1];
+            const std::uint64_t low = outside[0] & points.word[0], high = outside[1] & points.word[1];
+            const std::uint64_t bit = std::uint64_t{1} << (Y & 63);
+            outsideRows |= (low | high) != 0 ? bit : 0;
+            insideRows |= ((low ^ points.word[0]) | (high ^ points.word[1])) != 0 ? bit : 0;
         }
-        if ((pending[0] | pending[1]) != 0) {
-            double xy[kMaxSeparatedSources];
-            for (int s = 0; s < sources; ++s) xy[s] = xTerms[s][X] + yTerms[s][Y];
-            TGridPoint* row = MB_GRID[X][Y];
-            // Whole chunks, aligned, where one holds a point to evaluate (a byte of the row's
-            // bits); the other points' sides are known already.
-            for (int w = 0; w < 2; ++w) {
-                for (std::uint64_t chunks = pending[w]; chunks != 0;) {
-                    const int shift = __builtin_ctzll(chunks) & ~(kChunk - 1);
-                    const auto chunkPoints = static_cast<unsigned>(chunks >> shift & 0xFF);
-                    chunks &= ~(std::uint64_t{0xFF} << shift);
-                    const int Z = 64 * w + shift;
-                    alignas(32) float sums[kChunk];
-                    sumChunk(xy, sources, Z, sums);
-                    storeChunk(row + Z, chunkPoints, sums);
-                    const std::uint64_t evaluatedBits = std::uint64_t{chunkPoints} << shift;
-                    const std::uint64_t outsideFound = std::uint64_t{outsideMask(sums)} << shift;
-                    outside[w] = (outside[w] & ~evaluatedBits) | (outsideFound & evaluatedBits);
-                    evaluated += __builtin_popcount(chunkPoints);
-                }
-            }
-        }
-        outsideBits[X][Y][0] = outside[0];
-        outsideBits[X][Y][1] = outside[1];
-        addRowSides(sides, Y, outside, points);
+        sides.inside[w] = insideRows;
+        sides.outside[w] = outsideRows;
     }
     rowSides[X] = sides;
     return evaluated;
