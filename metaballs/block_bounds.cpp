@@ -23,6 +23,10 @@
 #include "metaballs/function_clones.h"
 #include "metaballs/separated_field.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace metaballs {
 
 BlockSide blockSides[kMaxBlocks][kMaxBlocks][kMaxBlocks];
@@ -32,6 +36,8 @@ SubBlockRow subBlockRows[kMaxSubBlocks][kMaxSubBlocks];
 
 namespace {
 
+static_assert(static_cast<int>(BlockSide::Inside) == 1 && static_cast<int>(BlockSide::Crossable) == 2,
+              "a side is its inside bit and its crossable bit");
 static_assert(kBlockCells == 2 * kMidBlockCells && kMidBlockCells == 2 * kSubBlockCells,
               "each level halves the one above");
 
@@ -95,41 +101,69 @@ struct Level {
     int stride;
 };
 
-// Marks the points of block (bx, by, bz) of `cells` cells a side in the rows of sub-blocks.
-__attribute__((always_inline)) inline void markPoints(int cells, int bx, int by, int bz, BlockSide side,
-                                                      int Quality)
+// A row's points 0..127 as one number, bit Z for point Z.
+__extension__ typedef unsigned __int128 RowBits;
+
+// The points along z of blocks z and z + 1 of `cells` cells a side, where bit 0 of `pair`
+// (block z) and bit 1 (block z + 1) are set.
+inline RowBits pointsOfPair(int cells, int z, unsigned pair, int Quality)
+{
+    if (pair == 0)
+        return 0;
+    const int first = (pair & 1 ? z : z + 1) * cells;
+    const int last = std::min((pair & 2 ? z + 2 : z + 1) * cells, Quality);
+    return ((RowBits{2} << (last - first)) - 1) << first;
+}
+
+// Adds the points along z `inside` and `crossable` of every row of sub-blocks in block
+// column (bx, by) of `cells` cells a side.
+__attribute__((always_inline)) inline void markPoints(int cells, int bx, int by, RowBits inside,
+                                                      RowBits crossable, int Quality)
 {
     const int subBlocks = (Quality + kSubBlockCells - 1) / kSubBlockCells;
     const int per = cells / kSubBlockCells;
-    const int first = bz * cells, last = std::min(first + cells, Quality);
-    // Points first..last as a row's two words (last - first <= cells < 64).
-    const std::uint64_t run = (std::uint64_t{2} << (last - first)) - 1;
-    const std::uint64_t low = first < 64 ? run << first : 0;
-    const std::uint64_t high = first >= 64 ? run << (first - 64) : first == 0 ? 0 : run >> (64 - first);
     const int sxEnd = std::min(per * bx + per, subBlocks), syEnd = std::min(per * by + per, subBlocks);
     for (int sx = per * bx; sx < sxEnd; ++sx) {
         for (int sy = per * by; sy < syEnd; ++sy) {
             SubBlockRow& row = subBlockRows[sx][sy];
-            RowMask& mask = side == BlockSide::Inside ? row.inside : row.crossable;
-            mask.word[0] |= low;
-            mask.word[1] |= high;
+            row.inside.word[0] |= static_cast<std::uint64_t>(inside);
+            row.inside.word[1] |= static_cast<std::uint64_t>(inside >> 64);
+            row.crossable.word[0] |= static_cast<std::uint64_t>(crossable);
+            row.crossable.word[1] |= static_cast<std::uint64_t>(crossable >> 64);
         }
     }
 }
 
-// Bit k set where lane k of v is below 1.0 (outside), and where it is >= 1.0 (inside).
+// Bit k set where lane k of v is below 1.0 (outside), and where it is >= 1.0 (inside); a NaN
+// is neither.
 inline unsigned lanesBelowOne(const Floats8& v)
 {
+#if defined(__SSE2__)
+    float lanes[8];
+    std::memcpy(lanes, &v, sizeof lanes);
+    const __m128 one = _mm_set1_ps(1.0f);
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(_mm_loadu_ps(lanes), one)) |
+                                 _mm_movemask_ps(_mm_cmplt_ps(_mm_loadu_ps(lanes + 4), one)) << 4);
+#else
     unsigned bits = 0;
     for (int k = 0; k < 8; ++k) bits |= v[k] < 1.0f ? 1u << k : 0;
     return bits;
+#endif
 }
 
 inline unsigned lanesAtLeastOne(const Floats8& v)
 {
+#if defined(__SSE2__)
+    float lanes[8];
+    std::memcpy(lanes, &v, sizeof lanes);
+    const __m128 one = _mm_set1_ps(1.0f);
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_cmpge_ps(_mm_loadu_ps(lanes), one)) |
+                                 _mm_movemask_ps(_mm_cmpge_ps(_mm_loadu_ps(lanes + 4), one)) << 4);
+#else
     unsigned bits = 0;
     for (int k = 0; k < 8; ++k) bits |= v[k] >= 1.0f ? 1u << k : 0;
     return bits;
+#endif
 }
 
 // The children at levels[0] of the crossable block (px, py, pz) of the level above, all eight
@@ -166,7 +200,7 @@ __attribute__((always_inline)) inline void classifyChildren(const Level* levels,
     }
     // sideOf lane by lane: a NaN upper bound is neither below 1.0 nor at least 1.0.
     const unsigned outside = lanesBelowOne(upper);
-    const unsigned inside = lanesAtLeastOne(lower) & lanesAtLeastOne(upper);
+    unsigned inside = lanesAtLeastOne(lower) & lanesAtLeastOne(upper);
     // The lanes of children within the grid.
     unsigned present = 0xFF;
     if (cx + 1 >= level.count)
@@ -175,19 +209,27 @@ __attribute__((always_inline)) inline void classifyChildren(const Level* levels,
         present &= 0x33;
     if (cz + 1 >= level.count)
         present &= 0x55;
+    inside &= present;
     const unsigned crossable = present & ~outside & ~inside;
-    for (unsigned lanes = present; lanes != 0; lanes &= lanes - 1) {
-        const int k = __builtin_ctz(lanes);
-        const int x = cx + k / 4, y = cy + k / 2 % 2, z = cz + k % 2;
-        level.sides[(x * level.stride + y) * level.stride + z] = crossable >> k & 1 ? BlockSide::Crossable
-                                                                 : inside >> k & 1  ? BlockSide::Inside
-                                                                                    : BlockSide::Outside;
-    }
-    for (unsigned lanes = Depth > 1 ? inside & present : (inside | crossable) & present; lanes != 0;
-         lanes &= lanes - 1) {
-        const int k = __builtin_ctz(lanes);
-        markPoints(level.cells, cx + k / 4, cy + k / 2 % 2, cz + k % 2,
-                   inside >> k & 1 ? BlockSide::Inside : BlockSide::Crossable, Quality);
+    // Two children along z at a time: their sides lie side by side, and their points make one
+    // run of each row.
+    const unsigned marked = Depth > 1 ? inside : inside | crossable;
+    for (int pair = 0; pair < 4; ++pair) {
+        const int x = cx + pair / 2, y = cy + pair % 2;
+        const unsigned lanes = present >> 2 * pair & 3;
+        if (lanes == 0)
+            continue;
+        BlockSide* sides = &level.sides[(x * level.stride + y) * level.stride + cz];
+        for (int k = 0; k < 2; ++k) {
+            if (lanes >> k & 1)
+                sides[k] = static_cast<BlockSide>((inside >> (2 * pair + k) & 1) |
+                                                  (crossable >> (2 * pair + k) & 1) << 1);
+        }
+        if ((marked >> 2 * pair & 3) != 0) {
+            markPoints(level.cells, x, y, pointsOfPair(level.cells, cz, inside >> 2 * pair & 3, Quality),
+                       Depth > 1 ? 0 : pointsOfPair(level.cells, cz, crossable >> 2 * pair & 3, Quality),
+                       Quality);
+        }
     }
     if constexpr (Depth > 1) {
         for (unsigned lanes = crossable; lanes != 0; lanes &= lanes - 1) {
@@ -235,7 +277,7 @@ LUMORA_FUNCTION_CLONES("avx512f", "avx2", "default") int classifyBlocks(int Qual
                 const BlockSide side = sideOf(upper[bz], lower[bz]);
                 blockSides[bx][by][bz] = side;
                 if (side == BlockSide::Inside)
-                    markPoints(kBlockCells, bx, by, bz, side, Quality);
+                    markPoints(kBlockCells, bx, by, pointsOfPair(kBlockCells, bz, 1, Quality), 0, Quality);
                 else if (side == BlockSide::Crossable)
                     classifyChildren<2>(levels, bx, by, bz, Quality, sources);
                 crossable += side == BlockSide::Crossable ? 1 : 0;
