@@ -245,17 +245,31 @@ LUMORA_FUNCTION_CLONES("avx512f", "avx2", "default") int evaluateCulledSlab(int 
     // ones (a point in both an inside and an outside sub-block cannot be).
     SubBlockRow rows[kMaxSubBlocks];
     const int sx0 = firstSubBlockOf(X), sx1 = lastSubBlockOf(X, subBlocks);
+    std::uint64_t marked = 0;
     for (int sy = 0; sy < subBlocks; ++sy) {
         for (int w = 0; w < 2; ++w) {
             rows[sy].crossable.word[w] =
                 subBlockRows[sx0][sy].crossable.word[w] | subBlockRows[sx1][sy].crossable.word[w];
             rows[sy].inside.word[w] =
                 subBlockRows[sx0][sy].inside.word[w] | subBlockRows[sx1][sy].inside.word[w];
+            marked |= rows[sy].crossable.word[w] | rows[sy].inside.word[w];
         }
     }
 
     const RowPoints points(Quality);
     RowSides sides{};
+    if (marked == 0) {
+        // A plane wholly outside the surface, as far from it as most are.
+        for (int Y = 0; Y <= Quality; ++Y) {
+            outsideBits[X][Y][0] = ~std::uint64_t{0};
+            outsideBits[X][Y][1] = ~std::uint64_t{0};
+        }
+        // Rows 0..Quality, as points 0..Quality are.
+        sides.outside[0] = points.word[0];
+        sides.outside[1] = points.word[1];
+        rowSides[X] = sides;
+        return 0;
+    }
     int evaluated = 0;
     // The rows' sides are gathered a word at a time in registers: gathered in rowSides' words,
     // each row would wait on the one before through memory.
