@@ -1,5 +1,5 @@
 // The sphere sources' terms captured by prepareSeparatedField, and the sum of their
-// contributions at four points of a row; internal to the engine.
+// contributions at eight points of a row; internal to the engine.
 //
 // For spheres the contribution is r^2 / ((dx^2 + dy^2) + dz^2), and on the grid dx depends
 // only on the x index, dy on y and dz on z: the squares are taken once per source and index.
