@@ -12,6 +12,12 @@ or scalars are computed. VTK runs sequentially. Times are the minima over the ru
 whole run to one core (taskset -c N bench/peers.py ...) to compare with the single-threaded
 pass.
 
+Past the scene's grid (quality 100) the pass is metaball-bench's SlabPass, metaball-mesh's slab
+driver on one job, at the qualities it is measured at (200, 400, 800, 1024). The peers need the
+whole volume in memory twice (ours and VTK's copy, 4 bytes a point): a quality whose volume does
+not fit in the memory free at the time is skipped with a message (at 400 it takes 0.5 GB, at
+800 4.1 GB).
+
 Needs python3-numpy, python3-vtk9 and python3-skimage; without them it says it is skipped and
 exits with 0, as nothing else needs it.
 """
@@ -24,6 +30,10 @@ import sys
 import time
 
 BENCH_ENTRIES = ("CulledPass", "CulledPassUnlit", "SurfacePass", "Evaluation", "CrossedCells")
+# Past the scene's grid: the slab driver, at the qualities metaball-bench measures it.
+SLAB_ENTRY = "SlabPass"
+SLAB_QUALITIES = (200, 400, 800, 1024)
+SCENE_MAX_QUALITY = 100
 
 # The scene's sources as they start: x, y, z, radius (app/scene_sources.h).
 SCENE_SOURCES = ((0.0, 0.2, 0.0, 0.15), (-0.5, 0.0, 0.0, 0.3), (0.5, 0.0, 0.0, 0.2), (0.0, 0.6, 0.0, 0.2))
@@ -40,7 +50,8 @@ def missing_modules():
 
 
 def sampled_volume(quality):
-    """The field at every grid point, indexed [X][Y][Z], as the pass computes it."""
+    """The field at every grid point, indexed [X][Y][Z], as the pass computes it; built a plane
+    at a time, so that the volume is the only large array."""
     import numpy as np
 
     incr = np.float32(2.0 / quality)
@@ -49,16 +60,28 @@ def sampled_volume(quality):
     py = px
     pz = (1.0 - index * np.float64(incr)).astype(np.float32)
     total = np.zeros((quality + 1,) * 3, dtype=np.float32)
-    for x, y, z, radius in SCENE_SOURCES:
-        def terms(coordinates, origin):
-            d = coordinates.astype(np.float64) - np.float64(np.float32(origin))
-            return d * d
 
+    def terms(coordinates, origin):
+        d = coordinates.astype(np.float64) - np.float64(np.float32(origin))
+        return d * d
+
+    for x, y, z, radius in SCENE_SOURCES:
         r2 = np.float64(np.float32(radius)) ** 2
-        xy = terms(px, x)[:, None, None] + terms(py, y)[None, :, None]
-        contribution = (r2 / (xy + terms(pz, z)[None, None, :])).astype(np.float32)
-        total = (total + contribution).astype(np.float32)
+        tx, ty, tz = terms(px, x), terms(py, y), terms(pz, z)
+        for X in range(quality + 1):
+            xy = tx[X] + ty
+            contribution = (r2 / (xy[:, None] + tz[None, :])).astype(np.float32)
+            total[X] = total[X] + contribution
     return total
+
+
+def volume_bytes(quality):
+    """What the peers hold at once: the volume and VTK's copy of it."""
+    return 2 * 4 * (quality + 1) ** 3
+
+
+def free_bytes():
+    return os.sysconf("SC_AVPHYS_PAGES") * os.sysconf("SC_PAGE_SIZE")
 
 
 def best_seconds(run, runs):
@@ -111,11 +134,15 @@ def skimage_time(volume, runs):
     return best_seconds(run, runs), len(result["faces"])
 
 
+def entries_at(quality):
+    return BENCH_ENTRIES if quality <= SCENE_MAX_QUALITY else (SLAB_ENTRY,)
+
+
 def bench_times(bench, qualities, repetitions):
     """Minimum real time in seconds per (entry, quality), each benchmark in its own process."""
     times = {}
-    for entry in BENCH_ENTRIES:
-        for quality in qualities:
+    for quality in qualities:
+        for entry in entries_at(quality):
             name = f"{entry}/{quality}"
             out = subprocess.run(
                 [bench, f"--benchmark_filter=^{name}$", f"--benchmark_repetitions={repetitions}",
@@ -138,14 +165,16 @@ def main():
                                                         "..", "build", "bench", "metaball-bench"),
                         help="the metaball-bench program (default: build/bench/metaball-bench)")
     parser.add_argument("--quality", type=int, action="append",
-                        help="grid quality, 1..100, repeatable (default: 50 and 100)")
+                        help="grid quality, 1..100 or one of " + ", ".join(map(str, SLAB_QUALITIES))
+                        + ", repeatable (default: 50 and 100)")
     parser.add_argument("--runs", type=int, default=15, help="runs of each peer, the fastest counts (15)")
     parser.add_argument("--repetitions", type=int, default=7,
                         help="repetitions of each metaball-bench entry, the fastest counts (7)")
     args = parser.parse_args()
     qualities = args.quality or [50, 100]
-    if any(q < 1 or q > 100 for q in qualities):
-        parser.error("--quality takes 1 to 100, the pass's range")
+    if any(q < 1 or (q > SCENE_MAX_QUALITY and q not in SLAB_QUALITIES) for q in qualities):
+        parser.error("--quality takes 1 to 100 (the pass's range) or one of "
+                     + ", ".join(map(str, SLAB_QUALITIES)) + " (the slab driver's)")
 
     missing = missing_modules()
     if missing:
@@ -156,12 +185,18 @@ def main():
 
     ours = bench_times(args.bench, qualities, args.repetitions)
     for quality in qualities:
+        if volume_bytes(quality) > free_bytes():
+            print(f"quality {quality}: peers skipped: their volumes take {volume_bytes(quality) >> 20} MB, "
+                  f"{free_bytes() >> 20} MB are free")
+            continue
         volume = sampled_volume(quality)
         peers, triangles = vtk_times(volume, args.runs)
         peers["scikit-image marching_cubes"], triangles["scikit-image marching_cubes"] = skimage_time(
             volume, args.runs)
+        del volume
+        entries = entries_at(quality)
         print(f"quality {quality} ({quality + 1}^3 points), minimum times:")
-        for entry in BENCH_ENTRIES:
+        for entry in entries:
             name = f"{entry}/{quality}"
             extra = ""
             if ours.get(name + " evaluated") is not None:
@@ -169,8 +204,8 @@ def main():
             print(f"  metaball-bench {name:18} {1e3 * ours[name]:8.3f} ms{extra}")
         for name, seconds in peers.items():
             print(f"  {name:33} {1e3 * seconds:8.3f} ms  ({triangles[name]} triangles)")
-        print(f"  pass triangles: {int(ours[f'CulledPass/{quality} triangles'])}")
-        for entry in ("CulledPass", "CulledPassUnlit", "SurfacePass"):
+        print(f"  pass triangles: {int(ours[f'{entries[0]}/{quality} triangles'])}")
+        for entry in entries[:3]:
             ratios = ", ".join(f"{ours[f'{entry}/{quality}'] / seconds:.3f} x {name}" for name, seconds in peers.items())
             print(f"  {entry}/{quality}: {ratios}")
     return 0

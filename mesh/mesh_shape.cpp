@@ -2,30 +2,59 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace metaball_mesh {
 
+namespace {
+
+// A closed, consistently wound mesh uses every edge exactly once in each direction. The
+// directed edges are kept grouped by their first vertex (a counting sort), each as its second
+// vertex: four bytes an edge beside the mesh, and a vertex's few edges are searched directly.
+std::uint64_t countOpenEdges(const WeldedMesh& mesh)
+{
+    const std::size_t vertices = mesh.positions.size();
+    // Vertex v's edges are ends[first[v]..first[v + 1]-1].
+    std::vector<std::size_t> first(vertices + 1, 0);
+    for (const auto& t : mesh.triangles) {
+        for (const std::uint32_t v : t) ++first[v + 1];
+    }
+    std::partial_sum(first.begin(), first.end(), first.begin());
+    std::vector<std::uint32_t> ends(first[vertices]);
+    // Filled with first[v] as vertex v's cursor, which leaves it at the end of v's edges: moved
+    // up one vertex afterwards.
+    for (const auto& t : mesh.triangles) {
+        for (int i = 0; i < 3; ++i) ends[first[t[i]]++] = t[(i + 1) % 3];
+    }
+    std::copy_backward(first.begin(), first.end() - 1, first.end());
+    first[0] = 0;
+
+    const auto edgesFrom = [&](std::uint32_t v) {
+        return std::make_pair(ends.begin() + static_cast<std::ptrdiff_t>(first[v]),
+                              ends.begin() + static_cast<std::ptrdiff_t>(first[v + 1]));
+    };
+    std::uint64_t open = 0;
+    for (std::uint32_t a = 0; a < vertices; ++a) {
+        const auto [begin, end] = edgesFrom(a);
+        for (auto b = begin; b != end; ++b) {
+            const auto [reverseBegin, reverseEnd] = edgesFrom(*b);
+            if (std::count(begin, end, *b) > 1 || std::find(reverseBegin, reverseEnd, a) == reverseEnd)
+                ++open;
+        }
+    }
+    return open;
+}
+
+}  // namespace
+
 MeshShape measureShape(const WeldedMesh& mesh)
 {
     MeshShape shape;
-    // A closed, consistently wound mesh uses every edge exactly once in each direction.
-    std::vector<std::uint64_t> directed;
-    directed.reserve(3 * mesh.triangles.size());
-    for (const auto& t : mesh.triangles) {
-        for (int i = 0; i < 3; ++i) directed.push_back(std::uint64_t{t[i]} << 32 | t[(i + 1) % 3]);
-    }
-    std::sort(directed.begin(), directed.end());
-    for (std::size_t i = 0; i < directed.size(); ++i) {
-        const std::uint64_t edge = directed[i];
-        const std::uint64_t reverse = edge << 32 | edge >> 32;
-        const bool repeated =
-            (i > 0 && directed[i - 1] == edge) || (i + 1 < directed.size() && directed[i + 1] == edge);
-        if (repeated || !std::binary_search(directed.begin(), directed.end(), reverse))
-            ++shape.openEdges;
-    }
+    shape.openEdges = countOpenEdges(mesh);
 
     std::vector<std::uint32_t> parent(mesh.positions.size());
     std::iota(parent.begin(), parent.end(), 0u);

@@ -23,6 +23,10 @@
 #include "metaballs/function_clones.h"
 #include "metaballs/separated_field.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace metaballs {
 
 BlockSide blockSides[kMaxBlocks][kMaxBlocks][kMaxBlocks];
@@ -32,12 +36,14 @@ SubBlockRow subBlockRows[kMaxSubBlocks][kMaxSubBlocks];
 
 namespace {
 
+static_assert(static_cast<int>(BlockSide::Inside) == 1 && static_cast<int>(BlockSide::Crossable) == 2,
+              "a side is its inside bit and its crossable bit");
 static_assert(kBlockCells == 2 * kMidBlockCells && kMidBlockCells == 2 * kSubBlockCells,
               "each level halves the one above");
 
 // Per source and block along one axis, the lowest and highest term of the block's points.
-// The children of a block are bounded two rows of two at a time, so the arrays hold one
-// block past the last (lanes whose results are not used). Every level's arrays have the
+// The children of a block are bounded all eight at a time, so the arrays hold one block past
+// the last (lanes whose results are not used). Every level's arrays have the
 // finest level's size.
 struct AxisBounds {
     alignas(32) double low[kMaxSeparatedSources][kMaxSubBlocks + 1];
@@ -47,12 +53,14 @@ AxisBounds xBounds, yBounds, zBounds;
 AxisBounds xMidBounds, yMidBounds, zMidBounds;
 AxisBounds xSubBounds, ySubBounds, zSubBounds;
 
+// The finest level's bounds from the terms; each coarser level's from the level below, whose
+// blocks halve its own and together hold the same points.
 void boundAxis(const double (&terms)[kMaxSeparatedSources][kRowCapacity], int sources, int Quality,
-               int blockCells, AxisBounds& bounds)
+               AxisBounds& bounds)
 {
     for (int s = 0; s < sources; ++s) {
-        for (int first = 0, b = 0; first < Quality; first += blockCells, ++b) {
-            const int last = std::min(first + blockCells, Quality);
+        for (int first = 0, b = 0; first < Quality; first += kSubBlockCells, ++b) {
+            const int last = std::min(first + kSubBlockCells, Quality);
             double low = terms[s][first], high = low;
             for (int i = first + 1; i <= last; ++i) {
                 low = std::min(low, terms[s][i]);
@@ -64,14 +72,14 @@ void boundAxis(const double (&terms)[kMaxSeparatedSources][kRowCapacity], int so
     }
 }
 
-// Adds points first..last to the mask.
-void addPoints(RowMask& mask, int first, int last)
+void boundAxis(const AxisBounds& finer, int sources, int blocks, int finerBlocks, AxisBounds& bounds)
 {
-    for (int w = 0; w < 2; ++w) {
-        const int low = std::max(first - 64 * w, 0);
-        const int high = std::min(last - 64 * w, 63);
-        if (low <= high)
-            mask.word[w] |= (~std::uint64_t{0} >> (63 - high)) & (~std::uint64_t{0} << low);
+    for (int s = 0; s < sources; ++s) {
+        for (int b = 0; b < blocks; ++b) {
+            const int other = std::min(2 * b + 1, finerBlocks - 1);
+            bounds.low[s][b] = std::min(finer.low[s][2 * b], finer.low[s][other]);
+            bounds.high[s][b] = std::max(finer.high[s][2 * b], finer.high[s][other]);
+        }
     }
 }
 
@@ -93,78 +101,161 @@ struct Level {
     int stride;
 };
 
-// Marks the points of block (bx, by, bz) of `cells` cells a side in the rows of sub-blocks.
-void markPoints(int cells, int bx, int by, int bz, BlockSide side, int Quality)
+// A row's points 0..127 as one number, bit Z for point Z.
+__extension__ typedef unsigned __int128 RowBits;
+
+// The points along z of blocks z and z + 1 of `cells` cells a side, where bit 0 of `pair`
+// (block z) and bit 1 (block z + 1) are set.
+inline RowBits pointsOfPair(int cells, int z, unsigned pair, int Quality)
+{
+    if (pair == 0)
+        return 0;
+    const int first = (pair & 1 ? z : z + 1) * cells;
+    const int last = std::min((pair & 2 ? z + 2 : z + 1) * cells, Quality);
+    return ((RowBits{2} << (last - first)) - 1) << first;
+}
+
+// Adds the points along z `inside` and `crossable` of every row of sub-blocks in block
+// column (bx, by) of `cells` cells a side.
+__attribute__((always_inline)) inline void markPoints(int cells, int bx, int by, RowBits inside,
+                                                      RowBits crossable, int Quality)
 {
     const int subBlocks = (Quality + kSubBlockCells - 1) / kSubBlockCells;
     const int per = cells / kSubBlockCells;
-    const int first = bz * cells, last = std::min(first + cells, Quality);
-    for (int sx = per * bx; sx < std::min(per * bx + per, subBlocks); ++sx) {
-        for (int sy = per * by; sy < std::min(per * by + per, subBlocks); ++sy) {
+    const int sxEnd = std::min(per * bx + per, subBlocks), syEnd = std::min(per * by + per, subBlocks);
+    for (int sx = per * bx; sx < sxEnd; ++sx) {
+        for (int sy = per * by; sy < syEnd; ++sy) {
             SubBlockRow& row = subBlockRows[sx][sy];
-            addPoints(side == BlockSide::Inside ? row.inside : row.crossable, first, last);
+            row.inside.word[0] |= static_cast<std::uint64_t>(inside);
+            row.inside.word[1] |= static_cast<std::uint64_t>(inside >> 64);
+            row.crossable.word[0] |= static_cast<std::uint64_t>(crossable);
+            row.crossable.word[1] |= static_cast<std::uint64_t>(crossable >> 64);
         }
     }
 }
 
-// The children at levels[0] of the crossable block (px, py, pz) of the level above: each
-// child plane's 2 x 2 children in one vector, lane k child (cy + k / 2, cz + k % 2). Inside
-// children mark their points; crossable ones are refined at the next level, or marked at
+// Bit k set where lane k of v is below 1.0 (outside), and where it is >= 1.0 (inside); a NaN
+// is neither.
+inline unsigned lanesBelowOne(const Floats8& v)
+{
+#if defined(__SSE2__)
+    float lanes[8];
+    std::memcpy(lanes, &v, sizeof lanes);
+    const __m128 one = _mm_set1_ps(1.0f);
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(_mm_loadu_ps(lanes), one)) |
+                                 _mm_movemask_ps(_mm_cmplt_ps(_mm_loadu_ps(lanes + 4), one)) << 4);
+#else
+    unsigned bits = 0;
+    for (int k = 0; k < 8; ++k) bits |= v[k] < 1.0f ? 1u << k : 0;
+    return bits;
+#endif
+}
+
+inline unsigned lanesAtLeastOne(const Floats8& v)
+{
+#if defined(__SSE2__)
+    float lanes[8];
+    std::memcpy(lanes, &v, sizeof lanes);
+    const __m128 one = _mm_set1_ps(1.0f);
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_cmpge_ps(_mm_loadu_ps(lanes), one)) |
+                                 _mm_movemask_ps(_mm_cmpge_ps(_mm_loadu_ps(lanes + 4), one)) << 4);
+#else
+    unsigned bits = 0;
+    for (int k = 0; k < 8; ++k) bits |= v[k] >= 1.0f ? 1u << k : 0;
+    return bits;
+#endif
+}
+
+// The children at levels[0] of the crossable block (px, py, pz) of the level above, all eight
+// in one vector, lane k child (cx + k / 4, cy + k / 2 % 2, cz + k % 2). Inside children mark
+// their points; crossable ones are refined at the next level (Depth - 1 more), or marked at
 // the last.
-LUMORA_FUNCTION_CLONES("avx2", "default")
-void classifyChildren(const Level* levels, int depth, int px, int py, int pz, int Quality, int sources)
+template <int Depth>
+__attribute__((always_inline)) inline void classifyChildren(const Level* levels, int px, int py, int pz,
+                                                            int Quality, int sources)
 {
     const Level& level = *levels;
-    const int cy = 2 * py, cz = 2 * pz;
-    for (int cx = 2 * px; cx < std::min(2 * px + 2, level.count); ++cx) {
-        Floats4 upper = {}, lower = {};
-        for (int s = 0; s < sources; ++s) {
-            const double r2 = radiusSquared[s];
-            const double near0 = level.x.low[s][cx] + level.y.low[s][cy];
-            const double near1 = level.x.low[s][cx] + level.y.low[s][cy + 1];
-            const double far0 = level.x.high[s][cx] + level.y.high[s][cy];
-            const double far1 = level.x.high[s][cx] + level.y.high[s][cy + 1];
-            const double* zLow = level.z.low[s] + cz;
-            const double* zHigh = level.z.high[s] + cz;
-            const Doubles4 r2s = {r2, r2, r2, r2};
-            const Doubles4 nears = {near0, near0, near1, near1};
-            const Doubles4 fars = {far0, far0, far1, far1};
-            const Doubles4 nearZ = {zLow[0], zLow[1], zLow[0], zLow[1]};
-            const Doubles4 farZ = {zHigh[0], zHigh[1], zHigh[0], zHigh[1]};
-            upper = upper + __builtin_convertvector(r2s / (nears + nearZ), Floats4);
-            lower = lower + __builtin_convertvector(r2s / (fars + farZ), Floats4);
+    const int cx = 2 * px, cy = 2 * py, cz = 2 * pz;
+    Floats8 upper = {}, lower = {};
+    for (int s = 0; s < sources; ++s) {
+        const double r2 = radiusSquared[s];
+        const Doubles8 r2s = {r2, r2, r2, r2, r2, r2, r2, r2};
+        const double* xLow = level.x.low[s] + cx;
+        const double* yLow = level.y.low[s] + cy;
+        const double* zLow = level.z.low[s] + cz;
+        const double* xHigh = level.x.high[s] + cx;
+        const double* yHigh = level.y.high[s] + cy;
+        const double* zHigh = level.z.high[s] + cz;
+        const double near00 = xLow[0] + yLow[0], near01 = xLow[0] + yLow[1];
+        const double near10 = xLow[1] + yLow[0], near11 = xLow[1] + yLow[1];
+        const double far00 = xHigh[0] + yHigh[0], far01 = xHigh[0] + yHigh[1];
+        const double far10 = xHigh[1] + yHigh[0], far11 = xHigh[1] + yHigh[1];
+        const Doubles8 nears = {near00, near00, near01, near01, near10, near10, near11, near11};
+        const Doubles8 fars = {far00, far00, far01, far01, far10, far10, far11, far11};
+        const Doubles8 nearZ = {zLow[0], zLow[1], zLow[0], zLow[1], zLow[0], zLow[1], zLow[0], zLow[1]};
+        const Doubles8 farZ = {zHigh[0], zHigh[1], zHigh[0], zHigh[1],
+                               zHigh[0], zHigh[1], zHigh[0], zHigh[1]};
+        upper = upper + __builtin_convertvector(r2s / (nears + nearZ), Floats8);
+        lower = lower + __builtin_convertvector(r2s / (fars + farZ), Floats8);
+    }
+    // sideOf lane by lane: a NaN upper bound is neither below 1.0 nor at least 1.0.
+    const unsigned outside = lanesBelowOne(upper);
+    unsigned inside = lanesAtLeastOne(lower) & lanesAtLeastOne(upper);
+    // The lanes of children within the grid.
+    unsigned present = 0xFF;
+    if (cx + 1 >= level.count)
+        present &= 0x0F;
+    if (cy + 1 >= level.count)
+        present &= 0x33;
+    if (cz + 1 >= level.count)
+        present &= 0x55;
+    inside &= present;
+    const unsigned crossable = present & ~outside & ~inside;
+    // Two children along z at a time: their sides lie side by side, and their points make one
+    // run of each row.
+    const unsigned marked = Depth > 1 ? inside : inside | crossable;
+    for (int pair = 0; pair < 4; ++pair) {
+        const int x = cx + pair / 2, y = cy + pair % 2;
+        const unsigned lanes = present >> 2 * pair & 3;
+        if (lanes == 0)
+            continue;
+        BlockSide* sides = &level.sides[(x * level.stride + y) * level.stride + cz];
+        for (int k = 0; k < 2; ++k) {
+            if (lanes >> k & 1)
+                sides[k] = static_cast<BlockSide>((inside >> (2 * pair + k) & 1) |
+                                                  (crossable >> (2 * pair + k) & 1) << 1);
         }
-        for (int k = 0; k < 4; ++k) {
-            const int y = cy + k / 2, z = cz + k % 2;
-            if (y >= level.count || z >= level.count)
-                continue;
-            const BlockSide side = sideOf(upper[k], lower[k]);
-            level.sides[(cx * level.stride + y) * level.stride + z] = side;
-            if (side == BlockSide::Crossable && depth > 1)
-                classifyChildren(levels + 1, depth - 1, cx, y, z, Quality, sources);
-            else if (side != BlockSide::Outside)
-                markPoints(level.cells, cx, y, z, side, Quality);
+        if ((marked >> 2 * pair & 3) != 0) {
+            markPoints(level.cells, x, y, pointsOfPair(level.cells, cz, inside >> 2 * pair & 3, Quality),
+                       Depth > 1 ? 0 : pointsOfPair(level.cells, cz, crossable >> 2 * pair & 3, Quality),
+                       Quality);
+        }
+    }
+    if constexpr (Depth > 1) {
+        for (unsigned lanes = crossable; lanes != 0; lanes &= lanes - 1) {
+            const int k = __builtin_ctz(lanes);
+            classifyChildren<Depth - 1>(levels + 1, cx + k / 4, cy + k / 2 % 2, cz + k % 2, Quality, sources);
         }
     }
 }
 
 }  // namespace
 
-int classifyBlocks(int Quality, int sources)
+LUMORA_FUNCTION_CLONES("avx512f", "avx2", "default") int classifyBlocks(int Quality, int sources)
 {
     int crossable = 0;
     const int blocks = (Quality + kBlockCells - 1) / kBlockCells;
     const int midBlocks = (Quality + kMidBlockCells - 1) / kMidBlockCells;
     const int subBlocks = (Quality + kSubBlockCells - 1) / kSubBlockCells;
-    boundAxis(xTerms, sources, Quality, kBlockCells, xBounds);
-    boundAxis(yTerms, sources, Quality, kBlockCells, yBounds);
-    boundAxis(zTerms, sources, Quality, kBlockCells, zBounds);
-    boundAxis(xTerms, sources, Quality, kMidBlockCells, xMidBounds);
-    boundAxis(yTerms, sources, Quality, kMidBlockCells, yMidBounds);
-    boundAxis(zTerms, sources, Quality, kMidBlockCells, zMidBounds);
-    boundAxis(xTerms, sources, Quality, kSubBlockCells, xSubBounds);
-    boundAxis(yTerms, sources, Quality, kSubBlockCells, ySubBounds);
-    boundAxis(zTerms, sources, Quality, kSubBlockCells, zSubBounds);
+    boundAxis(xTerms, sources, Quality, xSubBounds);
+    boundAxis(yTerms, sources, Quality, ySubBounds);
+    boundAxis(zTerms, sources, Quality, zSubBounds);
+    boundAxis(xSubBounds, sources, midBlocks, subBlocks, xMidBounds);
+    boundAxis(ySubBounds, sources, midBlocks, subBlocks, yMidBounds);
+    boundAxis(zSubBounds, sources, midBlocks, subBlocks, zMidBounds);
+    boundAxis(xMidBounds, sources, blocks, midBlocks, xBounds);
+    boundAxis(yMidBounds, sources, blocks, midBlocks, yBounds);
+    boundAxis(zMidBounds, sources, blocks, midBlocks, zBounds);
     for (int sx = 0; sx < subBlocks; ++sx) std::fill_n(subBlockRows[sx], subBlocks, SubBlockRow{});
     const Level levels[] = {{kMidBlockCells, midBlocks, xMidBounds, yMidBounds, zMidBounds,
                              &midBlockSides[0][0][0], kMaxMidBlocks},
@@ -186,9 +277,9 @@ int classifyBlocks(int Quality, int sources)
                 const BlockSide side = sideOf(upper[bz], lower[bz]);
                 blockSides[bx][by][bz] = side;
                 if (side == BlockSide::Inside)
-                    markPoints(kBlockCells, bx, by, bz, side, Quality);
+                    markPoints(kBlockCells, bx, by, pointsOfPair(kBlockCells, bz, 1, Quality), 0, Quality);
                 else if (side == BlockSide::Crossable)
-                    classifyChildren(levels, 2, bx, by, bz, Quality, sources);
+                    classifyChildren<2>(levels, bx, by, bz, Quality, sources);
                 crossable += side == BlockSide::Crossable ? 1 : 0;
             }
         }

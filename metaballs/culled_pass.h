@@ -62,9 +62,8 @@ extern SubBlockRow subBlockRows[kMaxSubBlocks][kMaxSubBlocks];
 int classifyBlocks(int Quality, int sources);
 
 // Writes the side bits of points [X][0..Quality][0..Quality] into outsideBits and rowSides
-// as evaluateSeparatedSlab does, evaluating (and writing the Value of) only the runs of four
-// points along z that start at a point of a crossable sub-block; returns how many points it
-// evaluated.
+// as evaluateSeparatedSlab does, evaluating (and writing the Value of) only the points of
+// crossable sub-blocks; returns how many points it evaluated.
 int evaluateCulledSlab(int X, int Quality, int sources);
 
 // The culled pass for grid points 0..Quality and cells 0..Quality-1, with DrawBalls's

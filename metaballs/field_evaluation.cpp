@@ -5,6 +5,8 @@
 // vectorised division per source and point, with the same operations in the same order, so
 // every Value comes out bit for bit the same.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <typeinfo>
 
 #include "framework/gl/LumoraRuntime.h"
@@ -36,9 +38,7 @@ double radiusSquared[kMaxSeparatedSources];
 
 namespace {
 
-// Points evaluated together; rows are padded to whole chunks.
-constexpr int kChunk = 2 * kGroup;
-static_assert(kRowCapacity % kChunk == 0, "rows must hold whole chunks");
+constexpr int kGroup = 4;
 
 int roundedRowLength(int Quality)
 {
@@ -145,7 +145,8 @@ bool prepareSeparatedField(SourceSpan B, int Quality)
 
 // The hot loop: one division per source and point of the slab. Cloned for AVX2, with a
 // baseline fallback chosen at load time.
-LUMORA_FUNCTION_CLONES("avx2", "default") void evaluateSeparatedSlab(int X, int Quality, int sources)
+LUMORA_FUNCTION_CLONES("avx512f", "avx2", "default")
+void evaluateSeparatedSlab(int X, int Quality, int sources)
 {
     const int length = roundedRowLength(Quality);
     const RowPoints points(Quality);
@@ -160,8 +161,7 @@ LUMORA_FUNCTION_CLONES("avx2", "default") void evaluateSeparatedSlab(int X, int 
         std::uint64_t outside[2] = {0, 0};
         for (int Z = 0; Z < length; Z += kChunk) {
             alignas(32) float total[kChunk];
-            const int starts[2] = {Z, Z + kGroup};
-            sumSources<2>(xy, sources, starts, total);
+            sumChunk(xy, sources, Z, total);
             outside[Z >> 6] |= static_cast<std::uint64_t>(outsideMask(total)) << (Z & 63);
             if (Z + kChunk <= Quality + 1) {
                 for (int k = 0; k < kChunk; ++k) row[Z + k].Value = total[k];
@@ -190,86 +190,103 @@ inline int lastSubBlockOf(int I, int subBlocks)
     return std::min(I / kSubBlockCells, subBlocks - 1);
 }
 
-// The part of bits << start (bits four bits wide, start < 128) that falls in word w.
-inline std::uint64_t shiftedInto(int w, int start, std::uint64_t bits)
+// Writes the sums of the points of a chunk whose bits are set in `points` as their Values.
+inline void storeChunk(TGridPoint* chunk, unsigned points, const float* sums)
 {
-    const int shift = start - 64 * w;
-    if (shift >= 64 || shift <= -kGroup)
-        return 0;
-    return shift >= 0 ? bits << shift : bits >> -shift;
+    for (; points != 0; points &= points - 1) {
+        const int k = __builtin_ctz(points);
+        chunk[k].Value = sums[k];
+    }
 }
 
-// Stores the sums of the group of points start..start+3 of the row (those up to Quality) as
-// their Values and side bits; returns how many points it stored.
-inline int storeGroup(TGridPoint* row, int start, int Quality, const float* sums, std::uint64_t* outside)
+// Evaluates the points of crossable sub-blocks of row [X][Y], whose plane's rows of sub-blocks
+// are `rows`, and gives the row's side bits; returns how many points it evaluated.
+__attribute__((always_inline)) inline int evaluateCulledRow(int X, int Y, int subBlocks, int sources,
+                                                            const SubBlockRow* rows, std::uint64_t* outside)
 {
-    const int stored = std::min(kGroup, Quality + 1 - start);
-    for (int k = 0; k < stored; ++k) row[start + k].Value = sums[k];
-    const std::uint64_t sides = groupOutsideMask(sums);
-    for (int w = 0; w < 2; ++w)
-        outside[w] = (outside[w] & ~shiftedInto(w, start, 0xF)) | shiftedInto(w, start, sides);
-    return stored;
+    const int sy0 = firstSubBlockOf(Y), sy1 = lastSubBlockOf(Y, subBlocks);
+    std::uint64_t pending[2];
+    for (int w = 0; w < 2; ++w) {
+        outside[w] = ~(rows[sy0].inside.word[w] | rows[sy1].inside.word[w]);
+        pending[w] = rows[sy0].crossable.word[w] | rows[sy1].crossable.word[w];
+    }
+    if ((pending[0] | pending[1]) == 0)
+        return 0;
+    int evaluated = 0;
+    double xy[kMaxSeparatedSources];
+    for (int s = 0; s < sources; ++s) xy[s] = xTerms[s][X] + yTerms[s][Y];
+    TGridPoint* row = MB_GRID[X][Y];
+    // Whole chunks, aligned, where one holds a point to evaluate (a byte of the row's bits);
+    // the other points' sides are known already.
+    for (int w = 0; w < 2; ++w) {
+        for (std::uint64_t chunks = pending[w]; chunks != 0;) {
+            const int shift = __builtin_ctzll(chunks) & ~(kChunk - 1);
+            const auto chunkPoints = static_cast<unsigned>(chunks >> shift & 0xFF);
+            chunks &= ~(std::uint64_t{0xFF} << shift);
+            const int Z = 64 * w + shift;
+            alignas(32) float sums[kChunk];
+            sumChunk(xy, sources, Z, sums);
+            storeChunk(row + Z, chunkPoints, sums);
+            const std::uint64_t evaluatedBits = std::uint64_t{chunkPoints} << shift;
+            const std::uint64_t outsideFound = std::uint64_t{outsideMask(sums)} << shift;
+            outside[w] = (outside[w] & ~evaluatedBits) | (outsideFound & evaluatedBits);
+            evaluated += __builtin_popcount(chunkPoints);
+        }
+    }
+    return evaluated;
 }
 
 }  // namespace
 
-LUMORA_FUNCTION_CLONES("avx2", "default") int evaluateCulledSlab(int X, int Quality, int sources)
+LUMORA_FUNCTION_CLONES("avx512f", "avx2", "default") int evaluateCulledSlab(int X, int Quality, int sources)
 {
     const int subBlocks = (Quality + kSubBlockCells - 1) / kSubBlockCells;
     // Per row of sub-blocks of this plane: the points of crossable sub-blocks, and of inside
     // ones (a point in both an inside and an outside sub-block cannot be).
     SubBlockRow rows[kMaxSubBlocks];
     const int sx0 = firstSubBlockOf(X), sx1 = lastSubBlockOf(X, subBlocks);
+    std::uint64_t marked = 0;
     for (int sy = 0; sy < subBlocks; ++sy) {
         for (int w = 0; w < 2; ++w) {
             rows[sy].crossable.word[w] =
                 subBlockRows[sx0][sy].crossable.word[w] | subBlockRows[sx1][sy].crossable.word[w];
             rows[sy].inside.word[w] =
                 subBlockRows[sx0][sy].inside.word[w] | subBlockRows[sx1][sy].inside.word[w];
+            marked |= rows[sy].crossable.word[w] | rows[sy].inside.word[w];
         }
     }
 
     const RowPoints points(Quality);
     RowSides sides{};
+    if (marked == 0) {
+        // A plane wholly outside the surface, as far from it as most are.
+        for (int Y = 0; Y <= Quality; ++Y) {
+            outsideBits[X][Y][0] = ~std::uint64_t{0};
+            outsideBits[X][Y][1] = ~std::uint64_t{0};
+        }
+        // Rows 0..Quality, as points 0..Quality are.
+        sides.outside[0] = points.word[0];
+        sides.outside[1] = points.word[1];
+        rowSides[X] = sides;
+        return 0;
+    }
     int evaluated = 0;
-    for (int Y = 0; Y <= Quality; ++Y) {
-        const int sy0 = firstSubBlockOf(Y), sy1 = lastSubBlockOf(Y, subBlocks);
-        std::uint64_t outside[2];
-        std::uint64_t pending[2];
-        for (int w = 0; w < 2; ++w) {
-            outside[w] = ~(rows[sy0].inside.word[w] | rows[sy1].inside.word[w]);
-            pending[w] = rows[sy0].crossable.word[w] | rows[sy1].crossable.word[w];
+    // The rows' sides are gathered a word at a time in registers: gathered in rowSides' words,
+    // each row would wait on the one before through memory.
+    for (int w = 0; w < 2; ++w) {
+        std::uint64_t insideRows = 0, outsideRows = 0;
+        for (int Y = 64 * w; Y <= std::min(Quality, 64 * w + 63); ++Y) {
+            std::uint64_t outside[2];
+            evaluated += evaluateCulledRow(X, Y, subBlocks, sources, rows, outside);
+            outsideBits[X][Y][0] = outside[0];
+            outsideBits[X][Y][1] = outside[1];
+            const std::uint64_t low = outside[0] & points.word[0], high = outside[1] & points.word[1];
+            const std::uint64_t bit = std::uint64_t{1} << (Y & 63);
+            outsideRows |= (low | high) != 0 ? bit : 0;
+            insideRows |= ((low ^ points.word[0]) | (high ^ points.word[1])) != 0 ? bit : 0;
         }
-        if ((pending[0] | pending[1]) != 0) {
-            double xy[kMaxSeparatedSources];
-            for (int s = 0; s < sources; ++s) xy[s] = xTerms[s][X] + yTerms[s][Y];
-            TGridPoint* row = MB_GRID[X][Y];
-            // Each group starts at the first point still to evaluate and takes the three after
-            // it; two groups at a time where there are two, for the overlap of their divisions.
-            int starts[2];
-            int count = 0;
-            while ((pending[0] | pending[1]) != 0) {
-                const int start =
-                    pending[0] != 0 ? __builtin_ctzll(pending[0]) : 64 + __builtin_ctzll(pending[1]);
-                for (int w = 0; w < 2; ++w) pending[w] &= ~shiftedInto(w, start, 0xF);
-                starts[count++] = start;
-                if (count == 2) {
-                    alignas(16) float sums[2 * kGroup];
-                    sumSources<2>(xy, sources, starts, sums);
-                    evaluated += storeGroup(row, starts[0], Quality, sums, outside);
-                    evaluated += storeGroup(row, starts[1], Quality, sums + kGroup, outside);
-                    count = 0;
-                }
-            }
-            if (count == 1) {
-                alignas(16) float sums[kGroup];
-                sumSources<1>(xy, sources, starts, sums);
-                evaluated += storeGroup(row, starts[0], Quality, sums, outside);
-            }
-        }
-        outsideBits[X][Y][0] = outside[0];
-        outsideBits[X][Y][1] = outside[1];
-        addRowSides(sides, Y, outside, points);
+        sides.inside[w] = insideRows;
+        sides.outside[w] = outsideRows;
     }
     rowSides[X] = sides;
     return evaluated;
