@@ -314,12 +314,16 @@ private:
         const std::size_t base =
             static_cast<std::size_t>(Y) * static_cast<std::size_t>(stride_) + static_cast<std::size_t>(Z);
         float value[8];
+        int cubeIndex = 0;
         for (int k = 0; k < 8; ++k) {
             const float* plane = (metaballs::kCornerOffsets[k][0] ? upper_ : lower_).get();
             value[k] = plane[base + static_cast<std::size_t>(cornerOffset_[k])];
+            // As the pass decides: a NaN counts as outside, exactly 1.0 as inside.
+            if (!(value[k] >= 1.0f))
+                cubeIndex |= 1 << k;
         }
-        const int cubeIndex = metaballs::cubeIndexOf(value);
-        if (EdgeTable[cubeIndex] == 0)
+        const int edges = EdgeTable[cubeIndex];
+        if (edges == 0)
             return;
         TGLVector corner[8];
         for (int k = 0; k < 8; ++k) {
@@ -335,32 +339,39 @@ private:
 
     void emitDrawn(const TGLVector* corner, const float* value, int cubeIndex)
     {
-        metaballs::cellTriangles(
-            cubeIndex, corner, value,
-            [this](const TGLVector& p, const TGLVector& q, const TGLVector& r, const double* normal) {
-                MeshTriangle t;
-                for (int k = 0; k < 3; ++k) t.normal[k] = static_cast<float>(normal[k]);
-                const TGLVector* vertices[3] = {&p, &q, &r};
-                for (int v = 0; v < 3; ++v) {
-                    const TGLVector& V = *vertices[v];
-                    t.vertex[v][0] = V.X;
-                    t.vertex[v][1] = V.Y;
-                    t.vertex[v][2] = V.Z;
-                    t.grey[v] = metaballs::smoothColorLevel(V);
-                }
-                keepDrawn(t);
-            });
-    }
-
-    void keepDrawn(const MeshTriangle& t)
-    {
-        if (!finite3(t.normal) || !finite3(t.vertex[0]) || !finite3(t.vertex[1]) || !finite3(t.vertex[2])) {
-            ++result_->nonFinite;
-            return;
+        TGLVector vertex[12];
+        const int edges = EdgeTable[cubeIndex];
+        for (int e = 0; e < 12; ++e) {
+            if (edges & (1 << e)) {
+                const int a = metaballs::kEdgeCorners[e][0], b = metaballs::kEdgeCorners[e][1];
+                vertex[e] = Interpolate(corner[a], corner[b], value[a], value[b]);
+            }
         }
-        ++result_->kept;
-        if (!countOnly_)
-            result_->drawn.push_back(t);
+        const int* row = TriangleTable[cubeIndex];
+        for (int i = 0; row[i] != -1; i += 3) {
+            MeshTriangle t;
+            double normal[3];
+            const TGLVector& p = vertex[row[i]];
+            const TGLVector& q = vertex[row[i + 1]];
+            const TGLVector& r = vertex[row[i + 2]];
+            lumora::faceNormal(p.X, p.Y, p.Z, q.X, q.Y, q.Z, r.X, r.Y, r.Z, normal);
+            for (int k = 0; k < 3; ++k) t.normal[k] = static_cast<float>(normal[k]);
+            for (int v = 0; v < 3; ++v) {
+                const TGLVector& V = vertex[row[i + v]];
+                t.vertex[v][0] = V.X;
+                t.vertex[v][1] = V.Y;
+                t.vertex[v][2] = V.Z;
+                t.grey[v] = metaballs::smoothColorLevel(V);
+            }
+            if (!finite3(t.normal) || !finite3(t.vertex[0]) || !finite3(t.vertex[1]) ||
+                !finite3(t.vertex[2])) {
+                ++result_->nonFinite;
+                continue;
+            }
+            ++result_->kept;
+            if (!countOnly_)
+                result_->drawn.push_back(t);
+        }
     }
 
     void emitWelded(int X, int Y, int Z, const TGLVector* corner, const float* value, int cubeIndex)

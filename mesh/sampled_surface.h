@@ -3,9 +3,9 @@
 // with its volume.
 //
 // The rule is the pass's own, extended past the engine's arrays: the lattice positions as
-// InitMetaBall places them, every point's value as CheckAllSphere sums it, a cell's case and
-// triangles from the engine's own cellTriangles, which TrianglesCube calls too. Up to
-// MB_MAXQUALITY the drawn triangles are those the program sends, bit for bit.
+// InitMetaBall places them, every point's value as CheckAllSphere sums it, a cell's case, its
+// crossings (Interpolate) and its triangles (TriangleTable, FindNormal) as TrianglesCube takes
+// them. Up to MB_MAXQUALITY the drawn triangles are those the program sends, bit for bit.
 //
 // Only blocks of cells the surface may cross are evaluated: the field over a block is bounded
 // by the same rounded operations applied to the sources' nearest and farthest terms over the

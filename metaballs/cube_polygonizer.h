@@ -58,35 +58,34 @@ inline void emitVertex(const TGLVector& V, Receiver& Out)
     Out.vertex3fv(&V.X);
 }
 
-// The case of a cell whose corners have the values Value[0..7]: bit k set when corner k lies
-// outside. A NaN fails the test and counts as outside; exactly 1.0 counts as inside.
-inline int cubeIndexOf(const float* Value)
+// TrianglesCube on the cell whose corners are Corner[0..7]. A null corner (a cell nothing
+// has linked) is a null-object error: a compact link is dereferenced without a test.
+template <class Receiver>
+void polygonizeCell(const PGridPoint* Corner, Receiver& Out)
 {
+    for (int k = 0; k < 8; ++k) {
+        if (!Corner[k])
+            lumora::runError(lumora::RunError::NullObject, "TrianglesCube");
+    }
     int CubeIndex = 0;
     for (int k = 0; k < 8; ++k) {
-        if (!(Value[k] >= 1.0f))
+        // A NaN fails the test and counts as outside; exactly 1.0 counts as inside.
+        if (!(Corner[k]->Value >= 1.0f))
             CubeIndex |= 1 << k;
     }
-    return CubeIndex;
-}
-
-// The triangles of a cell of case CubeIndex (cubeIndexOf) whose corners lie at Corner[0..7]
-// with the values Value[0..7], in TrianglesCube's order: emit(first, second, third, normal)
-// for each, its vertices interpolated along the cell's edges and normal[0..2] what FindNormal
-// leaves in FNormal. It touches no global, so cells may be polygonized on several threads.
-template <class Emit>
-void cellTriangles(int CubeIndex, const TGLVector* Corner, const float* Value, Emit emit)
-{
     const int edges = EdgeTable[CubeIndex];
     if (edges == 0)
         return;
+
     TGLVector VertList[12];
     for (int e = 0; e < 12; ++e) {
         if (edges & (1 << e)) {
-            const int first = kEdgeCorners[e][0], second = kEdgeCorners[e][1];
-            VertList[e] = Interpolate(Corner[first], Corner[second], Value[first], Value[second]);
+            const TGridPoint& first = *Corner[kEdgeCorners[e][0]];
+            const TGridPoint& second = *Corner[kEdgeCorners[e][1]];
+            VertList[e] = Interpolate(first.P, second.P, first.Value, second.Value);
         }
     }
+
     // Every row holds edge numbers 0..11 in triples and ends in -1 by entry 15 at the
     // latest (checked when the table is compiled), so the walk stays inside both arrays.
     const int* row = TriangleTable[CubeIndex];
@@ -94,40 +93,15 @@ void cellTriangles(int CubeIndex, const TGLVector* Corner, const float* Value, E
         const TGLVector& first = VertList[row[I]];
         const TGLVector& second = VertList[row[I + 1]];
         const TGLVector& third = VertList[row[I + 2]];
-        double normal[3];
-        lumora::faceNormal(first.X, first.Y, first.Z, second.X, second.Y, second.Z, third.X, third.Y, third.Z,
-                           normal);
-        emit(first, second, third, normal);
+        FindNormal(first.X, first.Y, first.Z, second.X, second.Y, second.Z, third.X, third.Y, third.Z);
+        Out.setNormal();
+        emitVertex(first, Out);
+        emitVertex(second, Out);
+        emitVertex(third, Out);
+        if (NumTriangles == INT_MAX)
+            lumora::runError(lumora::RunError::Overflow, "TrianglesCube");
+        ++NumTriangles;
     }
-}
-
-// TrianglesCube on the cell whose corners are Corner[0..7]. A null corner (a cell nothing
-// has linked) is a null-object error: a compact link is dereferenced without a test.
-template <class Receiver>
-void polygonizeCell(const PGridPoint* Corner, Receiver& Out)
-{
-    TGLVector Position[8];
-    float Value[8];
-    for (int k = 0; k < 8; ++k) {
-        if (!Corner[k])
-            lumora::runError(lumora::RunError::NullObject, "TrianglesCube");
-        Position[k] = Corner[k]->P;
-        Value[k] = Corner[k]->Value;
-    }
-    cellTriangles(cubeIndexOf(Value), Position, Value,
-                  [&Out](const TGLVector& first, const TGLVector& second, const TGLVector& third,
-                         const double* normal) {
-                      FNormal[0] = normal[0];
-                      FNormal[1] = normal[1];
-                      FNormal[2] = normal[2];
-                      Out.setNormal();
-                      emitVertex(first, Out);
-                      emitVertex(second, Out);
-                      emitVertex(third, Out);
-                      if (NumTriangles == INT_MAX)
-                          lumora::runError(lumora::RunError::Overflow, "TrianglesCube");
-                      ++NumTriangles;
-                  });
 }
 
 }  // namespace metaballs

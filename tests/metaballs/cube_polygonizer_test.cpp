@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -192,50 +191,6 @@ TEST_F(Cell, AnUnlinkedCornerIsANullObjectError)
     setCase(1);
     cube_.P[6] = nullptr;
     EXPECT_EXIT(emit(), ::testing::ExitedWithCode(210), "TrianglesCube");
-}
-
-// cellTriangles is TrianglesCube without the globals: for every case, with values that put the
-// crossings off the edges' midpoints, the same triangles and normals as the recorded calls, and
-// NumTriangles and FNormal as they were, so cells may be polygonized on several threads.
-TEST_F(Cell, CellTrianglesEmitsTrianglesCubesTrianglesAndTouchesNoGlobal)
-{
-    for (int cubeIndex = 0; cubeIndex < 256; ++cubeIndex) {
-        for (int k = 0; k < 8; ++k)
-            points_[k]->Value = (cubeIndex >> k) & 1 ? 0.3f + 0.07f * k : 1.1f + 0.13f * k;
-        const std::vector<RecordedCall> calls = emit();
-        TGLVector corner[8];
-        float value[8];
-        for (int k = 0; k < 8; ++k) {
-            corner[k] = points_[k]->P;
-            value[k] = points_[k]->Value;
-        }
-        const double lastNormal[3] = {FNormal[0], FNormal[1], FNormal[2]};
-        FNormal[0] = FNormal[1] = FNormal[2] = 2.0;
-        NumTriangles = 5;
-        std::vector<RecordedCall> fromCell;
-        double normalOfLast[3] = {};
-        ASSERT_EQ(metaballs::cubeIndexOf(value), cubeIndex);
-        metaballs::cellTriangles(
-            cubeIndex, corner, value,
-            [&](const TGLVector& a, const TGLVector& b, const TGLVector& c, const double* n) {
-                fromCell.push_back(
-                    {GlCall::Normal3f,
-                     {static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2])}});
-                for (const TGLVector* v : {&a, &b, &c}) {
-                    fromCell.push_back({GlCall::TexCoord2fv, {v->X, v->Y, 0.0f}});
-                    fromCell.push_back({GlCall::Vertex3fv, {v->X, v->Y, v->Z}});
-                }
-                std::copy(n, n + 3, normalOfLast);
-            });
-        EXPECT_EQ(fromCell, calls) << "case " << cubeIndex;
-        if (!calls.empty()) {
-            for (int i = 0; i < 3; ++i) EXPECT_EQ(normalOfLast[i], lastNormal[i]) << "case " << cubeIndex;
-        }
-        EXPECT_EQ(NumTriangles, 5) << "case " << cubeIndex;
-        EXPECT_EQ(FNormal[0], 2.0) << "case " << cubeIndex;
-        EXPECT_EQ(FNormal[2], 2.0) << "case " << cubeIndex;
-        NumTriangles = 0;
-    }
 }
 
 // The link is an index into MB_GRID: it leads back to the same point, reads as null when
