@@ -35,10 +35,10 @@ namespace metaballs {
 
 class VertexArrayReceiver {
 public:
-    // Vertices, or indices, drawn at once: 6,000 triangles (the scene's surface at the finest
-    // grid has about four times as many). A multiple of three, so every draw holds whole
-    // triangles.
-    static constexpr int kCapacity = 3 * 6000;
+    // Vertices, or indices, drawn at once: 4,000 triangles (the scene's surface at the finest
+    // grid has about six times as many, at quality 50 not quite twice). A multiple of three, so
+    // every draw holds whole triangles.
+    static constexpr int kCapacity = 3 * 4000;
     static_assert(kCapacity <= 65536, "an indexed draw names its vertices with 16-bit indices");
 
     void begin(unsigned mode);
