@@ -1,6 +1,6 @@
 // Receiver of a surface pass that gathers its triangles into client vertex arrays (GL 1.1)
-// and draws them at once, instead of a GL call per normal, colour, texture coordinate and
-// vertex.
+// and draws them with one call per part of the surface, instead of a GL call per normal,
+// colour, texture coordinate and vertex.
 //
 // The pixels are those of the same calls sent one by one: every vertex carries the normal,
 // colour and texture coordinate that would have been current for it, in the same order and
