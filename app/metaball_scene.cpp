@@ -51,8 +51,8 @@ metaballs::VertexArrayReceiver surfaceArrays;
 
 // The frame's surface through the culled pass, which produces exactly the literal pass's
 // triangles without evaluating the points far from the surface (whose Values nothing here
-// reads), gathered into vertex arrays and drawn at once: the same pixels as the literal
-// pass's calls, for a fraction of the driver's work per vertex. With LUMORA_LITERAL_PASS set
+// reads), gathered into vertex arrays and drawn by index a part at a time: the same pixels as
+// the literal pass's calls, for a fraction of the driver's work per vertex. With LUMORA_LITERAL_PASS set
 // (and not "0") it is Ball.Draw instead, every point evaluated and every call immediate, to
 // compare.
 void drawSurface(metaballs::SourceSpan sources)

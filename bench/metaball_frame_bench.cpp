@@ -7,19 +7,28 @@
 //   FrameFloor/<quality>  the same frame with the surface replayed from calls recorded once,
 //                         through the same immediate-mode GL calls: what the frame would cost
 //                         if evaluating and polygonizing the field were free.
-//   ArrayFloor/<quality>  the same, the recorded surface gathered into vertex arrays and drawn
-//                         at once as the scene's frame draws it: what drawing costs that way.
+//   ArrayFloor/<quality>  the same, the recorded surface gathered into the vertex arrays call
+//                         by call, a vertex for every vertex call, and drawn in their parts.
+//   IndexedFloor/<quality> the same, the recorded surface handed to the vertex arrays as the
+//                         pass hands it over, its distinct vertices (by value) as crossings,
+//                         and drawn by index as the scene's frame draws it: what drawing costs
+//                         that way.
 //
-// Both run under the allocator settings the window's context set up (fixed thresholds, so
-// neither one's frees change the other's), and both report faults_per_frame: the process's
-// page faults (getrusage) over the timed frames, per frame.
+// All run under the allocator settings the window's context set up (fixed thresholds, so
+// no one's frees change another's), and each reports faults_per_frame: the process's page
+// faults (getrusage) over the timed frames, per frame.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <tuple>
+#include <vector>
 
 #include "app/metaball_scene.h"
 #include "framework/Lumora.h"
@@ -90,11 +99,75 @@ void replayIntoArrays(const std::vector<metaballs::RecordedCall>& calls)
     }
 }
 
-using Replay = void (*)(const std::vector<metaballs::RecordedCall>&);
+// The recorded surface as the pass hands it to the vertex arrays: batches of triangles whose
+// vertices name crossings, here one for each distinct position and grey level, kept where the
+// pass keeps its crossings.
+class CrossingBatches {
+public:
+    // False if the surface has more distinct vertices than a batch can name.
+    bool build(const std::vector<metaballs::RecordedCall>& calls)
+    {
+        using metaballs::GlCall;
+        std::map<std::tuple<float, float, float, float>, std::uint16_t> places;
+        float level = 0.0f, normal[3] = {};
+        metaballs::TriangleBatch* batch = nullptr;
+        int vertices = 0;
+        for (const metaballs::RecordedCall& c : calls) {
+            if (c.call == GlCall::Color3f)
+                level = c.args[0];
+            if (c.call == GlCall::Normal3f)
+                std::memcpy(normal, c.args, sizeof normal);
+            if (c.call != GlCall::Vertex3fv)
+                continue;
+            const auto key = std::make_tuple(c.args[0], c.args[1], c.args[2], level);
+            auto found = places.find(key);
+            if (found == places.end()) {
+                const int place = static_cast<int>(places.size());
+                if (place >= 65536 || place >= metaballs::kCrossingTables * metaballs::kTableSize)
+                    return false;
+                metaballs::crossings[place] = {{c.args[0], c.args[1], c.args[2]}, level};
+                found = places.emplace(key, static_cast<std::uint16_t>(place)).first;
+            }
+            if (vertices % (3 * metaballs::kBatchTriangles) == 0) {
+                batches_.emplace_back();
+                batch = &batches_.back();
+                batch->tables = metaballs::crossings;
+            }
+            batch->vertices[vertices % (3 * metaballs::kBatchTriangles)] = found->second;
+            ++vertices;
+            std::memcpy(lastNormal_, normal, sizeof normal);
+        }
+        triangles_ = vertices / 3;
+        return true;
+    }
 
-// The scene's frame with the surface pass replaced by a replay; the rest is OpenGL_Draw's
-// own sequence.
-void floorFrame(const std::vector<metaballs::RecordedCall>& surface, Replay replaySurface)
+    void draw() const
+    {
+        static metaballs::VertexArrayReceiver arrays;
+        arrays.begin(GL_TRIANGLES);
+        int left = triangles_;
+        for (const metaballs::TriangleBatch& batch : batches_) {
+            const int count = left < metaballs::kBatchTriangles ? left : metaballs::kBatchTriangles;
+            left -= count;
+            // The pass solves and sends only each batch's last normal to unlit arrays; this
+            // sends the surface's last one every time, which costs the same.
+            for (int i = 0; i < 3; ++i) FNormal[i] = lastNormal_[i];
+            arrays.setNormal();
+            arrays.crossingTriangles(batch, count, true);
+        }
+        arrays.end();
+    }
+
+private:
+    std::vector<metaballs::TriangleBatch> batches_;
+    int triangles_ = 0;
+    float lastNormal_[3] = {};
+};
+
+// The scene's frame with the surface pass replaced by drawSurface(); the rest is
+// OpenGL_Draw's own sequence.
+template <class DrawSurface>
+void floorFrame(DrawSurface drawSurface)
 {
     glClear(GL_COLOR_BUFFER_BIT);
     SetGLMsg();
@@ -107,7 +180,7 @@ void floorFrame(const std::vector<metaballs::RecordedCall>& surface, Replay repl
     SetGLMouseMove(GL_M0, 2);
     PutGLPointLight(GL_LIGHT0, 0, 0, 10, 0, 0.1f);
     glDisable(GL_LIGHTING);
-    replaySurface(surface);
+    drawSurface();
     platform::swapBuffers(dcWindow);
 }
 
@@ -136,27 +209,47 @@ void Frame(benchmark::State& state)
     reportFrames(state, faults);
 }
 
-void runFloor(benchmark::State& state, Replay replaySurface)
+// The scene's surface at the benchmark's quality, recorded from the literal pass.
+std::vector<metaballs::RecordedCall> recordSurface(benchmark::State& state)
 {
     Ball.InitMetaBall(static_cast<int>(state.range(0)));
     metaballs::CallRecorder recorder;
     SmoothColorOn();
     Ball.Draw({Balls[0], Balls[1], Balls[2], Balls[3]}, recorder);
     SmoothColorOff();
-    floorFrame(recorder.calls(), replaySurface);
+    return recorder.calls();
+}
+
+template <class DrawSurface>
+void runFloor(benchmark::State& state, DrawSurface drawSurface)
+{
+    floorFrame(drawSurface);
     const long faults = pageFaults();
-    for (auto _ : state) floorFrame(recorder.calls(), replaySurface);
+    for (auto _ : state) floorFrame(drawSurface);
     reportFrames(state, faults);
 }
 
 void FrameFloor(benchmark::State& state)
 {
-    runFloor(state, replay);
+    const std::vector<metaballs::RecordedCall> surface = recordSurface(state);
+    runFloor(state, [&] { replay(surface); });
 }
 
 void ArrayFloor(benchmark::State& state)
 {
-    runFloor(state, replayIntoArrays);
+    const std::vector<metaballs::RecordedCall> surface = recordSurface(state);
+    runFloor(state, [&] { replayIntoArrays(surface); });
+}
+
+void IndexedFloor(benchmark::State& state)
+{
+    const std::vector<metaballs::RecordedCall> surface = recordSurface(state);
+    CrossingBatches batches;
+    if (!batches.build(surface)) {
+        state.SkipWithError("more distinct vertices than a batch names");
+        return;
+    }
+    runFloor(state, [&] { batches.draw(); });
 }
 
 void registerBenchmarks()
@@ -172,6 +265,10 @@ void registerBenchmarks()
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("ArrayFloor", ArrayFloor)
+            ->Arg(quality)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("IndexedFloor", IndexedFloor)
             ->Arg(quality)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);

@@ -163,6 +163,20 @@ void sendVertices(const TriangleBatch& batch, int t, Receiver& Out)
     ++NumTriangles;
 }
 
+// Whether a receiver that takes only the last normal of a batch also takes the batch's
+// triangles whole, as crossings named by their place in `crossings`, through
+// crossingTriangles(batch, count, coloured): the same vertices as the calls of sendVertices
+// (coloured with their levels when `coloured`), for a receiver that draws each crossing once
+// however many triangles share it.
+template <class Receiver, class = void>
+struct ReceiverTakesCrossings : std::false_type {
+};
+template <class Receiver>
+struct ReceiverTakesCrossings<Receiver, std::void_t<decltype(std::declval<Receiver&>().crossingTriangles(
+                                            std::declval<const TriangleBatch&>(), 0, false))>>
+    : std::true_type {
+};
+
 // Solves the batch's normals the receiver takes and sends them and the triangles.
 template <class Receiver>
 void emitTriangleBatch(TriangleBatch& batch, int count, Receiver& Out)
@@ -173,9 +187,16 @@ void emitTriangleBatch(TriangleBatch& batch, int count, Receiver& Out)
             sendNormal(batch, t, Out);
             sendVertices(batch, t, Out);
         }
+        return;
+    }
+    solveNormals(batch, count - 1, count);
+    sendNormal(batch, count - 1, Out);
+    if constexpr (ReceiverTakesCrossings<Receiver>::value) {
+        if (count > INT_MAX - NumTriangles)
+            lumora::runError(lumora::RunError::Overflow, "TrianglesCube");
+        NumTriangles += count;
+        Out.crossingTriangles(batch, count, EnableSmoothColor);
     } else {
-        solveNormals(batch, count - 1, count);
-        sendNormal(batch, count - 1, Out);
         for (int t = 0; t < count; ++t) sendVertices(batch, t, Out);
     }
 }

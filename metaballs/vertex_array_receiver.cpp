@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <cstring>
+
 namespace metaballs {
 
 namespace {
@@ -25,8 +27,50 @@ void VertexArrayReceiver::begin(unsigned mode)
 {
     mode_ = mode;
     count_ = 0;
+    indexCount_ = 0;
     coloured_ = false;
     withNormalsAndTexCoords_ = stateReadsNormalsOrTexCoords();
+}
+
+void VertexArrayReceiver::crossingTriangles(const TriangleBatch& batch, int count, bool coloured)
+{
+    const int vertices = 3 * count;
+    // Vertices sent one by one before go first.
+    if ((count_ != 0 && indexCount_ == 0) || indexCount_ + vertices > kCapacity)
+        drawPart();
+    const Crossing* const tables = batch.tables;
+    std::uint16_t* const vertexOf = crossingVertex_ + (tables - crossings);
+    std::uint16_t* const indices = indices_ + indexCount_;
+    int made = count_;
+    for (int i = 0; i < vertices; ++i) {
+        const std::uint16_t place = batch.vertices[i];
+        const Crossing& crossing = tables[place];
+        int vertex = vertexOf[place];
+        if (vertex >= made || std::memcmp(&vertices_[vertex], &crossing, sizeof crossing) != 0) {
+            vertex = made++;
+            Vertex& v = vertices_[vertex];
+            std::memcpy(&v, &crossing, sizeof crossing);
+            v.colour[1] = crossing.level;
+            v.colour[2] = crossing.level;
+            vertexOf[place] = static_cast<std::uint16_t>(vertex);
+        }
+        indices[i] = static_cast<std::uint16_t>(vertex);
+    }
+    count_ = made;
+    indexCount_ += vertices;
+    const Crossing& last = tables[batch.vertices[vertices - 1]];
+    texCoord_[0] = last.xyz[0];
+    texCoord_[1] = last.xyz[1];
+    if (coloured) {
+        colour_[0] = colour_[1] = colour_[2] = last.level;
+        coloured_ = true;
+    }
+}
+
+void VertexArrayReceiver::drawPart()
+{
+    draw();
+    glFlush();
 }
 
 void VertexArrayReceiver::draw()
@@ -34,18 +78,22 @@ void VertexArrayReceiver::draw()
     if (count_ == 0)
         return;
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    // Enables the vertex array (and the colour array) and disables every other one.
-    if (coloured_)
-        glInterleavedArrays(GL_C3F_V3F, sizeof(Vertex), vertices_);
-    else
-        glInterleavedArrays(GL_V3F, sizeof(Vertex), vertices_[0].xyz);
+    // Enables the vertex array and disables every other one.
+    glInterleavedArrays(GL_V3F, sizeof(Vertex), vertices_);
+    if (coloured_) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(3, GL_FLOAT, sizeof(Vertex), vertices_[0].colour);
+    }
     if (withNormalsAndTexCoords_) {
         glEnableClientState(GL_NORMAL_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glNormalPointer(GL_FLOAT, sizeof(NormalAndTexCoord), normalsAndTexCoords_[0].normal);
         glTexCoordPointer(2, GL_FLOAT, sizeof(NormalAndTexCoord), normalsAndTexCoords_[0].texCoord);
     }
-    glDrawArrays(mode_, 0, count_);
+    if (indexCount_ != 0)
+        glDrawElements(mode_, indexCount_, GL_UNSIGNED_SHORT, indices_);
+    else
+        glDrawArrays(mode_, 0, count_);
     glPopClientAttrib();
     // The attributes an array supplied are undefined after the draw; the immediate calls
     // would have left the last ones sent.
@@ -54,6 +102,7 @@ void VertexArrayReceiver::draw()
     if (coloured_)
         glColor3fv(colour_);
     count_ = 0;
+    indexCount_ = 0;
 }
 
 }  // namespace metaballs
