@@ -12,7 +12,8 @@ run_packages=(cmake g++ make pkg-config
   libfreetype-dev libfontconfig-dev libpixman-1-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   xvfb xauth x11-utils x11-xkb-utils x11-xserver-utils openbox
-  libwayland-dev wayland-protocols libxkbcommon-dev libegl-dev libwayland-egl1 libegl-mesa0 adwaita-icon-theme)
+  libwayland-dev wayland-protocols libxkbcommon-dev libegl-dev libwayland-egl1 libegl-mesa0 adwaita-icon-theme
+  libdecor-0-dev libdecor-0-plugin-1-cairo)
 # And what the test suite needs on top: clang with its libFuzzer runtime, and clang-format
 # for the formatting check.
 test_packages=("${run_packages[@]}" clang libclang-rt-14-dev clang-format)
@@ -21,7 +22,8 @@ test_packages+=(desktop-file-utils appstream lintian dpkg-dev)
 # The Wayland stage: a headless compositor with the input protocols its tests drive, grim for
 # screenshots, what the test support parses swaymsg's answers with, and weston, whose headless
 # backend is a compositor without a seat.
-wayland_test_packages=(sway weston grim wayland-utils libjsoncpp-dev libxkbcommon-dev libwayland-dev wayland-protocols)
+wayland_test_packages=(sway weston grim wayland-utils libjsoncpp-dev libxkbcommon-dev libwayland-dev wayland-protocols
+  libdecor-0-dev libdecor-0-plugin-1-cairo)
 # The Windows build (mingw-w64) and what runs and drives it here: Wine, input and screenshots
 # on Xvfb. Installed with their Recommends: Wine's X and OpenGL libraries come that way.
 windows_packages=(cmake make mingw-w64 g++-mingw-w64-x86-64-posix libgtest-dev)
