@@ -1,0 +1,91 @@
+#include "testing_support/title_bar.h"
+
+#include <algorithm>
+
+#include "testing_support/settled_picture.h"
+#include "testing_support/wait.h"
+
+namespace testing_support {
+namespace {
+
+// A bar's row is this much of its colour; the caption's letters and the buttons are the rest.
+constexpr double kBarColorShare = 0.6;
+// Letters stand out from the bar by more than this in some channel.
+constexpr int kCaptionContrast = 64;
+// libdecor's buttons are this wide, the close button the last of them.
+constexpr int kCloseButtonWidth = 32;
+// No title bar is taller.
+constexpr int kTallestBar = 64;
+
+bool matchesAt(const Image& screen, const Image& part, int left, int top)
+{
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x)
+            if (screen.pixel(left + x, top + y) != part.pixel(x, y))
+                return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<Point> findPicture(const Image& screen, const Image& part)
+{
+    if (part.empty())
+        return std::nullopt;
+    for (int top = 0; top + part.height() <= screen.height(); ++top)
+        for (int left = 0; left + part.width() <= screen.width(); ++left)
+            if (matchesAt(screen, part, left, top))
+                return Point{screen.origin().x + left, screen.origin().y + top};
+    return std::nullopt;
+}
+
+TitleBar titleBarAbove(const Image& screen, Rect content, const Image& desktop)
+{
+    TitleBar bar;
+    const int left = content.x - screen.origin().x;
+    const int bottom = content.y - screen.origin().y;
+    if (content.width <= 0 || bottom <= 0)
+        return bar;
+    bar.color = dominantColor(screen, Rect{left, bottom - 1, content.width, 1});
+    const auto barRow = [&](int y) {
+        long unlikeDesktop = 0;
+        for (int x = left; x < left + content.width; ++x) {
+            const int onScreenX = screen.origin().x + x - desktop.origin().x;
+            const int onScreenY = screen.origin().y + y - desktop.origin().y;
+            unlikeDesktop += screen.pixel(x, y) != desktop.pixel(onScreenX, onScreenY);
+        }
+        return unlikeDesktop >= kBarColorShare * content.width &&
+               countPixels(screen, Rect{left, y, content.width, 1}, near(bar.color)) >=
+                   kBarColorShare * content.width;
+    };
+    int top = bottom;
+    while (top > 0 && bottom - top < kTallestBar && barRow(top - 1)) --top;
+    bar.area = Rect{content.x, screen.origin().y + top, content.width, bottom - top};
+    const Rect middle{left + content.width / 4, top, content.width / 2, bottom - top};
+    bar.captionPixels = countPixels(screen, middle, notNear(bar.color, kCaptionContrast));
+    return bar;
+}
+
+TitleBar settledTitleBarAbove(InputDriver& input, Rect content, const Image& desktop)
+{
+    const int top = std::max(content.y - kTallestBar, 0);
+    const Rect band{content.x, top, content.width, content.y + 1 - top};
+    SettleOptions options;
+    options.interval = std::chrono::milliseconds(100);
+    return titleBarAbove(settledPicture([&] { return input.grab(band); }, options), content, desktop);
+}
+
+Point closeButton(const TitleBar& bar)
+{
+    return Point{bar.area.right() - kCloseButtonWidth / 2, bar.area.y + bar.area.height / 2};
+}
+
+bool pointAt(InputDriver& input, Point point)
+{
+    const Rect around{point.x - 8, point.y - 8, 16, 16};
+    const Image before = input.grab(around);
+    return input.moveTo(point.x, point.y) &&
+           waitUntil([&] { return differenceCount(input.grab(around), before) > 0; });
+}
+
+}  // namespace testing_support
