@@ -8,8 +8,10 @@
 namespace testing_support {
 namespace {
 
-// A bar's row is this much of its colour; the caption's letters and the buttons are the rest.
-constexpr double kBarColorShare = 0.6;
+// A bar's row is this much unlike the desktop, and of its colour over a stretch at its left end,
+// clear of the caption and the buttons.
+constexpr double kUnlikeDesktopShare = 0.9;
+constexpr Rect kLeftEnd{4, 0, 8, 1};
 // Letters stand out from the bar by more than this in some channel.
 constexpr int kCaptionContrast = 64;
 // libdecor's buttons are this wide, the close button the last of them.
@@ -46,7 +48,7 @@ TitleBar titleBarAbove(const Image& screen, Rect content, const Image& desktop)
     const int bottom = content.y - screen.origin().y;
     if (content.width <= 0 || bottom <= 0)
         return bar;
-    bar.color = dominantColor(screen, Rect{left, bottom - 1, content.width, 1});
+    bar.color = screen.pixel(left + kLeftEnd.x, bottom - 1);
     const auto barRow = [&](int y) {
         long unlikeDesktop = 0;
         for (int x = left; x < left + content.width; ++x) {
@@ -54,9 +56,9 @@ TitleBar titleBarAbove(const Image& screen, Rect content, const Image& desktop)
             const int onScreenY = screen.origin().y + y - desktop.origin().y;
             unlikeDesktop += screen.pixel(x, y) != desktop.pixel(onScreenX, onScreenY);
         }
-        return unlikeDesktop >= kBarColorShare * content.width &&
-               countPixels(screen, Rect{left, y, content.width, 1}, near(bar.color)) >=
-                   kBarColorShare * content.width;
+        return unlikeDesktop >= kUnlikeDesktopShare * content.width &&
+               countPixels(screen, Rect{left + kLeftEnd.x, y, kLeftEnd.width, 1}, near(bar.color)) ==
+                   kLeftEnd.width;
     };
     int top = bottom;
     while (top > 0 && bottom - top < kTallestBar && barRow(top - 1)) --top;
@@ -78,6 +80,20 @@ TitleBar settledTitleBarAbove(InputDriver& input, Rect content, const Image& des
 Point closeButton(const TitleBar& bar)
 {
     return Point{bar.area.right() - kCloseButtonWidth / 2, bar.area.y + bar.area.height / 2};
+}
+
+bool roomForBarAbove(InputDriver& input, Rect content)
+{
+    constexpr unsigned long kSuper = 0xffeb;
+    constexpr int kRoomAbove = 32;
+    if (content.y >= kRoomAbove)
+        return true;
+    const Point from = content.center();
+    input.keyPress(kSuper);
+    input.drag(from.x, from.y, from.x, from.y + 4 * kRoomAbove);
+    input.keyRelease(kSuper);
+    input.moveOffEveryWindow();
+    return false;
 }
 
 bool pointAt(InputDriver& input, Point point)

@@ -21,9 +21,9 @@ struct TitleBar {
     long captionPixels = 0;
 };
 
-// The bar right above `content` (screen coordinates): the rows over the content's width mostly
-// of one colour, and mostly unlike the desktop there (`desktop`: the screen before the window
-// showed).
+// The bar right above `content` (screen coordinates): the rows over the content's width nearly
+// all unlike the desktop there (`desktop`: the screen before the window showed), of one colour
+// at their left end.
 TitleBar titleBarAbove(const Image& screen, Rect content, const Image& desktop);
 // The same once the bar has stopped changing: a window's bar changes as the compositor
 // activates it, after it first shows.
@@ -31,6 +31,12 @@ TitleBar settledTitleBarAbove(InputDriver& input, Rect content, const Image& des
 
 // The middle of the close button, which ends libdecor's bar.
 Point closeButton(const TitleBar& bar);
+
+// Whether there is room on the screen above `content` for its bar. weston places a new window by
+// its surface, not its geometry, and may leave the bar libdecor draws above the surface off the
+// output's top: then the window is moved down with a drag holding Super (the compositors' own
+// move), and false returned for the caller to look for it again once it stands still.
+bool roomForBarAbove(InputDriver& input, Rect content);
 
 // Moves the pointer to a point of a bar and waits until the screen shows it there (its sprite,
 // a button lit under it), as a person waits before clicking: a compositor may give the pointer

@@ -81,9 +81,14 @@ TEST(SceneTitleBarTest, TheCloseButtonOfItsTitleBarEndsTheProgram)
     ASSERT_TRUE(input->keyTap(XKB_KEY_n));
 
     ts::TitleBar bar;
+    std::optional<ts::Rect> before;
     EXPECT_TRUE(ts::waitUntil([&] {
         const std::optional<ts::Rect> top = sceneContentTop(input->grab(kOutput), desktop);
-        bar = top ? ts::settledTitleBarAbove(*input, *top, desktop) : ts::TitleBar{};
+        const bool still = top && before && *top == *before;
+        before = top;
+        if (!still || !ts::roomForBarAbove(*input, *top))
+            return false;
+        bar = ts::settledTitleBarAbove(*input, *top, desktop);
         return bar.area.height >= kLowestBar && bar.captionPixels >= kFewestCaptionPixels;
     })) << "a bar "
         << bar.area.height << " px high with " << bar.captionPixels

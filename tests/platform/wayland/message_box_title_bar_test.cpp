@@ -37,12 +37,18 @@ protected:
         desktop_ = ts::settledPicture([&] { return input_->grab(kOutput); }, ts::SettleOptions{});
     }
 
-    // The box's content on the screen once it shows; an empty rectangle when it does not.
+    // The box's content on the screen once it shows, standing still, with room for its bar; an
+    // empty rectangle when it does not.
     ts::Rect shownContent()
     {
-        std::optional<ts::Point> found;
-        ts::waitUntil([&] { return (found = ts::findPicture(input_->grab(kOutput), painted_)).has_value(); });
-        return found ? ts::Rect{found->x, found->y, painted_.width(), painted_.height()} : ts::Rect{};
+        ts::Rect content;
+        const bool shown = ts::waitUntil([&] {
+            const std::optional<ts::Point> found = ts::findPicture(input_->grab(kOutput), painted_);
+            const ts::Rect before = content;
+            content = found ? ts::Rect{found->x, found->y, painted_.width(), painted_.height()} : ts::Rect{};
+            return found && content == before && ts::roomForBarAbove(*input_, content);
+        });
+        return shown ? content : ts::Rect{};
     }
 
     ::testing::AssertionResult titleBarAbove(const ts::Rect& content, ts::TitleBar* bar)
@@ -98,7 +104,9 @@ TEST_F(MessageBoxTitleBarTest, DraggingItsTitleBarMovesIt)
     // window once the box has asked it to, in answer to the press: the pointer goes on a step
     // at a time until the box leaves its place (its lower half, below the pointer's sprite).
     const ts::Point from{bar.area.x + 12, bar.area.y + bar.area.height / 2};
-    const ts::Point by{120, 150};
+    // Towards the middle of the output, which keeps the box on it.
+    const ts::Point by{content.center().x < kOutput.center().x ? 120 : -120,
+                       content.center().y < kOutput.center().y ? 100 : -100};
     const ts::Rect lowerHalf{0, content.height / 2, content.width, content.height - content.height / 2};
     const ts::Image lowerHalfPainted = painted_.crop(lowerHalf);
     const ts::Rect lowerHalfShown{content.x, content.y + lowerHalf.y, lowerHalf.width, lowerHalf.height};
@@ -107,7 +115,7 @@ TEST_F(MessageBoxTitleBarTest, DraggingItsTitleBarMovesIt)
     int step = 0;
     EXPECT_TRUE(ts::waitUntil([&] {
         ++step;
-        return input_->moveTo(from.x + step, from.y + step) &&
+        return input_->moveTo(from.x + (by.x > 0 ? step : -step), from.y + (by.y > 0 ? step : -step)) &&
                !ts::findPicture(input_->grab(lowerHalfShown), lowerHalfPainted);
     })) << "the box did not follow the pointer";
     ASSERT_TRUE(input_->moveTo(from.x + by.x, from.y + by.y));
@@ -116,7 +124,8 @@ TEST_F(MessageBoxTitleBarTest, DraggingItsTitleBarMovesIt)
     std::optional<ts::Point> moved;
     EXPECT_TRUE(ts::waitUntil([&] {
         moved = ts::findPicture(input_->grab(kOutput), painted_);
-        return moved && moved->x - content.x > by.x / 2 && moved->y - content.y > by.y / 2;
+        return moved && (moved->x - content.x) * by.x > by.x * by.x / 2 &&
+               (moved->y - content.y) * by.y > by.y * by.y / 2;
     })) << "the box is not where its bar was dragged to: "
         << ts::saveArtifact(input_->grab(kOutput), "dragged-box-screen");
     EXPECT_TRUE(box.stillOpen());
