@@ -95,6 +95,38 @@ TEST_P(WindowTitleBarTest, ItsBarFollowsItsStyles)
     EXPECT_TRUE(destroyWindow(window));
 }
 
+// A captionless window covering the output is full screen: it covers the whole output, with no
+// title bar anywhere (the pointer's corner left out).
+TEST(FullScreenTitleBarTest, AFullScreenWindowCoversTheOutputWithoutABar)
+{
+    const std::unique_ptr<ts::InputDriver> input = ts::makeInputDriver();
+    ASSERT_TRUE(input->problem().empty()) << input->problem();
+    ASSERT_TRUE(input->moveOffEveryWindow());
+    ASSERT_TRUE(initialize()) << lastError();
+    WindowClass cls;
+    cls.windowProc = defWindowProc;
+    cls.background = rgb(kBackground.r, kBackground.g, kBackground.b);
+    cls.className = "FullScreenTitleBarTest";
+    registerClass(cls);
+    const WindowHandle window =
+        createWindow(0, "FullScreenTitleBarTest", "Schermo intero", WS_POPUP | WS_VISIBLE, 0, 0,
+                     kOutput.width, kOutput.height, 0, 0, nullptr);
+    ASSERT_NE(window, 0u);
+    const ts::Point pointer = input->offEveryWindow();
+    constexpr int kPointerSide = 64;
+    const long pointerCorner = static_cast<long>(kPointerSide) * kPointerSide;
+    ts::Image screen;
+    EXPECT_TRUE(platform_test::pumpUntil([&] {
+        screen = input->grab(kOutput);
+        return ts::countPixels(screen, ts::near(kBackground)) >=
+               static_cast<long>(kOutput.width) * kOutput.height - pointerCorner;
+    })) << ts::saveArtifact(screen, "full-screen-title-bar");
+    EXPECT_EQ(ts::countPixels(screen, ts::Rect{0, 0, kOutput.width, pointer.y - kPointerSide + 1},
+                              ts::notNear(kBackground)),
+              0);
+    EXPECT_TRUE(destroyWindow(window));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Styles, WindowTitleBarTest,
     ::testing::Values(StyleCase{"captionless", WS_POPUP, false, false, false},
