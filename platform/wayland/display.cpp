@@ -91,6 +91,7 @@ void registryGlobal(void*, wl_registry* registry, std::uint32_t name, const char
     } else if (std::strcmp(interface, wl_shm_interface.name) == 0) {
         s.shm = bind<wl_shm>(registry, name, &wl_shm_interface, version, 1);
     } else if (std::strcmp(interface, xdg_wm_base_interface.name) == 0) {
+        // Only to refuse a compositor without it early: libdecor makes the toplevels on its own.
         s.wmBase = bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, 2);
         xdg_wm_base_add_listener(s.wmBase, &kWmBaseListener, nullptr);
     } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && s.seat == nullptr) {

@@ -4,8 +4,6 @@
 // Wayland tells a client no window positions: a top-level window stands at the
 // origin of the first output in our screen coordinates, and a child where the
 // core placed it in its parent.
-#include <errno.h>
-
 #include <algorithm>
 
 #include "platform/messages.h"
