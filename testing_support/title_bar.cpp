@@ -16,7 +16,8 @@ constexpr Rect kLeftEnd{4, 0, 8, 1};
 constexpr int kCaptionContrast = 64;
 // libdecor's buttons are this wide, the close button the last of them.
 constexpr int kCloseButtonWidth = 32;
-// No title bar is taller.
+// No title bar is narrower, or taller.
+constexpr int kNarrowestBar = 100;
 constexpr int kTallestBar = 64;
 
 bool matchesAt(const Image& screen, const Image& part, int left, int top)
@@ -26,6 +27,23 @@ bool matchesAt(const Image& screen, const Image& part, int left, int top)
             if (screen.pixel(left + x, top + y) != part.pixel(x, y))
                 return false;
     return true;
+}
+
+// A shadow over the desktop: each channel the desktop's, darkened by one factor.
+bool darkensDesktop(Rgb shown, Rgb desktop)
+{
+    const int channels[3][2] = {{shown.r, desktop.r}, {shown.g, desktop.g}, {shown.b, desktop.b}};
+    double least = 1.0;
+    double most = 0.0;
+    for (const auto& [on, under] : channels) {
+        if (on > under + 2)
+            return false;
+        if (under > 16) {
+            least = std::min(least, static_cast<double>(on) / under);
+            most = std::max(most, static_cast<double>(on) / under);
+        }
+    }
+    return most - least < 0.15;
 }
 
 }  // namespace
@@ -75,6 +93,46 @@ TitleBar settledTitleBarAbove(InputDriver& input, Rect content, const Image& des
     SettleOptions options;
     options.interval = std::chrono::milliseconds(100);
     return titleBarAbove(settledPicture([&] { return input.grab(band); }, options), content, desktop);
+}
+
+Rect clientAreaBelowBar(const Image& screen, const Image& desktop, Rect frame)
+{
+    const int left = std::max(frame.x, 0);
+    const int right = std::min(frame.right(), screen.width());
+    for (int y = std::max(frame.y - kTallestBar, 0); y < frame.bottom(); ++y) {
+        int runX = 0;
+        int runWidth = 0;
+        for (int x = left; x < right;) {
+            int end = x;
+            while (end < right && screen.pixel(end, y) == screen.pixel(x, y) &&
+                   screen.pixel(end, y) != desktop.pixel(end, y))
+                ++end;
+            if (end - x > runWidth)
+                runX = x, runWidth = end - x;
+            x = std::max(end, x + 1);
+        }
+        if (runWidth < kNarrowestBar)
+            continue;
+        const Rgb bar = screen.pixel(runX + kLeftEnd.x, y);
+        int contentTop = y;
+        while (contentTop < frame.bottom() && contentTop - y <= kTallestBar &&
+               countPixels(screen, Rect{runX + kLeftEnd.x, contentTop, kLeftEnd.width, 1}, near(bar)) ==
+                   kLeftEnd.width)
+            ++contentTop;
+        if (contentTop - y > kTallestBar || contentTop >= frame.bottom())
+            return frame;
+        // The shadow below: rows nearly all a darkening of the desktop.
+        int bottom = frame.bottom();
+        const auto shadowRow = [&](int row) {
+            long dark = 0;
+            for (int x = runX; x < runX + runWidth; ++x)
+                dark += darkensDesktop(screen.pixel(x, row), desktop.pixel(x, row));
+            return dark >= kUnlikeDesktopShare * runWidth;
+        };
+        while (bottom > contentTop + 1 && shadowRow(bottom - 1)) --bottom;
+        return Rect{runX, contentTop, runWidth, bottom - contentTop};
+    }
+    return frame;
 }
 
 Point closeButton(const TitleBar& bar)

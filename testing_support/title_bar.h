@@ -29,6 +29,12 @@ TitleBar titleBarAbove(const Image& screen, Rect content, const Image& desktop);
 // activates it, after it first shows.
 TitleBar settledTitleBarAbove(InputDriver& input, Rect content, const Image& desktop);
 
+// The client area of a window whose frame (the bounding box of what is unlike the desktop: its
+// bar, its shadow, the client area) is `frame`: below the topmost row with a long run of one
+// colour unlike the desktop (the bar's, which is as wide as the client area), above the rows of
+// shadow, a darkening of the desktop. `frame` itself for a window without such a bar.
+Rect clientAreaBelowBar(const Image& screen, const Image& desktop, Rect frame);
+
 // The middle of the close button, which ends libdecor's bar.
 Point closeButton(const TitleBar& bar);
 

@@ -14,6 +14,7 @@
 
 #include "platform/wayland/wayland_platform.h"
 #include "testing_support/screenshot.h"
+#include "testing_support/title_bar.h"
 #include "testing_support/wait.h"
 #include "testing_support/x_connection.h"
 #include "testing_support/xtest_input.h"
@@ -123,10 +124,12 @@ public:
 
 private:
     // The bounding box of what is not desktop, the pointer's sprite left out; on kwin without
-    // the title bar it draws above the client area.
+    // the title bar it draws above the client area, on weston and mutter, which draw none,
+    // without the one libdecor draws there and its shadow.
     std::optional<Rect> shownWindow()
     {
-        Image screen = this->screen();
+        const Image shown = this->screen();
+        Image screen = shown;
         auto nearPointer = [](int x, int y, Point pointer) {
             return std::abs(x - pointer.x) < kPointerReach && std::abs(y - pointer.y) < kPointerReach;
         };
@@ -139,6 +142,8 @@ private:
         std::optional<Rect> box = boundingBoxOfNonBackground(screen, {});
         if (box && compositor_ == "kwin")
             box = belowTitleBar(screen, *box);
+        else if (box && (compositor_ == "weston" || compositor_ == "mutter"))
+            box = clientAreaBelowBar(shown, *desktop_, *box);
         return box;
     }
 
