@@ -34,7 +34,7 @@ set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(dev_depends libgl-dev libglu1-mesa-dev libx11-dev libxext-dev libxcursor-dev libxrandr-dev
     libxrender-dev libpixman-1-dev libfontconfig-dev libfreetype-dev)
 if(LUMORA_WAYLAND)
-  list(APPEND dev_depends libwayland-dev libegl-dev libxkbcommon-dev)
+  list(APPEND dev_depends libwayland-dev libegl-dev libxkbcommon-dev libdecor-0-dev)
 endif()
 list(JOIN dev_depends ", " CPACK_DEBIAN_DEV_PACKAGE_DEPENDS)
 set(CPACK_DEBIAN_DEV_DESCRIPTION

@@ -12,7 +12,8 @@ run_packages=(cmake g++ make pkg-config
   libfreetype-dev libfontconfig-dev libpixman-1-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   xvfb xauth x11-utils x11-xkb-utils x11-xserver-utils openbox
-  libwayland-dev wayland-protocols libxkbcommon-dev libegl-dev libwayland-egl1 libegl-mesa0 adwaita-icon-theme)
+  libwayland-dev wayland-protocols libxkbcommon-dev libegl-dev libwayland-egl1 libegl-mesa0 adwaita-icon-theme
+  libdecor-0-dev libdecor-0-plugin-1-cairo)
 # And what the test suite needs on top: clang with its libFuzzer runtime, and clang-format
 # for the formatting check.
 test_packages=("${run_packages[@]}" clang libclang-rt-14-dev clang-format)
@@ -21,7 +22,12 @@ test_packages+=(desktop-file-utils appstream lintian dpkg-dev)
 # The Wayland stage: a headless compositor with the input protocols its tests drive, grim for
 # screenshots, what the test support parses swaymsg's answers with, and weston, whose headless
 # backend is a compositor without a seat.
-wayland_test_packages=(sway weston grim wayland-utils libjsoncpp-dev libxkbcommon-dev libwayland-dev wayland-protocols)
+wayland_test_packages=(sway weston grim wayland-utils libjsoncpp-dev libxkbcommon-dev libwayland-dev wayland-protocols
+  libdecor-0-dev libdecor-0-plugin-1-cairo)
+# The compositor stages (scripts/with-compositor): the desktops' compositors nested in Xvfb, each
+# with a private D-Bus session, KDE's own title bars, the title bars libdecor draws where the
+# compositor draws none, and XTest input on the nesting server.
+compositor_test_packages=(weston mutter kwin-wayland breeze cage dbus xvfb xdotool libdecor-0-plugin-1-cairo)
 # The Windows build (mingw-w64) and what runs and drives it here: Wine, input and screenshots
 # on Xvfb. Installed with their Recommends: Wine's X and OpenGL libraries come that way.
 windows_packages=(cmake make mingw-w64 g++-mingw-w64-x86-64-posix libgtest-dev)
@@ -38,6 +44,26 @@ web_test_packages=("${web_packages[@]}" chromium)
 # Debian's (the two packages conflict, so it is asked for only where the command is missing).
 ensure_npm() {
   command -v npm >/dev/null || ensure_packages npm
+}
+
+# start_xvfb SCREEN DIR starts a private Xvfb of that size (WxHxD), on a display number it picks
+# itself, its log in DIR; sets xvfb_pid and exports DISPLAY. Returns non-zero, with the log on
+# stderr, when the server did not start.
+start_xvfb() {
+  local screen=$1 dir=$2
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset +extension GLX 3>"$dir/display" 2>"$dir/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 1 200); do
+    [ -s "$dir/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [ ! -s "$dir/display" ]; then
+    echo "Xvfb did not start:" >&2
+    cat "$dir/xvfb.log" >&2
+    return 1
+  fi
+  export DISPLAY=":$(tr -d '[:space:]' <"$dir/display")"
 }
 
 # script_help SCRIPT prints what --help shows: the comment at the top of SCRIPT, after its #! line.

@@ -23,6 +23,8 @@ enum class Capability {
     WarpPointer,
     // A picture of the screen without the pointer drawn into it.
     PictureWithoutPointer,
+    // Asking a window to close from outside it (closeWindow), as a window manager does.
+    CloseRequest,
 };
 
 class InputDriver {

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "platform/core/backend.h"
+#include "platform/wayland/decorations.h"
 #include "platform/wayland/wayland_platform.h"
 #include "platform/wayland/wayland_state.h"
-#include "xdg-decoration-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
 namespace platform::wayland {
@@ -101,6 +101,7 @@ void registryGlobal(void*, wl_registry* registry, std::uint32_t name, const char
     } else if (std::strcmp(interface, wl_shm_interface.name) == 0) {
         s.shm = bind<wl_shm>(registry, name, &wl_shm_interface, version, 1);
     } else if (std::strcmp(interface, xdg_wm_base_interface.name) == 0) {
+        // Only to refuse a compositor without it early: libdecor makes the toplevels on its own.
         s.wmBase = bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, 2);
         xdg_wm_base_add_listener(s.wmBase, &kWmBaseListener, nullptr);
     } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && s.seat == nullptr) {
@@ -113,9 +114,6 @@ void registryGlobal(void*, wl_registry* registry, std::uint32_t name, const char
         o.output = bind<wl_output>(registry, name, &wl_output_interface, version, 2);
         s.outputs.push_back(o);
         wl_output_add_listener(o.output, &kOutputListener, nullptr);
-    } else if (std::strcmp(interface, zxdg_decoration_manager_v1_interface.name) == 0) {
-        s.decorationManager = bind<zxdg_decoration_manager_v1>(
-            registry, name, &zxdg_decoration_manager_v1_interface, version, 1);
     }
 }
 
@@ -205,9 +203,9 @@ void closeDisplay()
     DisplayState& s = state().connection;
     releaseSeatDevices(s);
     freeEgl(s);
+    if (s.decorations != nullptr)
+        libdecor_unref(s.decorations);
     for (Output& o : s.outputs) wl_output_destroy(o.output);
-    if (s.decorationManager != nullptr)
-        zxdg_decoration_manager_v1_destroy(s.decorationManager);
     if (s.seat != nullptr)
         wl_seat_destroy(s.seat);
     if (s.wmBase != nullptr)
@@ -298,6 +296,16 @@ bool openDisplay()
     bool answered = true;
     for (int i = 0; i < 3 && answered; ++i) answered = roundTripBefore(s.display, deadline);
     const char* missing = answered ? missingGlobal(s) : nullptr;
+    // libdecor binds its globals and loads its plugin once it has heard what the compositor has.
+    if (answered && missing == nullptr) {
+        s.decorations = startDecorations(s.display);
+        if (s.decorations == nullptr) {
+            refuse("cannot start libdecor for the window decorations");
+            closeDisplay();
+            return false;
+        }
+        answered = roundTripBefore(s.display, deadline);
+    }
     if (!answered || missing != nullptr) {
         const std::string compositor = "the Wayland compositor \"" + displayName() + "\"";
         if (missing != nullptr)

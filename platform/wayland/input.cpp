@@ -59,10 +59,12 @@ void pointerEnter(void*, wl_pointer*, std::uint32_t serial, wl_surface* surface,
     pointer.window = ours != nullptr ? ours->handle : 0;
     pointer.client = clientPoint(x, y);
     pointer.enterSerial = serial;
+    // The title bars' surfaces are libdecor's, which gives them its own cursors.
+    if (pointer.window == 0)
+        return;
     if (DisplayState* s = openedDisplayState())
         applyCursor(*s, serial, findWindow(pointer.window));
-    if (pointer.window != 0)
-        core::postPointerEvent(pointerEvent(core::PointerAction::Move));
+    core::postPointerEvent(pointerEvent(core::PointerAction::Move));
 }
 
 void pointerLeave(void*, wl_pointer*, std::uint32_t, wl_surface*)

@@ -16,9 +16,10 @@
 #include <string>
 
 #include "platform/core/message_box_picture.h"
+#include "platform/messages.h"
+#include "platform/wayland/decorations.h"
 #include "platform/wayland/wayland_platform.h"
 #include "platform/xkb/box_keys.h"
-#include "xdg-decoration-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
 namespace platform::wayland {
@@ -81,32 +82,27 @@ private:
     static void seatName(void*, wl_seat*, const char*) {}
     static constexpr wl_seat_listener kSeatListener = {.capabilities = seatCapabilities, .name = seatName};
 
-    static void configure(void* data, xdg_surface* surface, std::uint32_t serial)
+    // A size the box did not ask for (a kiosk's full output) is filled, the box centred in it.
+    static void configure(libdecor_frame* frame, libdecor_configuration* configuration, void* data)
     {
-        xdg_surface_ack_configure(surface, serial);
         auto* box = static_cast<WaylandMessageBox*>(data);
+        const ContentSize asked = configuredContentSize(configuration, frame);
+        box->configuredWidth_ = asked.width;
+        box->configuredHeight_ = asked.height;
+        commitFrame(frame, box->windowWidth(), box->windowHeight(), configuration);
         box->configured_ = true;
         box->redraw();
     }
-    static constexpr xdg_surface_listener kXdgSurfaceListener = {.configure = configure};
-    // A size the box did not ask for (a kiosk's full output) is filled, the box centred in it.
-    static void toplevelConfigure(void* data, xdg_toplevel*, std::int32_t width, std::int32_t height,
-                                  wl_array*)
-    {
-        auto* box = static_cast<WaylandMessageBox*>(data);
-        box->configuredWidth_ = width;
-        box->configuredHeight_ = height;
-    }
-    static void toplevelClose(void* data, xdg_toplevel*)
+    // The title bar's close button, as the system's close of the box.
+    static void closeFrame(libdecor_frame*, void* data)
     {
         static_cast<WaylandMessageBox*>(data)->model_.closeRequested();
     }
-    static void toplevelBounds(void*, xdg_toplevel*, std::int32_t, std::int32_t) {}
-    static void toplevelCapabilities(void*, xdg_toplevel*, wl_array*) {}
-    static constexpr xdg_toplevel_listener kToplevelListener = {.configure = toplevelConfigure,
-                                                                .close = toplevelClose,
-                                                                .configure_bounds = toplevelBounds,
-                                                                .wm_capabilities = toplevelCapabilities};
+    static void commit(libdecor_frame*, void* data)
+    {
+        wl_surface_commit(static_cast<WaylandMessageBox*>(data)->surface_);
+    }
+    static inline libdecor_frame_interface kFrameInterface = frameInterface(configure, closeFrame, commit);
 
     static void outputGeometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                                std::int32_t, const char*, const char*, std::int32_t)
@@ -144,30 +140,41 @@ private:
     }
     static constexpr wl_surface_listener kSurfaceListener = {.enter = surfaceEnter, .leave = surfaceLeave};
 
-    static void pointerEnter(void* data, wl_pointer*, std::uint32_t, wl_surface*, wl_fixed_t x, wl_fixed_t y)
+    // The title bar's surfaces are libdecor's: the pointer on them is not on the box.
+    static void pointerEnter(void* data, wl_pointer*, std::uint32_t, wl_surface* surface, wl_fixed_t x,
+                             wl_fixed_t y)
+    {
+        auto* box = static_cast<WaylandMessageBox*>(data);
+        box->pointerOnBox_ = surface == box->surface_;
+        if (box->pointerOnBox_)
+            box->pointerMoved(x, y);
+    }
+    void pointerMoved(wl_fixed_t x, wl_fixed_t y)
     {
         // Surface coordinates to the picture's pixels, then to the box's own.
-        auto* box = static_cast<WaylandMessageBox*>(data);
-        const Point origin =
-            core::boxOrigin(box->model_, box->windowWidth() * box->scale_, box->windowHeight() * box->scale_);
-        box->pointerX_ = static_cast<int>(wl_fixed_to_double(x) * box->scale_) - origin.x;
-        box->pointerY_ = static_cast<int>(wl_fixed_to_double(y) * box->scale_) - origin.y;
-        box->changed(box->model_.hover(box->pointerX_, box->pointerY_));
+        const Point origin = core::boxOrigin(model_, windowWidth() * scale_, windowHeight() * scale_);
+        pointerX_ = static_cast<int>(wl_fixed_to_double(x) * scale_) - origin.x;
+        pointerY_ = static_cast<int>(wl_fixed_to_double(y) * scale_) - origin.y;
+        changed(model_.hover(pointerX_, pointerY_));
     }
     static void pointerLeave(void* data, wl_pointer*, std::uint32_t, wl_surface*)
     {
         auto* box = static_cast<WaylandMessageBox*>(data);
-        box->changed(box->model_.leave());
+        if (box->pointerOnBox_)
+            box->changed(box->model_.leave());
+        box->pointerOnBox_ = false;
     }
     static void pointerMotion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y)
     {
-        pointerEnter(data, nullptr, 0, nullptr, x, y);
+        auto* box = static_cast<WaylandMessageBox*>(data);
+        if (box->pointerOnBox_)
+            box->pointerMoved(x, y);
     }
     static void pointerButton(void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button,
                               std::uint32_t state)
     {
         auto* box = static_cast<WaylandMessageBox*>(data);
-        if (button != BTN_LEFT)
+        if (button != BTN_LEFT || !box->pointerOnBox_)
             return;
         if (state == WL_POINTER_BUTTON_STATE_PRESSED)
             box->changed(box->model_.press(box->pointerX_, box->pointerY_));
@@ -224,7 +231,7 @@ private:
     wl_shm* shm_ = nullptr;
     xdg_wm_base* wmBase_ = nullptr;
     wl_seat* seat_ = nullptr;
-    zxdg_decoration_manager_v1* decorationManager_ = nullptr;
+    libdecor* decorations_ = nullptr;
     wl_pointer* pointer_ = nullptr;
     wl_keyboard* keyboard_ = nullptr;
     xkb_keymap* keymap_ = nullptr;
@@ -245,12 +252,11 @@ private:
     std::int32_t configuredHeight_ = 0;
 
     wl_surface* surface_ = nullptr;
-    xdg_surface* xdgSurface_ = nullptr;
-    xdg_toplevel* toplevel_ = nullptr;
-    zxdg_toplevel_decoration_v1* decoration_ = nullptr;
+    libdecor_frame* frame_ = nullptr;
     bool configured_ = false;
     std::vector<std::unique_ptr<ShmBuffer>> buffers_;
 
+    bool pointerOnBox_ = false;
     int pointerX_ = -1;
     int pointerY_ = -1;
 };
@@ -276,9 +282,6 @@ void WaylandMessageBox::global(void* data, wl_registry* registry, std::uint32_t 
         output.output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, 2));
         wl_output_add_listener(output.output, &kOutputListener, box);
         box->outputs_.push_back(output);
-    } else if (std::strcmp(interface, zxdg_decoration_manager_v1_interface.name) == 0) {
-        box->decorationManager_ = static_cast<zxdg_decoration_manager_v1*>(
-            wl_registry_bind(registry, name, &zxdg_decoration_manager_v1_interface, 1));
     }
 }
 
@@ -355,6 +358,11 @@ bool WaylandMessageBox::connect()
         failure_ = "the Wayland compositor offers no wl_compositor, wl_shm or xdg_wm_base";
         return false;
     }
+    decorations_ = startDecorations(display_);
+    if (decorations_ == nullptr || wl_display_roundtrip(display_) < 0) {
+        failure_ = "cannot start libdecor for its title bar";
+        return false;
+    }
     return true;
 }
 
@@ -389,6 +397,7 @@ void WaylandMessageBox::rescale()
     if (scale == scale_ || !layOut(scale))
         return;
     setSizeLimits();
+    commitFrame(frame_, windowWidth(), windowHeight(), nullptr);
     redraw();
 }
 
@@ -396,26 +405,27 @@ void WaylandMessageBox::setSizeLimits()
 {
     const int width = (model_.width() + scale_ - 1) / scale_,
               height = (model_.height() + scale_ - 1) / scale_;
-    xdg_toplevel_set_min_size(toplevel_, width, height);
-    xdg_toplevel_set_max_size(toplevel_, width, height);
+    libdecor_frame_set_min_content_size(frame_, width, height);
+    libdecor_frame_set_max_content_size(frame_, width, height);
 }
 
 bool WaylandMessageBox::createWindow()
 {
     surface_ = wl_compositor_create_surface(compositor_);
     wl_surface_add_listener(surface_, &kSurfaceListener, this);
-    xdgSurface_ = xdg_wm_base_get_xdg_surface(wmBase_, surface_);
-    xdg_surface_add_listener(xdgSurface_, &kXdgSurfaceListener, this);
-    toplevel_ = xdg_surface_get_toplevel(xdgSurface_);
-    xdg_toplevel_add_listener(toplevel_, &kToplevelListener, this);
-    xdg_toplevel_set_title(toplevel_, model_.caption().c_str());
-    xdg_toplevel_set_app_id(toplevel_, "lumora-message-box");
-    setSizeLimits();
-    if (decorationManager_ != nullptr) {
-        decoration_ = zxdg_decoration_manager_v1_get_toplevel_decoration(decorationManager_, toplevel_);
-        zxdg_toplevel_decoration_v1_set_mode(decoration_, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+    frame_ = libdecor_decorate(decorations_, surface_, &kFrameInterface, this);
+    if (frame_ == nullptr) {
+        failure_ = "libdecor cannot decorate its window";
+        return false;
     }
-    wl_surface_commit(surface_);
+    commitFrame(frame_, windowWidth(), windowHeight(), nullptr);
+    // A title bar with a close button; no minimising and no resizing, as a dialog's.
+    applyFrameStyle(frame_, WS_CAPTION | WS_SYSMENU);
+    setSizeLimits();
+    libdecor_frame_set_title(frame_, model_.caption().c_str());
+    // The program's own application id: the compositor shows the program's icon on it.
+    libdecor_frame_set_app_id(frame_, applicationId());
+    libdecor_frame_map(frame_);
     while (!configured_) {
         if (wl_display_dispatch(display_) < 0) {
             failure_ = "the Wayland compositor did not configure its window";
@@ -476,12 +486,8 @@ void WaylandMessageBox::shutdown()
     if (display_ == nullptr)
         return;
     for (auto& b : buffers_) destroyShmBuffer(*b);
-    if (decoration_ != nullptr)
-        zxdg_toplevel_decoration_v1_destroy(decoration_);
-    if (toplevel_ != nullptr)
-        xdg_toplevel_destroy(toplevel_);
-    if (xdgSurface_ != nullptr)
-        xdg_surface_destroy(xdgSurface_);
+    if (frame_ != nullptr)
+        libdecor_frame_unref(frame_);
     if (surface_ != nullptr)
         wl_surface_destroy(surface_);
     if (pointer_ != nullptr)
@@ -492,9 +498,9 @@ void WaylandMessageBox::shutdown()
         xkb_state_unref(xkbState_);
     if (keymap_ != nullptr)
         xkb_keymap_unref(keymap_);
+    if (decorations_ != nullptr)
+        libdecor_unref(decorations_);
     for (const BoxOutput& o : outputs_) wl_output_destroy(o.output);
-    if (decorationManager_ != nullptr)
-        zxdg_decoration_manager_v1_destroy(decorationManager_);
     if (seat_ != nullptr)
         wl_seat_destroy(seat_);
     if (wmBase_ != nullptr)

@@ -24,10 +24,8 @@
 
 struct wl_egl_window;
 struct xdg_wm_base;
-struct xdg_surface;
-struct xdg_toplevel;
-struct zxdg_decoration_manager_v1;
-struct zxdg_toplevel_decoration_v1;
+struct libdecor;
+struct libdecor_frame;
 struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
@@ -70,9 +68,8 @@ struct Surface {
     bool child = false;
     wl_surface* surface = nullptr;
     wl_subsurface* subsurface = nullptr;
-    xdg_surface* xdgSurface = nullptr;
-    xdg_toplevel* toplevel = nullptr;
-    zxdg_toplevel_decoration_v1* decoration = nullptr;
+    // Top-level: its xdg toplevel with the title bar around it.
+    libdecor_frame* frame = nullptr;
     // Top-level: the compositor has configured it since it was last mapped.
     bool configured = false;
     bool shown = false;
@@ -129,7 +126,7 @@ struct DisplayState {
     xdg_wm_base* wmBase = nullptr;
     wl_seat* seat = nullptr;
     std::uint32_t seatCapabilities = 0;
-    zxdg_decoration_manager_v1* decorationManager = nullptr;
+    libdecor* decorations = nullptr;
     std::vector<Output> outputs;
     wl_pointer* pointer = nullptr;
     wl_keyboard* keyboard = nullptr;

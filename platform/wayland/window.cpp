@@ -4,46 +4,23 @@
 // Wayland tells a client no window positions: a top-level window stands at the
 // origin of the first output in our screen coordinates, and a child where the
 // core placed it in its parent.
-#include <errno.h>
-
 #include <algorithm>
 
 #include "platform/messages.h"
+#include "platform/wayland/decorations.h"
 #include "platform/wayland/wayland_platform.h"
 #include "platform/wayland/wayland_state.h"
 #include "platform/window.h"
-#include "xdg-decoration-unstable-v1-client.h"
-#include "xdg-shell-client.h"
 
 namespace platform::wayland {
 namespace {
 
-void toplevelConfigure(void* data, xdg_toplevel*, std::int32_t width, std::int32_t height, wl_array*)
+void frameConfigure(libdecor_frame* frame, libdecor_configuration* configuration, void* data)
 {
     auto* surface = static_cast<Surface*>(data);
-    surface->configuredWidth = width;
-    surface->configuredHeight = height;
-}
-
-void toplevelClose(void* data, xdg_toplevel*)
-{
-    core::nativeCloseRequested(static_cast<Surface*>(data)->handle);
-}
-
-void toplevelBounds(void*, xdg_toplevel*, std::int32_t, std::int32_t) {}
-void toplevelCapabilities(void*, xdg_toplevel*, wl_array*) {}
-
-const xdg_toplevel_listener kToplevelListener = {
-    .configure = toplevelConfigure,
-    .close = toplevelClose,
-    .configure_bounds = toplevelBounds,
-    .wm_capabilities = toplevelCapabilities,
-};
-
-void xdgSurfaceConfigure(void* data, xdg_surface* xdgSurface, std::uint32_t serial)
-{
-    auto* surface = static_cast<Surface*>(data);
-    xdg_surface_ack_configure(xdgSurface, serial);
+    const ContentSize asked = configuredContentSize(configuration, frame);
+    surface->configuredWidth = asked.width;
+    surface->configuredHeight = asked.height;
     const bool first = !surface->configured;
     surface->configured = true;
     WindowEntry* entry = findWindow(surface->handle);
@@ -51,6 +28,7 @@ void xdgSurfaceConfigure(void* data, xdg_surface* xdgSurface, std::uint32_t seri
         return;
     const std::int32_t width = surface->configuredWidth > 0 ? surface->configuredWidth : entry->width;
     const std::int32_t height = surface->configuredHeight > 0 ? surface->configuredHeight : entry->height;
+    commitFrame(frame, width, height, configuration);
     if (width != entry->width || height != entry->height) {
         resizeEglSurface(*surface, width, height);
         core::nativeResized(surface->handle, width, height);
@@ -58,12 +36,25 @@ void xdgSurfaceConfigure(void* data, xdg_surface* xdgSurface, std::uint32_t seri
     if (first && surface->eglSurface == EGL_NO_SURFACE) {
         if (DisplayState* s = openedDisplayState())
             presentPixels(*s, *surface);
+    } else {
+        // The title bar drawn anew (focus, a new size) shows with the window's next commit.
+        wl_surface_commit(surface->surface);
     }
     if (first)
         core::nativeExposed(surface->handle, Rect{0, 0, entry->width, entry->height});
 }
 
-const xdg_surface_listener kXdgSurfaceListener = {.configure = xdgSurfaceConfigure};
+void frameClose(libdecor_frame*, void* data)
+{
+    core::nativeCloseRequested(static_cast<Surface*>(data)->handle);
+}
+
+void frameCommit(libdecor_frame*, void* data)
+{
+    wl_surface_commit(static_cast<Surface*>(data)->surface);
+}
+
+libdecor_frame_interface kFrameInterface = frameInterface(frameConfigure, frameClose, frameCommit);
 
 std::uint32_t argbOfColor(ColorRef color)
 {
@@ -79,7 +70,7 @@ void commitParent(const WindowEntry& window)
 
 void waitForFirstConfigure(DisplayState& s, Surface& surface)
 {
-    while (!surface.configured && surface.toplevel != nullptr) {
+    while (!surface.configured && surface.frame != nullptr) {
         if (wl_display_dispatch(s.display) < 0)
             checkConnection(s.display);
     }
@@ -123,22 +114,19 @@ core::NativeWindow createNativeWindow(const WindowEntry& window, const WindowEnt
         wl_subsurface_set_position(surface->subsurface, window.x, window.y);
         wl_subsurface_set_desync(surface->subsurface);
     } else {
-        surface->xdgSurface = xdg_wm_base_get_xdg_surface(s->wmBase, surface->surface);
-        xdg_surface_add_listener(surface->xdgSurface, &kXdgSurfaceListener, surface);
-        surface->toplevel = xdg_surface_get_toplevel(surface->xdgSurface);
-        xdg_toplevel_add_listener(surface->toplevel, &kToplevelListener, surface);
-        if (parent != nullptr && surfaceOf(*parent)->toplevel != nullptr)
-            xdg_toplevel_set_parent(surface->toplevel, surfaceOf(*parent)->toplevel);
-        // A caption is the compositor's to draw; a window without one asks for none (the
-        // client side's, which draws nothing).
-        if (s->decorationManager != nullptr) {
-            surface->decoration =
-                zxdg_decoration_manager_v1_get_toplevel_decoration(s->decorationManager, surface->toplevel);
-            zxdg_toplevel_decoration_v1_set_mode(surface->decoration,
-                                                 (window.style & WS_CAPTION) == WS_CAPTION
-                                                     ? ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE
-                                                     : ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
+        // The title bar is the compositor's where it draws one, libdecor's where not; a
+        // window without a caption has none.
+        surface->frame = libdecor_decorate(s->decorations, surface->surface, &kFrameInterface, surface);
+        if (surface->frame == nullptr) {
+            noteFailure("libdecor cannot decorate the window");
+            wl_surface_destroy(surface->surface);
+            delete surface;
+            return 0;
         }
+        commitFrame(surface->frame, std::max(window.width, 1), std::max(window.height, 1), nullptr);
+        applyFrameStyle(surface->frame, window.style);
+        if (parent != nullptr && surfaceOf(*parent)->frame != nullptr)
+            libdecor_frame_set_parent(surface->frame, surfaceOf(*parent)->frame);
     }
     state().surfaces.emplace(surface->surface, surface);
     return reinterpret_cast<core::NativeWindow>(surface);
@@ -153,12 +141,8 @@ void destroyNativeWindow(const WindowEntry& window)
     if (s != nullptr)
         destroyEglSurface(*s, *surface);
     freeBuffers(*surface);
-    if (surface->decoration != nullptr)
-        zxdg_toplevel_decoration_v1_destroy(surface->decoration);
-    if (surface->toplevel != nullptr)
-        xdg_toplevel_destroy(surface->toplevel);
-    if (surface->xdgSurface != nullptr)
-        xdg_surface_destroy(surface->xdgSurface);
+    if (surface->frame != nullptr)
+        libdecor_frame_unref(surface->frame);
     if (surface->subsurface != nullptr)
         wl_subsurface_destroy(surface->subsurface);
     state().surfaces.erase(surface->surface);
@@ -172,30 +156,28 @@ void destroyNativeWindow(const WindowEntry& window)
 
 void setTopLevelHints(const WindowEntry& window, IconHandle, IconHandle)
 {
-    // Wayland has no window icons: the compositor finds one by the application id, the
-    // program's name as desktop files name it.
-    const char* name = program_invocation_short_name;
-    xdg_toplevel_set_app_id(surfaceOf(window)->toplevel, name != nullptr && *name != '\0' ? name : "lumora");
+    // Wayland has no window icons: the compositor finds one by the application id.
+    libdecor_frame_set_app_id(surfaceOf(window)->frame, applicationId());
     setSizeHints(window);
 }
 
 void setTitle(const WindowEntry& window)
 {
-    if (Surface* surface = surfaceOf(window); surface->toplevel != nullptr)
-        xdg_toplevel_set_title(surface->toplevel, window.title.c_str());
+    if (Surface* surface = surfaceOf(window); surface->frame != nullptr)
+        libdecor_frame_set_title(surface->frame, window.title.c_str());
 }
 
 void setSizeHints(const WindowEntry& window)
 {
     Surface* surface = surfaceOf(window);
-    if (surface->toplevel == nullptr)
+    if (surface->frame == nullptr)
         return;
     // A window without a sizing border keeps the size the program gives it; 0 is no limit.
     const bool fixed = (window.style & WS_THICKFRAME) == 0 && !window.fullScreen;
     const std::int32_t width = fixed ? std::max(window.width, 1) : 0;
     const std::int32_t height = fixed ? std::max(window.height, 1) : 0;
-    xdg_toplevel_set_min_size(surface->toplevel, width, height);
-    xdg_toplevel_set_max_size(surface->toplevel, width, height);
+    libdecor_frame_set_min_content_size(surface->frame, width, height);
+    libdecor_frame_set_max_content_size(surface->frame, width, height);
 }
 
 void showNativeWindow(const WindowEntry& window, int command, bool)
@@ -222,13 +204,13 @@ void showNativeWindow(const WindowEntry& window, int command, bool)
     } else if (!wasShown) {
         // Wayland names no primary output: full screen fills the first, where the core sized it.
         if (window.fullScreen)
-            xdg_toplevel_set_fullscreen(surface->toplevel, firstOutputObject());
+            libdecor_frame_set_fullscreen(surface->frame, firstOutputObject());
         // The first commit carries no buffer; the compositor answers with a configure.
-        wl_surface_commit(surface->surface);
+        libdecor_frame_map(surface->frame);
         waitForFirstConfigure(*s, *surface);
     }
-    if ((command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) && surface->toplevel != nullptr)
-        xdg_toplevel_set_minimized(surface->toplevel);
+    if ((command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) && surface->frame != nullptr)
+        libdecor_frame_set_minimized(surface->frame);
     wl_display_flush(s->display);
 }
 
@@ -239,6 +221,8 @@ void moveNativeWindow(const WindowEntry& window)
         return;
     Surface* surface = surfaceOf(window);
     resizeEglSurface(*surface, window.width, window.height);
+    if (surface->frame != nullptr && surface->configured)
+        commitFrame(surface->frame, window.width, window.height, nullptr);
     if (surface->child) {
         wl_subsurface_set_position(surface->subsurface, window.x, window.y);
         commitParent(window);

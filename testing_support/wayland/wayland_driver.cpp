@@ -29,6 +29,8 @@ public:
                        "tests/platform/wayland/message_queue_wayland_test.cpp)";
             case Capability::PictureWithoutPointer:
                 return "grim's picture of the output shows the pointer";
+            case Capability::CloseRequest:
+                return std::nullopt;
         }
         return std::nullopt;
     }

@@ -13,7 +13,7 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 mkdir "$work/bin"
 for tool in cmake ctest apt-get dpkg-query Xvfb sway swaymsg openbox wine wineserver clang-format \
-            x86_64-w64-mingw32-objcopy xdpyinfo touch; do
+            x86_64-w64-mingw32-objcopy xdpyinfo touch weston mutter kwin_wayland cage dbus-daemon; do
   printf '#!/bin/sh\necho "%s $*" >>"%s/ran"\n' "$tool" "$work" >"$work/bin/$tool"
   chmod +x "$work/bin/$tool"
 done
@@ -25,6 +25,7 @@ scripts=(
   "scripts/test|"
   "scripts/with-xvfb|-- touch x"
   "scripts/with-sway|-- touch x"
+  "scripts/with-compositor|weston -- touch x"
   "scripts/build-windows|"
   "scripts/windows-dist|$work/in $work/out"
   "scripts/check-format|"
@@ -55,10 +56,16 @@ for entry in "${scripts[@]}"; do
 done
 
 check scripts/test 0 --list
-[ "$(tr '\n' ' ' <"$work/out")" = "format unit other sanitizer fuzz windows wayland web " ] ||
+[ "$(tr '\n' ' ' <"$work/out")" = "format unit other sanitizer fuzz windows wayland weston mutter kwin cage web " ] ||
   fail "scripts/test --list: $(cat "$work/out")"
 check scripts/test 2 unit nosuchstage
 grep -q nosuchstage "$work/err" || fail "scripts/test does not name the unknown stage: $(cat "$work/err")"
+
+# A compositor it does not know, or a scale one of them does not offer, is a wrong option.
+check scripts/with-compositor 2 sway -- touch x
+grep -q "unknown compositor sway" "$work/err" || fail "with-compositor does not name the compositor: $(cat "$work/err")"
+check scripts/with-compositor 2 cage --scale 2 -- touch x
+check scripts/with-compositor 2 weston --output 10 -- touch x
 
 [ "$failures" = 0 ] || exit 1
 echo "every script answers --help and refuses unknown options"

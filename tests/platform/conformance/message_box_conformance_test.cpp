@@ -106,6 +106,8 @@ TEST_F(MessageBoxTest, EscapeDoesNothingForYesNo)
 // question answers No, the safe answer.
 TEST_F(MessageBoxTest, ClosingAYesNoBoxAnswersNo)
 {
+    if (const auto reason = input_->lacks(ts::Capability::CloseRequest))
+        GTEST_SKIP() << *reason;
     ShownBox box(*input_, kQuestion, kCaption, kYesNoQuestion);
     ASSERT_TRUE(box.appear());
     ASSERT_TRUE(input_->closeWindow(kCaption));

@@ -1,10 +1,14 @@
 // The message box on a Wayland compositor beyond what every window system shows of it (the
 // conformance suite, tests/platform/conformance, runs those cases here too): the letters by the
-// character their key types on the compositor's keymap. It runs in a child process with its own
+// character their key types on the compositor's keymap, and the program's application id, by
+// which the compositor shows the program's icon on the box. It runs in a child process with its own
 // connection while the test types through the virtual keyboard and reads the answer from the
 // child's exit code.
+#include <errno.h>
 #include <gtest/gtest.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
+
+#include <optional>
 
 #include "platform/message_box.h"
 #include "testing_support/wayland/wayland_testing_support.h"
@@ -31,6 +35,18 @@ TEST_F(MessageBoxWaylandTest, ALetterOfAnotherAlphabetAnswersNothing)
     ASSERT_TRUE(input.keyTapAt("AC02"));
     EXPECT_TRUE(box.ignoredInput()) << "the Cyrillic letter at the place of S answered";
     ASSERT_TRUE(input.keyTap(XKB_KEY_Return));
+    EXPECT_EQ(box.answer(), platform::IDYES);
+}
+
+TEST_F(MessageBoxWaylandTest, ItCarriesTheProgramsApplicationId)
+{
+    platform_test::ShownBox box(*input_, kQuestion, kCaption, kYesNoQuestion);
+    ASSERT_TRUE(box.appear());
+    const std::optional<testing_support::wayland::SwayWindow> window =
+        testing_support::wayland::findWindowByTitle(kCaption, std::chrono::seconds(0));
+    ASSERT_TRUE(window.has_value());
+    EXPECT_EQ(window->appId, program_invocation_short_name);
+    ASSERT_TRUE(input_->keyTap(XKB_KEY_Return));
     EXPECT_EQ(box.answer(), platform::IDYES);
 }
 
