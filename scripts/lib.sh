@@ -24,7 +24,7 @@ test_packages+=(desktop-file-utils appstream lintian dpkg-dev)
 wayland_test_packages=(sway weston grim wayland-utils libjsoncpp-dev libxkbcommon-dev libwayland-dev wayland-protocols)
 # The compositor stages (scripts/with-compositor): the desktops' compositors nested in Xvfb, each
 # with a private D-Bus session, KDE's own title bars, and XTest input on the nesting server.
-compositor_test_packages=(weston mutter kwin-wayland breeze cage dbus xvfb xdotool)
+compositor_test_packages=(weston mutter kwin-wayland breeze cage dbus xvfb)
 # The Windows build (mingw-w64) and what runs and drives it here: Wine, input and screenshots
 # on Xvfb. Installed with their Recommends: Wine's X and OpenGL libraries come that way.
 windows_packages=(cmake make mingw-w64 g++-mingw-w64-x86-64-posix libgtest-dev)

@@ -72,22 +72,24 @@ public:
         return std::nullopt;
     }
 
-    // The one window shown, whatever its title: once two pictures in a row agree on it.
+    // The one window shown, whatever its title: once the pictures of a quarter of a second agree
+    // on it. A window that was answered a moment ago may still show for a frame or two while
+    // the next one maps; nothing tells an outsider when it has gone.
     std::optional<Rect> findShownWindow(const std::string&, std::chrono::milliseconds timeout) override
     {
-        std::optional<Rect> found;
+        constexpr auto kInterval = std::chrono::milliseconds(50);
+        constexpr int kAgreeing = 5;
         std::optional<Rect> before;
+        int agreeing = 0;
         waitUntil(
             [&] {
                 const std::optional<Rect> now = shownWindow();
-                const bool settled = now && before && *now == *before;
+                agreeing = now && before && *now == *before ? agreeing + 1 : 0;
                 before = now;
-                if (settled)
-                    found = now;
-                return settled;
+                return agreeing >= kAgreeing;
             },
-            timeout, std::chrono::milliseconds(50));
-        return found;
+            timeout, kInterval);
+        return agreeing >= kAgreeing ? before : std::nullopt;
     }
     // Each of these compositors gives the keyboard to a top-level as it maps it.
     bool hasKeyboardFocus(const std::string&) override { return shownWindow().has_value(); }

@@ -93,7 +93,9 @@ TEST(SceneOnACompositor, TheQuestionByKeyThenTheX11FrameThenEscExits)
         },
         60s, 200ms);
     ASSERT_TRUE(found && origin) << "the X11 frame is not on the screen: "
-                                 << ts::saveArtifact(screen, std::string("scene-") + input->name());
+                                 << ts::saveArtifact(screen, std::string("scene-") + input->name())
+                                 << (scene.running() ? std::string()
+                                                     : "; the scene ended: " + scene.wait(1s).err);
     const ts::Image shown = screen.crop({origin->x, origin->y, reference.width(), reference.height()});
     std::cout << "the first frame on " << input->name() << " differs from X11's in "
               << ts::differenceCount(shown, reference, 2) << " pixels\n";
