@@ -1,6 +1,7 @@
 // The metaball-scene program end to end on a desktop's compositor (scripts/with-compositor), as a
 // person there meets it: the question answered by a key, the scene's settled frame the X11
-// build's pixel for pixel (the same renderer), Esc ending it with exit code 0. The scene's window
+// build's pixel for pixel (the same renderer), a left drag turning it, Esc ending it with exit
+// code 0. The scene's window
 // is found in the screen's picture by that frame, since its black parts look like the desktop.
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "testing_support/input_driver.h"
 #include "testing_support/png_file.h"
 #include "testing_support/wait.h"
+#include "tests/app/scene_pictures.h"
 
 namespace {
 
@@ -99,6 +101,21 @@ TEST(SceneOnACompositor, TheQuestionByKeyThenTheX11FrameThenEscExits)
     const ts::Image shown = screen.crop({origin->x, origin->y, reference.width(), reference.height()});
     std::cout << "the first frame on " << input->name() << " differs from X11's in "
               << ts::differenceCount(shown, reference, 2) << " pixels\n";
+
+    // A pixel is a degree: 90 pixels to the right turn the row of blobs end on.
+    const ts::Rect client{origin->x, origin->y, reference.width(), reference.height()};
+    const ts::Point c = client.center();
+    ASSERT_TRUE(input->drag(c.x, c.y, c.x + 90, c.y, ts::kLeftButton, 30));
+    ASSERT_TRUE(input->moveOffEveryWindow());
+    ts::Image turned;
+    EXPECT_TRUE(ts::waitUntil(
+        [&] {
+            turned = input->grab(client);
+            return scene_test::silhouette(turned).width < scene_test::silhouette(reference).width * 3 / 4;
+        },
+        30s, 100ms))
+        << "seen end on, the blobs line up: "
+        << ts::saveArtifact(turned, std::string("scene-turned-") + input->name());
 
     ASSERT_TRUE(input->keyTap(ts::keysym::kEscape));
     const ts::ProcessResult result = scene.wait(30s);
