@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/wayland/wayland_platform.h"
 #include "testing_support/screenshot.h"
@@ -164,23 +165,24 @@ private:
     }
 
     Image screen() { return grabRect(x_.display(), {0, 0, x_.screenWidth(), x_.screenHeight()}); }
-    // The desktop once the compositor has drawn it: the same in two pictures a while apart, and
+    // The desktop once the compositor has drawn it: the same in the pictures of half a second, and
     // on mutter its default background, which is never black, in place.
     Image settledDesktop()
     {
+        constexpr int kAgreeing = 5;
         const bool black = compositor_ != "mutter";
         Image before = screen();
-        Image now;
+        int agreeing = 0;
         waitUntil(
             [&] {
-                now = screen();
-                const bool settled = differenceCount(before, now) == 0 &&
-                                     (black || countPixels(now, brighterThan(kDesktopTolerance)) > 0);
-                before = now;
-                return settled;
+                Image now = screen();
+                const bool drawn = black || countPixels(now, brighterThan(kDesktopTolerance)) > 0;
+                agreeing = drawn && differenceCount(before, now) == 0 ? agreeing + 1 : 0;
+                before = std::move(now);
+                return agreeing >= kAgreeing;
             },
             std::chrono::seconds(10), std::chrono::milliseconds(100));
-        return now;
+        return before;
     }
 
     // Breeze's title bar is one colour from its rounded top corners down to the client area.
