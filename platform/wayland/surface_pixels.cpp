@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "platform/wayland/wayland_platform.h"
 
@@ -48,11 +49,19 @@ void fitPicture(Surface& surface, int width, int height, int scale)
     surface.pixelsHeight = height;
 }
 
+// Outside a shape the picture is transparent; an unshaped one is opaque from its first buffer on,
+// which some compositors (kwin) go on trusting for later buffers of the surface.
+std::uint32_t pixelFormatOf(const Surface& surface)
+{
+    return surface.shaped ? WL_SHM_FORMAT_ARGB8888 : WL_SHM_FORMAT_XRGB8888;
+}
+
 ShmBuffer* freeBuffer(DisplayState& s, Surface& surface, int width, int height)
 {
     auto& buffers = surface.buffers;
+    const std::uint32_t format = pixelFormatOf(surface);
     for (auto it = buffers.begin(); it != buffers.end();) {
-        if (!(*it)->busy && ((*it)->width != width || (*it)->height != height)) {
+        if (!(*it)->busy && ((*it)->width != width || (*it)->height != height || (*it)->format != format)) {
             destroyShmBuffer(**it);
             it = buffers.erase(it);
         } else {
@@ -60,10 +69,10 @@ ShmBuffer* freeBuffer(DisplayState& s, Surface& surface, int width, int height)
         }
     }
     for (auto& b : buffers)
-        if (!b->busy)
+        if (!b->busy && b->format == format)
             return b.get();
     auto fresh = std::make_unique<ShmBuffer>();
-    if (!allocateShmBuffer(s.shm, width, height, fresh.get()))
+    if (!allocateShmBuffer(s.shm, width, height, fresh.get(), format))
         return nullptr;
     wl_buffer_add_listener(fresh->buffer, &kBufferListener, fresh.get());
     buffers.push_back(std::move(fresh));
@@ -72,7 +81,7 @@ ShmBuffer* freeBuffer(DisplayState& s, Surface& surface, int width, int height)
 
 }  // namespace
 
-bool allocateShmBuffer(wl_shm* shm, int width, int height, ShmBuffer* out)
+bool allocateShmBuffer(wl_shm* shm, int width, int height, ShmBuffer* out, std::uint32_t format)
 {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
         return false;
@@ -91,16 +100,33 @@ bool allocateShmBuffer(wl_shm* shm, int width, int height, ShmBuffer* out)
         return false;
     }
     wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<std::int32_t>(bytes));
-    out->buffer = wl_shm_pool_create_buffer(pool, 0, width, height, static_cast<std::int32_t>(stride),
-                                            WL_SHM_FORMAT_ARGB8888);
+    out->buffer =
+        wl_shm_pool_create_buffer(pool, 0, width, height, static_cast<std::int32_t>(stride), format);
     wl_shm_pool_destroy(pool);
     close(fd);
     out->data = static_cast<std::uint32_t*>(data);
     out->bytes = bytes;
     out->width = width;
     out->height = height;
+    out->format = format;
     out->busy = false;
     return true;
+}
+
+void setOpaqueArea(DisplayState& s, Surface& surface, const Rect* rects, std::size_t count)
+{
+    wl_region* region = wl_compositor_create_region(s.compositor);
+    if (rects == nullptr) {
+        wl_region_add(region, 0, 0, std::numeric_limits<std::int32_t>::max(),
+                      std::numeric_limits<std::int32_t>::max());
+    } else {
+        for (std::size_t i = 0; i < count; ++i)
+            if (rects[i].right > rects[i].left && rects[i].bottom > rects[i].top)
+                wl_region_add(region, rects[i].left, rects[i].top, rects[i].right - rects[i].left,
+                              rects[i].bottom - rects[i].top);
+    }
+    wl_surface_set_opaque_region(surface.surface, region);
+    wl_region_destroy(region);
 }
 
 void destroyShmBuffer(ShmBuffer& buffer)

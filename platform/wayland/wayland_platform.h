@@ -59,6 +59,7 @@ struct ShmBuffer {
     std::size_t bytes = 0;
     int width = 0;
     int height = 0;
+    std::uint32_t format = 0;
     bool busy = false;
 };
 
@@ -218,8 +219,13 @@ void showStatusBarPicture(const WindowEntry& window, const Picture& picture);
 // Showing pixels: fills a surface's picture and commits it.
 void presentPixels(DisplayState& state, Surface& surface);
 void freeBuffers(Surface& surface);
-// A buffer of shared memory, 0xAARRGGBB, for any surface (cursors, the box).
-bool allocateShmBuffer(wl_shm* shm, int width, int height, ShmBuffer* out);
+// A buffer of shared memory, 0xAARRGGBB, for any surface (cursors, the box); XRGB8888 for a
+// picture that is opaque everywhere, which a compositor then never blends.
+bool allocateShmBuffer(wl_shm* shm, int width, int height, ShmBuffer* out,
+                       std::uint32_t format = WL_SHM_FORMAT_ARGB8888);
+// Tells the compositor the surface hides what lies under it: all of it (rects null), or inside
+// the rects of its shape.
+void setOpaqueArea(DisplayState& state, Surface& surface, const Rect* rects, std::size_t count);
 void destroyShmBuffer(ShmBuffer& buffer);
 
 // The window's origin in our screen coordinates.

@@ -104,6 +104,9 @@ core::NativeWindow createNativeWindow(const WindowEntry& window, const WindowEnt
     surface->child = !core::isTopLevel(window);
     surface->surface = wl_compositor_create_surface(s->compositor);
     watchOutputs(*surface);
+    // Every window is opaque until it takes a shape, GL windows too whatever alpha their
+    // buffers carry: the desktop shows through none of them.
+    setOpaqueArea(*s, *surface, nullptr, 0);
     if (cls.background != kNoBackground) {
         surface->hasBackground = true;
         surface->background = argbOfColor(static_cast<ColorRef>(cls.background));
@@ -329,6 +332,7 @@ bool setShape(const WindowEntry& window, const Rect* rects, std::size_t count)
     }
     wl_surface_set_input_region(surface->surface, region);
     wl_region_destroy(region);
+    setOpaqueArea(*s, *surface, surface->shape.data(), surface->shape.size());
     // Outside the shape the pixels are transparent; a GL window keeps only the input region.
     if (surface->eglSurface == EGL_NO_SURFACE && surface->shown)
         presentPixels(*s, *surface);

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/wayland/wayland_platform.h"
 #include "testing_support/screenshot.h"
@@ -73,22 +74,24 @@ public:
         return std::nullopt;
     }
 
-    // The one window shown, whatever its title: once two pictures in a row agree on it.
+    // The one window shown, whatever its title: once the pictures of a quarter of a second agree
+    // on it. A window that was answered a moment ago may still show for a frame or two while
+    // the next one maps; nothing tells an outsider when it has gone.
     std::optional<Rect> findShownWindow(const std::string&, std::chrono::milliseconds timeout) override
     {
-        std::optional<Rect> found;
+        constexpr auto kInterval = std::chrono::milliseconds(50);
+        constexpr int kAgreeing = 5;
         std::optional<Rect> before;
+        int agreeing = 0;
         waitUntil(
             [&] {
                 const std::optional<Rect> now = shownWindow();
-                const bool settled = now && before && *now == *before;
+                agreeing = now && before && *now == *before ? agreeing + 1 : 0;
                 before = now;
-                if (settled)
-                    found = now;
-                return settled;
+                return agreeing >= kAgreeing;
             },
-            timeout, std::chrono::milliseconds(50));
-        return found;
+            timeout, kInterval);
+        return agreeing >= kAgreeing ? before : std::nullopt;
     }
     // Each of these compositors gives the keyboard to a top-level as it maps it.
     bool hasKeyboardFocus(const std::string&) override { return shownWindow().has_value(); }
@@ -167,23 +170,24 @@ private:
     }
 
     Image screen() { return grabRect(x_.display(), {0, 0, x_.screenWidth(), x_.screenHeight()}); }
-    // The desktop once the compositor has drawn it: the same in two pictures a while apart, and
+    // The desktop once the compositor has drawn it: the same in the pictures of half a second, and
     // on mutter its default background, which is never black, in place.
     Image settledDesktop()
     {
+        constexpr int kAgreeing = 5;
         const bool black = compositor_ != "mutter";
         Image before = screen();
-        Image now;
+        int agreeing = 0;
         waitUntil(
             [&] {
-                now = screen();
-                const bool settled = differenceCount(before, now) == 0 &&
-                                     (black || countPixels(now, brighterThan(kDesktopTolerance)) > 0);
-                before = now;
-                return settled;
+                Image now = screen();
+                const bool drawn = black || countPixels(now, brighterThan(kDesktopTolerance)) > 0;
+                agreeing = drawn && differenceCount(before, now) == 0 ? agreeing + 1 : 0;
+                before = std::move(now);
+                return agreeing >= kAgreeing;
             },
             std::chrono::seconds(10), std::chrono::milliseconds(100));
-        return now;
+        return before;
     }
 
     // Breeze's title bar is one colour from its rounded top corners down to the client area.

@@ -65,4 +65,17 @@ inline testing_support::Image paintedBoxAt(int scale, int monitorWidth, int moni
     return imageOf(platform::core::paintMessageBox(model, *faces.text, *faces.icon));
 }
 
+// The box at scale 1 as the core paints it in a window of width x height, which a monitor of that
+// size gave it whole.
+inline testing_support::Image paintedBoxFilling(int width, int height, const char* text, const char* caption,
+                                                unsigned type)
+{
+    platform::core::MessageBoxModel model(text, caption, type);
+    const platform::core::BoxFaces faces = platform::core::openBoxFaces(model, width, 1);
+    if (faces.text == nullptr || faces.icon == nullptr)
+        return {};
+    platform::core::layoutBox(model, *faces.text, width, height, 1);
+    return imageOf(platform::core::paintMessageBoxIn(model, *faces.text, *faces.icon, width, height));
+}
+
 }  // namespace platform_test
