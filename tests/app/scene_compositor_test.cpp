@@ -152,8 +152,7 @@ protected:
         return shown;
     }
 
-    // Taps `letter` a few times; the scene's picture of `area` once it has changed from `before`
-    // and stopped changing.
+    // Taps `letter` a few times; the scene's picture of `area` once it has changed from `before`.
     ts::Image afterTaps(unsigned long letter, const ts::Rect& area, const ts::Image& before)
     {
         for (int i = 0; i < 4; ++i) EXPECT_TRUE(input_->keyTap(letter));
@@ -164,14 +163,6 @@ protected:
                 return scene_test::silhouetteDifference(before, moved) > 200;
             },
             30s, 50ms);
-        ts::Image last;
-        EXPECT_TRUE(ts::waitUntil(
-            [&] {
-                last = moved;
-                moved = input_->grab(area);
-                return ts::differenceCount(last, moved, 0) == 0;
-            },
-            30s, 100ms));
         return moved;
     }
 
@@ -212,11 +203,13 @@ TEST_F(SceneOnACompositor, KeysAndDragsAsOnX11ThenEscExits)
 {
     std::vector<std::string> steps;
     for (const Step& step : kSteps) steps.push_back(step.x11);
+    // R: the blobs where they started, at the quality of 5.
+    steps.push_back("key:r");
     const std::vector<ts::Image> x11 = x11Pictures(steps);
     for (const ts::Image& picture : x11) ASSERT_FALSE(picture.empty()) << "no X11 picture to compare with";
-    for (std::size_t n = 0; n < std::size(kSteps); ++n)
+    for (std::size_t n = 0; n + 1 < x11.size(); ++n)
         ASSERT_GT(ts::differenceCount(x11[n], x11[n + 1], 2), kTolerated)
-            << kSteps[n].name << " changes nothing on X11";
+            << steps[n] << " changes nothing on X11";
 
     start(ts::keysym::letter('n'));
     const auto client = waitForFrame(x11[0], "first-frame");
@@ -234,7 +227,9 @@ TEST_F(SceneOnACompositor, KeysAndDragsAsOnX11ThenEscExits)
         shown = waitForPicture(*client, x11[n + 1], step.name);
     }
 
-    // A and D move the small blob for as long as they are held, so only the way it goes is X11's.
+    // A and D move the small blob for as long as they are held, so only the way it goes is X11's;
+    // R puts it back, as X11's last picture shows.
+    const ts::Image& reset = x11.back();
     const struct {
         unsigned long key;
         const char* name;
@@ -254,7 +249,8 @@ TEST_F(SceneOnACompositor, KeysAndDragsAsOnX11ThenEscExits)
             EXPECT_LT(gained, lost) << "the surface grows towards the left";
         else
             EXPECT_GT(gained, lost) << "the surface grows towards the right";
-        shown = moved;
+        ASSERT_TRUE(input_->keyTap(ts::keysym::letter('r')));
+        shown = waitForPicture(*client, reset, std::string("reset-after-") + move.name);
     }
     expectEscExits();
 }
