@@ -11,8 +11,9 @@
 #   OUTPUT <WxH> and SCALE <N> give its first output's size in pixels and its scale;
 #   SECOND_OUTPUT <WxH> gives that sway a second output (scale 1), right of the first.
 #   COMPOSITOR <name> runs it on a private weston, mutter, kwin or cage nested in an Xvfb
-#   (scripts/with-compositor), with the compositor's name as label; a compositor that cannot run
-#   on the machine skips the test.
+#   (scripts/with-compositor), with the compositor's name as label, OUTPUT and SCALE giving its
+#   output's size in logical pixels and its scale; a compositor that cannot run on the machine
+#   skips the test.
 #   Labels: "unit" by default; GUI and WM tests get "gui". scripts/test runs "unit" and
 #   "gui" once more under the sanitizers, "soak" only there, and "fuzz" in the fuzzing tree.
 #
@@ -81,7 +82,14 @@ function(lumora_register_test name)
     lumora_wayland_command(prefix "${T_OUTPUT}" "${T_SCALE}" "${T_SECOND_OUTPUT}")
   endif()
   if(T_COMPOSITOR)
-    set(prefix "${LUMORA_WITH_COMPOSITOR}" ${T_COMPOSITOR} --)
+    set(outputs)
+    if(T_OUTPUT)
+      list(APPEND outputs --output ${T_OUTPUT})
+    endif()
+    if(T_SCALE)
+      list(APPEND outputs --scale ${T_SCALE})
+    endif()
+    set(prefix "${LUMORA_WITH_COMPOSITOR}" ${T_COMPOSITOR} ${outputs} --)
   endif()
   add_test(NAME ${name} COMMAND ${prefix} ${T_COMMAND})
   set(labels ${T_LABELS})

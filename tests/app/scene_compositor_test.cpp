@@ -20,6 +20,7 @@
 #include "testing_support/input_driver.h"
 #include "testing_support/png_file.h"
 #include "testing_support/wait.h"
+#include "testing_support/wayland/compositor_scale.h"
 #include "tests/app/scene_pictures.h"
 
 namespace {
@@ -267,6 +268,28 @@ TEST_F(SceneOnACompositor, SiCoversTheOutputWithX11sFullScreenFrame)
     ASSERT_TRUE(input_->moveOffEveryWindow());
     const ts::Rect belowThePointer{0, 32, 1024, 768 - 32};
     waitForPicture(belowThePointer, x11[0].crop(belowThePointer), "full-screen-frame");
+    expectEscExits();
+}
+
+// On an output of scale 2 (scripts/with-compositor --scale 2) the window keeps its 800x600 in
+// the output's units and draws its pixels: the frame is X11's at twice the window's size, sharp,
+// not the compositor's doubling of the frame at 800x600.
+class SceneOnAScaleTwoOutput : public SceneOnACompositor {
+protected:
+    void SetUp() override
+    {
+        if (ts::compositorScale() != 2)
+            GTEST_SKIP() << "the output is at scale " << ts::compositorScale() << ", not 2";
+        SceneOnACompositor::SetUp();
+    }
+};
+
+TEST_F(SceneOnAScaleTwoOutput, TheFrameIsX11sAtTwiceTheWindowsSize)
+{
+    const std::vector<ts::Image> x11 = x11Pictures({}, "1600x1200");
+    ASSERT_FALSE(x11[0].empty()) << "no X11 picture to compare with";
+    start(ts::keysym::letter('n'));
+    EXPECT_TRUE(waitForFrame(x11[0], "first-frame-scale-2"));
     expectEscExits();
 }
 

@@ -11,6 +11,7 @@
 #include "testing_support/settled_picture.h"
 #include "testing_support/title_bar.h"
 #include "testing_support/wait.h"
+#include "testing_support/wayland/compositor_scale.h"
 #include "tests/platform/painted_box.h"
 #include "tests/platform/shown_box.h"
 
@@ -129,6 +130,39 @@ TEST_F(MessageBoxTitleBarTest, DraggingItsTitleBarMovesIt)
     })) << "the box is not where its bar was dragged to: "
         << ts::saveArtifact(input_->grab(kOutput), "dragged-box-screen");
     EXPECT_TRUE(box.stillOpen());
+}
+
+// On an output of scale 2 (scripts/with-compositor --scale 2) the box draws the output's pixels:
+// its content is the core's picture at scale 2, sharp, not the compositor's doubling of the
+// picture at 1; and it still answers keys. The content's outermost ring of pixels is left out:
+// now and then, on a busy machine, libdecor's frame shades it.
+class MessageBoxOnAScaleTwoOutput : public platform_test::MessageBoxFixture {
+protected:
+    void SetUp() override
+    {
+        if (ts::compositorScale() != 2)
+            GTEST_SKIP() << "the output is at scale " << ts::compositorScale() << ", not 2";
+        MessageBoxFixture::SetUp();
+    }
+};
+
+TEST_F(MessageBoxOnAScaleTwoOutput, TheBoxIsTheCoresPictureAtScaleTwo)
+{
+    const ts::Rect pixels{0, 0, kOutput.width * 2, kOutput.height * 2};
+    const ts::Image painted =
+        platform_test::paintedBoxAt(2, pixels.width, pixels.height, kQuestion, kCaption, kYesNoQuestion);
+    ASSERT_FALSE(painted.empty());
+    const ts::Image inside = painted.crop({1, 1, painted.width() - 2, painted.height() - 2});
+    platform_test::ShownBox box(*input_, kQuestion, kCaption, kYesNoQuestion);
+    ts::Image screen;
+    EXPECT_TRUE(ts::waitUntil([&] {
+        screen = input_->grab(pixels);
+        return ts::findPicture(screen, inside).has_value();
+    })) << "the core's picture at scale 2 is not on the screen: "
+        << ts::saveArtifact(screen, "message-box-scale-2-screen") << " "
+        << ts::saveArtifact(painted, "message-box-scale-2-painted");
+    ASSERT_TRUE(input_->keyTap(XKB_KEY_Return));
+    EXPECT_EQ(box.answer(), platform::IDYES);
 }
 
 }  // namespace
