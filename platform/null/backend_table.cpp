@@ -1,6 +1,7 @@
 // The table of the backend without a display, and choosing it.
 #include "platform/core/backend.h"
 #include "platform/core/core_state.h"
+#include "platform/core/fixed_pixel_format.h"
 #include "platform/null/null_state.h"
 
 namespace platform::null {
@@ -61,7 +62,7 @@ const Backend& nullBackend()
         .freeCursor = null::freeCursor,
         .declaredIconFile = null::declaredIconFile,
         .showStatusBar = null::keepStatusBar,
-        .pixelFormats = null::theFormats,
+        .pixelFormats = core::fixedPixelFormat,
         .noPixelFormatReason = null::noFormatReason,
         .createContext = null::createTheContext,
         .makeCurrent = null::bindContext,

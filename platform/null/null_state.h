@@ -95,7 +95,6 @@ core::NativeCursor cursorFromFrames(const std::vector<core::NativeCursorFrame>& 
 void freeCursor(core::NativeCursor cursor);
 
 // GL (gl.cpp): one pixel format; contexts and swaps are counted.
-const std::vector<core::OfferedPixelFormat>& theFormats();
 std::string noFormatReason();
 core::NativeContext createTheContext(const WindowEntry& window);
 bool bindContext(const WindowEntry* window, core::NativeContext context);

@@ -1,5 +1,6 @@
 // The table of the backend in a web page.
 #include "platform/core/backend.h"
+#include "platform/core/fixed_pixel_format.h"
 #include "platform/web/web_platform.h"
 
 namespace platform::web {
@@ -48,7 +49,7 @@ const Backend& webBackend()
         .cursorSize = web::cursorSize,
         .cursorFromFrames = web::cursorFromFrames,
         .freeCursor = web::freeCursor,
-        .pixelFormats = web::webglFormats,
+        .pixelFormats = core::fixedPixelFormat,
         .noPixelFormatReason = web::noWebglReason,
         .createContext = web::createWebglContext,
         .makeCurrent = web::makeWebglCurrent,

@@ -111,7 +111,6 @@ void freeCursor(core::NativeCursor cursor);
 void showCursorOf(WindowHandle window);
 
 // GL (webgl_context.cpp).
-const std::vector<core::OfferedPixelFormat>& webglFormats();
 std::string noWebglReason();
 core::NativeContext createWebglContext(const WindowEntry& window);
 bool makeWebglCurrent(const WindowEntry* window, core::NativeContext context);

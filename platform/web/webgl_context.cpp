@@ -27,29 +27,7 @@ EM_JS(void, startFixedFunctionEmulation, (), {
 });
 // clang-format on
 
-// What WebGL gives the canvas: double-buffered RGBA with depth and stencil.
-PixelFormatDescriptor canvasFormat()
-{
-    PixelFormatDescriptor d;
-    d.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    d.iPixelType = PFD_TYPE_RGBA;
-    d.cColorBits = 24;
-    d.cRedBits = d.cGreenBits = d.cBlueBits = 8;
-    d.cRedShift = 16;
-    d.cGreenShift = 8;
-    d.cAlphaBits = 8;
-    d.cDepthBits = 24;
-    d.cStencilBits = 8;
-    return d;
-}
-
 }  // namespace
-
-const std::vector<core::OfferedPixelFormat>& webglFormats()
-{
-    static const std::vector<core::OfferedPixelFormat> formats{{canvasFormat(), 0, false, true}};
-    return formats;
-}
 
 std::string noWebglReason()
 {
