@@ -21,11 +21,16 @@ bool takesBufferScales()
            wl_compositor_get_version(compositor) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION;
 }
 
+int scaleOf(const Output& output)
+{
+    return std::clamp(output.scale, 1, kMaxScale);
+}
+
 int scaleOf(const wl_output* output)
 {
     for (const Output& o : state().connection.outputs)
         if (o.output == output)
-            return std::clamp(o.scale, 1, kMaxScale);
+            return scaleOf(o);
     return 1;
 }
 
@@ -106,7 +111,7 @@ void watchOutputs(Surface& surface)
 
 void outputChanged(Output& output)
 {
-    const std::int32_t scale = std::clamp(output.scale, 1, kMaxScale);
+    const std::int32_t scale = scaleOf(output);
     output.area = Rect{output.place.x, output.place.y, output.place.x + output.modeWidth / scale,
                        output.place.y + output.modeHeight / scale};
     updateEveryScale();
@@ -135,8 +140,7 @@ int largestOutputScale()
     if (!takesBufferScales())
         return 1;
     int scale = 1;
-    for (const Output& o : state().connection.outputs)
-        scale = std::max(scale, std::clamp(o.scale, 1, kMaxScale));
+    for (const Output& o : state().connection.outputs) scale = std::max(scale, scaleOf(o));
     return scale;
 }
 
