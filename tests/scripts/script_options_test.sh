@@ -66,6 +66,12 @@ check scripts/with-compositor 2 sway -- touch x
 grep -q "unknown compositor sway" "$work/err" || fail "with-compositor does not name the compositor: $(cat "$work/err")"
 check scripts/with-compositor 2 cage --scale 2 -- touch x
 check scripts/with-compositor 2 weston --output 10 -- touch x
+# Fractional scales are kwin's alone, and only those of a few decimals from 1 to 4.
+for wrong in "weston --scale 1.5" "kwin --scale 4.5" "kwin --scale 1.555" "kwin --scale 0.5" "kwin --scale 1,5"; do
+  read -r -a words <<<"$wrong"
+  check scripts/with-compositor 2 "${words[@]}" -- touch x
+  grep -q "is not one that" "$work/err" || fail "with-compositor $wrong does not refuse the scale: $(cat "$work/err")"
+done
 
 [ "$failures" = 0 ] || exit 1
 echo "every script answers --help and refuses unknown options"
