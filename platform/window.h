@@ -98,9 +98,12 @@ bool getClientRect(WindowHandle window, Rect* rect);
 // The client area in the pixels its GL drawable has: (0, 0, width, height) of the picture a
 // swap shows. The client area's units are the desktop's logical ones everywhere (as a program
 // that does not declare itself DPI-aware sees them on Windows); where the window system draws a
-// window at its output's scale (Wayland, an output of scale 2), each unit is that many pixels
-// across, so this is the client rectangle times the scale. Elsewhere the two are equal. False
-// for an unknown window.
+// window at its output's scale (Wayland, an output of scale 2, or of 1.5 where the compositor
+// offers fractional scales), each unit is that many pixels across, so this is the client
+// rectangle times the scale, rounded to whole pixels (801 x 600 at 1.5: 1202 x 900). Windows of
+// pixels (the status bar, the message box, cursors) are painted at the whole scale at or above
+// it instead, which the compositor reduces. Elsewhere the two are equal. False for an unknown
+// window.
 bool getDrawableRect(WindowHandle window, Rect* rect);
 bool clientToScreen(WindowHandle window, Point* point);
 bool screenToClient(WindowHandle window, Point* point);

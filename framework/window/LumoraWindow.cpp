@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -112,16 +111,14 @@ platform::IconHandle classIcon(std::int32_t kind)
     }
 }
 
-// The pixels a unit of the main window's client area has across, for the viewport: its drawable
-// over its client rectangle.
-std::int32_t mainWindowScale()
+// The main window's client rectangle and its drawable, for the viewport.
+lumora::DrawableScale mainWindowScale()
 {
     platform::Rect client;
     platform::Rect drawable;
-    if (!platform::getClientRect(hWindow, &client) || !platform::getDrawableRect(hWindow, &drawable) ||
-        client.right <= 0)
-        return 1;
-    return std::max(drawable.right / client.right, 1);
+    if (!platform::getClientRect(hWindow, &client) || !platform::getDrawableRect(hWindow, &drawable))
+        return {};
+    return {client.right, client.bottom, drawable.right, drawable.bottom};
 }
 
 }  // namespace

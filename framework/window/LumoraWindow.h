@@ -57,8 +57,9 @@ extern platform::GLContextHandle rcWindow;      // the one rendering context
 // Width and Height (LumoraWindowSize.h): the requested client size, replaced by the
 // screen size in full-screen mode, in the window system's logical units, as are the client
 // rectangle, WM_SIZE and the pointer positions the window procedure gets. On an output of
-// scale 2 (Wayland) the window's drawable has twice the pixels across; the viewport covers it
-// (platform::getDrawableRect, asked each frame).
+// scale 2 (Wayland) the window's drawable has twice the pixels across, at a fractional 1.5 one
+// and a half, rounded; the viewport covers it (platform::getDrawableRect, asked each frame).
+// The status bar is painted at the whole scale at or above the output's (2 for 1.5).
 extern std::int32_t Bits;  // requested colour depth, 0..255
 extern bool FullScreen;
 extern bool Active;                      // true from window creation to destruction

@@ -58,9 +58,10 @@ struct Backend {
     bool (*putPixels)(const WindowEntry& window, std::int32_t x, std::int32_t y, std::int32_t width,
                       std::int32_t height, const std::uint32_t* pixels, std::int32_t pitch);
     // Optional: how many pixels across a unit of the window's client area is drawn with, where
-    // the window system shows windows at their output's scale (a whole number, 1 or more): its
-    // GL drawable's size and the status bar's picture follow it. None means 1.
-    int (*windowScale)(const WindowEntry& window) = nullptr;
+    // the window system shows windows at their output's scale, in 120ths (window_scale.h: 240
+    // for 2, 180 for 1.5): its GL drawable is the client size at it, rounded, and the status
+    // bar's picture takes the whole scale at or above it. None means 120.
+    int (*windowScaleIn120ths)(const WindowEntry& window) = nullptr;
 
     // Events: pumpEvents hands every native event already waiting to the core
     // (postInput, postPointerEvent, native*); waitForEvents blocks until one

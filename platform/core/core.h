@@ -78,8 +78,10 @@ inline bool isTopLevel(const WindowEntry& window)
 WindowHandle topLevelOf(WindowHandle window);
 // Every window handle, in creation order.
 std::vector<WindowHandle> allWindows();
-// How many pixels across a unit of the window's client area is drawn with: the backend's
-// windowScale, 1 where it has none or the native window is gone.
+// How many pixels across a unit of the window's client area is drawn with, in 120ths
+// (window_scale.h): the backend's windowScaleIn120ths, 120 where it has none or the native
+// window is gone. pictureScale: the whole scale a picture of the window is painted at.
+int windowScale(const WindowEntry& window);
 int pictureScale(const WindowEntry& window);
 
 // Releases the current GL context when it is current on a window about to go.

@@ -6,6 +6,7 @@
 #include "platform/core/backend.h"
 #include "platform/core/core.h"
 #include "platform/core/core_state.h"
+#include "platform/core/window_scale.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/message_queue.h"
@@ -76,11 +77,16 @@ std::vector<WindowHandle> allWindows()
     return handles;
 }
 
+int windowScale(const WindowEntry& window)
+{
+    if (window.native == 0 || window.nativeLost || backend().windowScaleIn120ths == nullptr)
+        return kScaleUnit;
+    return std::max(backend().windowScaleIn120ths(window), 1);
+}
+
 int pictureScale(const WindowEntry& window)
 {
-    if (window.native == 0 || window.nativeLost || backend().windowScale == nullptr)
-        return 1;
-    return std::max(backend().windowScale(window), 1);
+    return pictureScaleOf(windowScale(window));
 }
 
 void nativeDestroyed(WindowHandle window)
@@ -320,8 +326,8 @@ bool getDrawableRect(WindowHandle window, Rect* rect)
     WindowEntry* entry = core::findWindow(window);
     if (entry == nullptr || rect == nullptr)
         return false;
-    const int scale = core::pictureScale(*entry);
-    *rect = Rect{0, 0, entry->width * scale, entry->height * scale};
+    const int scale = core::windowScale(*entry);
+    *rect = Rect{0, 0, core::scaledLength(entry->width, scale), core::scaledLength(entry->height, scale)};
     return true;
 }
 

@@ -49,6 +49,7 @@ const Backend& nullBackend()
         .windowAt = null::hitTest,
         .setShape = null::shapeRecord,
         .putPixels = null::countPixelPut,
+        .windowScaleIn120ths = null::windowScaleOf,
         .pumpEvents = null::pumpEvents,
         .waitForEvents = null::waitForEvents,
         .grabPointer = null::grabPointer,

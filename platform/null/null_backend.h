@@ -80,6 +80,9 @@ struct Counters {
 const Counters& counters();
 
 void setScreenSize(std::int32_t width, std::int32_t height);
+// The scale every window is shown at from now on, in 120ths, as a Wayland output's
+// (platform/core/window_scale.h; 120, one pixel a unit, by default).
+void setWindowScale(int scaleIn120ths);
 // The desktop's cursor size (0: none set, the default).
 void setDesktopCursorSize(int size);
 // An icon file the backend reads as holding these pictures, one per size.

@@ -33,6 +33,7 @@ struct State {
     Counters counters;
     std::int32_t screenWidth = 1024;
     std::int32_t screenHeight = 768;
+    int windowScale = 120;
     std::deque<std::function<void()>> pending;
 
     Point pointer;
@@ -58,6 +59,7 @@ Point originOf(const NativeRecord& window);
 WindowHandle hitTest(Point screen);
 
 Rect primaryMonitor();
+int windowScaleOf(const WindowEntry& window);
 NativeWindow createRecord(const WindowEntry& window, const WindowEntry* parent, const WindowClass& cls);
 void destroyRecord(const WindowEntry& window);
 void topLevelHintsOfRecord(const WindowEntry& window, IconHandle icon, IconHandle smallIcon);

@@ -95,6 +95,11 @@ Rect primaryMonitor()
     return Rect{0, 0, state().screenWidth, state().screenHeight};
 }
 
+int windowScaleOf(const WindowEntry&)
+{
+    return state().windowScale;
+}
+
 NativeWindow createRecord(const WindowEntry& window, const WindowEntry* parent, const WindowClass&)
 {
     NativeRecord native;
@@ -243,6 +248,11 @@ void setScreenSize(std::int32_t width, std::int32_t height)
 {
     state().screenWidth = width;
     state().screenHeight = height;
+}
+
+void setWindowScale(int scaleIn120ths)
+{
+    state().windowScale = scaleIn120ths;
 }
 
 }  // namespace platform::null

@@ -25,7 +25,7 @@ const Backend& waylandBackend()
         .windowAt = wayland::windowAt,
         .setShape = wayland::setShape,
         .putPixels = wayland::putSurfacePixels,
-        .windowScale = wayland::scaleOfWindow,
+        .windowScaleIn120ths = wayland::scaleOfWindow,
         .pumpEvents = wayland::pumpEvents,
         .waitForEvents = wayland::waitForEvents,
         .grabPointer = wayland::grabPointer,

@@ -11,10 +11,12 @@
 #include <cstring>
 #include <string>
 
+#include "fractional-scale-v1-client.h"
 #include "platform/core/backend.h"
 #include "platform/wayland/decorations.h"
 #include "platform/wayland/wayland_platform.h"
 #include "platform/wayland/wayland_state.h"
+#include "viewporter-client.h"
 #include "xdg-shell-client.h"
 
 namespace platform::wayland {
@@ -108,6 +110,11 @@ void registryGlobal(void*, wl_registry* registry, std::uint32_t name, const char
         // The first seat is the program's; wl_keyboard's repeat_info needs version 4.
         s.seat = bind<wl_seat>(registry, name, &wl_seat_interface, version, 5);
         wl_seat_add_listener(s.seat, &kSeatListener, nullptr);
+    } else if (std::strcmp(interface, wp_fractional_scale_manager_v1_interface.name) == 0) {
+        s.fractionalScales = bind<wp_fractional_scale_manager_v1>(
+            registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
+    } else if (std::strcmp(interface, wp_viewporter_interface.name) == 0) {
+        s.viewporter = bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
     } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
         Output o;
         o.name = name;
@@ -206,6 +213,10 @@ void closeDisplay()
     if (s.decorations != nullptr)
         libdecor_unref(s.decorations);
     for (Output& o : s.outputs) wl_output_destroy(o.output);
+    if (s.fractionalScales != nullptr)
+        wp_fractional_scale_manager_v1_destroy(s.fractionalScales);
+    if (s.viewporter != nullptr)
+        wp_viewporter_destroy(s.viewporter);
     if (s.seat != nullptr)
         wl_seat_destroy(s.seat);
     if (s.wmBase != nullptr)

@@ -121,11 +121,12 @@ bool makeEglSurface(DisplayState& s, Surface& surface, const WindowEntry& window
         noteFailure("the window has no EGL pixel format");
         return false;
     }
-    // The window's pixels at its output's scale; the scale goes with the first frame.
-    surface.bufferScale = wantedScale(surface);
-    surface.scaleToCommit = surface.bufferScale;
-    surface.eglWindow = wl_egl_window_create(surface.surface, std::max(window.width, 1) * surface.bufferScale,
-                                             std::max(window.height, 1) * surface.bufferScale);
+    // The window's pixels at its scale; the scale goes with the first frame.
+    beginGlScale(surface);
+    surface.eglUnitsWidth = std::max(window.width, 1);
+    surface.eglUnitsHeight = std::max(window.height, 1);
+    surface.eglWindow = wl_egl_window_create(surface.surface, eglPixels(surface, surface.eglUnitsWidth),
+                                             eglPixels(surface, surface.eglUnitsHeight));
     if (surface.eglWindow == nullptr) {
         noteFailure("cannot make an EGL window of the Wayland surface");
         return false;
@@ -226,9 +227,16 @@ bool swapWindowBuffers(const WindowEntry& window, bool current)
 
 void resizeEglSurface(Surface& surface, std::int32_t width, std::int32_t height)
 {
-    if (surface.eglWindow != nullptr)
-        wl_egl_window_resize(surface.eglWindow, std::max(width, 1) * surface.bufferScale,
-                             std::max(height, 1) * surface.bufferScale, 0, 0);
+    if (surface.eglWindow == nullptr)
+        return;
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    // A viewport's size goes with the first frame of the new size.
+    if (width != surface.eglUnitsWidth || height != surface.eglUnitsHeight)
+        surface.frameScaleToCommit = true;
+    surface.eglUnitsWidth = width;
+    surface.eglUnitsHeight = height;
+    wl_egl_window_resize(surface.eglWindow, eglPixels(surface, width), eglPixels(surface, height), 0, 0);
 }
 
 void destroyEglSurface(DisplayState& s, Surface& surface)
@@ -243,6 +251,7 @@ void destroyEglSurface(DisplayState& s, Surface& surface)
         wl_egl_window_destroy(surface.eglWindow);
         surface.eglWindow = nullptr;
     }
+    endGlScale(surface);
 }
 
 void freeEgl(DisplayState& s)

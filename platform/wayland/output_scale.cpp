@@ -1,11 +1,17 @@
 // Output scales: the outputs each window is on, the scale it is drawn at, and what follows when
 // that changes. Sizes, positions and pointer coordinates stay in the layout's logical units; only
 // the buffers have the scale's pixels. A top-level takes the largest scale of the outputs it
-// shows on, so that nowhere is it drawn at less than its output's pixels.
+// shows on, so that nowhere is it drawn at less than its output's pixels. Where the compositor
+// offers fractional scales, a GL window's buffer keeps buffer scale 1 and has the window's size
+// at the scale the compositor prefers, rounded (core::scaledLength), and its viewport maps it
+// onto the window's size; pictures stay at the whole scale of wl_output, which the compositor
+// reduces.
 #include <algorithm>
 
+#include "fractional-scale-v1-client.h"
 #include "platform/wayland/wayland_platform.h"
 #include "platform/wayland/wayland_state.h"
+#include "viewporter-client.h"
 
 namespace platform::wayland {
 namespace {
@@ -19,6 +25,13 @@ bool takesBufferScales()
     wl_compositor* compositor = state().connection.compositor;
     return compositor != nullptr &&
            wl_compositor_get_version(compositor) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION;
+}
+
+// Both globals, or the GL windows stay at whole scales.
+bool takesFractionalScales()
+{
+    const DisplayState& connection = state().connection;
+    return connection.fractionalScales != nullptr && connection.viewporter != nullptr;
 }
 
 int scaleOf(const Output& output)
@@ -101,12 +114,43 @@ void surfaceLeave(void* data, wl_surface*, wl_output* output)
 
 const wl_surface_listener kSurfaceListener = {.enter = surfaceEnter, .leave = surfaceLeave};
 
+// GL windows take it after their next swap; pictures keep the whole scale.
+void preferredScale(void* data, wp_fractional_scale_v1*, std::uint32_t scale)
+{
+    static_cast<Surface*>(data)->preferredScale =
+        static_cast<int>(std::clamp<std::uint32_t>(scale, 1, kMaxScale * core::kScaleUnit));
+}
+
+const wp_fractional_scale_v1_listener kFractionalScaleListener = {.preferred_scale = preferredScale};
+
+// The scale a GL window is drawn at, in 120ths.
+int wantedGlScale(const Surface& surface)
+{
+    const Surface& topLevel = topLevelSurface(surface);
+    if (takesFractionalScales() && topLevel.preferredScale > 0)
+        return topLevel.preferredScale;
+    return topLevel.scale * core::kScaleUnit;
+}
+
 }  // namespace
 
 void watchOutputs(Surface& surface)
 {
     wl_surface_add_listener(surface.surface, &kSurfaceListener, &surface);
     surface.scale = scaleOfOutputs(surface);
+    // The compositor prefers a scale for a top-level; its children are drawn at it.
+    if (!surface.child && takesFractionalScales()) {
+        surface.fractionalScale = wp_fractional_scale_manager_v1_get_fractional_scale(
+            state().connection.fractionalScales, surface.surface);
+        wp_fractional_scale_v1_add_listener(surface.fractionalScale, &kFractionalScaleListener, &surface);
+    }
+}
+
+void stopWatchingOutputs(Surface& surface)
+{
+    if (surface.fractionalScale != nullptr)
+        wp_fractional_scale_v1_destroy(surface.fractionalScale);
+    surface.fractionalScale = nullptr;
 }
 
 void outputChanged(Output& output)
@@ -132,7 +176,7 @@ int wantedScale(const Surface& surface)
 int scaleOfWindow(const WindowEntry& window)
 {
     const Surface& surface = *surfaceOf(window);
-    return surface.eglWindow != nullptr ? surface.bufferScale : wantedScale(surface);
+    return surface.eglWindow != nullptr ? surface.eglScale : wantedScale(surface) * core::kScaleUnit;
 }
 
 int largestOutputScale()
@@ -150,24 +194,47 @@ void setBufferScale(wl_surface* surface, int scale)
         wl_surface_set_buffer_scale(surface, scale);
 }
 
+void beginGlScale(Surface& surface)
+{
+    surface.eglScale = wantedGlScale(surface);
+    surface.frameScaleToCommit = true;
+    if (takesFractionalScales() && surface.viewport == nullptr)
+        surface.viewport = wp_viewporter_get_viewport(state().connection.viewporter, surface.surface);
+}
+
+void endGlScale(Surface& surface)
+{
+    if (surface.viewport != nullptr)
+        wp_viewport_destroy(surface.viewport);
+    surface.viewport = nullptr;
+}
+
+std::int32_t eglPixels(const Surface& surface, std::int32_t units)
+{
+    return std::max(core::scaledLength(std::max(units, 1), surface.eglScale), 1);
+}
+
 void commitFrameScale(Surface& surface)
 {
-    if (surface.scaleToCommit == 0)
+    if (!surface.frameScaleToCommit)
         return;
-    setBufferScale(surface.surface, surface.scaleToCommit);
-    surface.scaleToCommit = 0;
+    if (surface.viewport != nullptr)
+        wp_viewport_set_destination(surface.viewport, surface.eglUnitsWidth, surface.eglUnitsHeight);
+    else
+        setBufferScale(surface.surface, surface.eglScale / core::kScaleUnit);
+    surface.frameScaleToCommit = false;
 }
 
 void rescaleAfterSwap(Surface& surface)
 {
-    const int scale = wantedScale(surface);
+    const int scale = wantedGlScale(surface);
     const WindowEntry* entry = findWindow(surface.handle);
-    if (surface.eglWindow == nullptr || scale == surface.bufferScale || entry == nullptr)
+    if (surface.eglWindow == nullptr || scale == surface.eglScale || entry == nullptr)
         return;
     // No buffer is held between a swap and the next frame's first drawing: the next frame is
     // drawn at the new size, and goes with its scale.
-    surface.bufferScale = scale;
-    surface.scaleToCommit = scale;
+    surface.eglScale = scale;
+    surface.frameScaleToCommit = true;
     resizeEglSurface(surface, entry->width, entry->height);
 }
 

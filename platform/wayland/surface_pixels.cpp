@@ -219,7 +219,7 @@ bool putSurfacePixels(const WindowEntry& window, std::int32_t x, std::int32_t y,
 void showStatusBarPicture(const WindowEntry& window, const Picture& picture)
 {
     DisplayState* s = openedDisplayState();
-    const int scale = scaleOfWindow(window);
+    const int scale = wantedScale(*surfaceOf(window));
     if (s == nullptr || picture.width() != window.width * scale ||
         picture.height() != window.height * scale || picture.width() > kMaxSide ||
         picture.height() > kMaxSide)

@@ -17,12 +17,17 @@
 
 #include "platform/core/core.h"
 #include "platform/core/pixel_format_cost.h"
+#include "platform/core/window_scale.h"
 #include "platform/gl_context.h"
 #include "platform/image/picture.h"
 #include "platform/types.h"
 #include "platform/window.h"
 
 struct wl_egl_window;
+struct wp_fractional_scale_manager_v1;
+struct wp_fractional_scale_v1;
+struct wp_viewport;
+struct wp_viewporter;
 struct xdg_wm_base;
 struct libdecor;
 struct libdecor_frame;
@@ -77,14 +82,21 @@ struct Surface {
     // The size the compositor asked for in its last configure (0: ours).
     std::int32_t configuredWidth = 0;
     std::int32_t configuredHeight = 0;
-    // The outputs the surface is on (wl_surface.enter and leave) and, for a top-level, the scale
-    // its windows are drawn at (output_scale.cpp).
+    // The outputs the surface is on (wl_surface.enter and leave) and, for a top-level, the whole
+    // scale its windows of pixels are drawn at and, where the compositor offers fractional
+    // scales, the one it prefers for the window (in 120ths, 0 before it says) (output_scale.cpp).
     std::vector<wl_output*> outputs;
     int scale = 1;
-    // Drawn with GL: the scale the EGL window's size is of, and the buffer scale to send with the
-    // next frame drawn at it (0: sent already).
-    int bufferScale = 1;
-    int scaleToCommit = 0;
+    wp_fractional_scale_v1* fractionalScale = nullptr;
+    int preferredScale = 0;
+    // Drawn with GL: the scale the EGL window's size is of (in 120ths), the client size it was
+    // sized for, and whether the next frame must say what it was drawn for: its buffer scale, or,
+    // where fractional scales map the buffer through the viewport, the viewport's size.
+    int eglScale = core::kScaleUnit;
+    std::int32_t eglUnitsWidth = 0;
+    std::int32_t eglUnitsHeight = 0;
+    bool frameScaleToCommit = false;
+    wp_viewport* viewport = nullptr;
     // Drawn with GL: EGL owns the surface's buffers from the first bind on.
     wl_egl_window* eglWindow = nullptr;
     EGLSurface eglSurface = EGL_NO_SURFACE;
@@ -128,6 +140,9 @@ struct DisplayState {
     wl_seat* seat = nullptr;
     std::uint32_t seatCapabilities = 0;
     libdecor* decorations = nullptr;
+    // Fractional scales, used when the compositor offers both (output_scale.cpp).
+    wp_fractional_scale_manager_v1* fractionalScales = nullptr;
+    wp_viewporter* viewporter = nullptr;
     std::vector<Output> outputs;
     wl_pointer* pointer = nullptr;
     wl_keyboard* keyboard = nullptr;
@@ -195,22 +210,33 @@ bool shiftDown();
 bool controlDown();
 bool altDown();
 
-// Output scales (output_scale.cpp). A top-level window is drawn at the largest scale of the
-// outputs it is on (before the compositor says, the first output's), a child at its top-level's.
-// A GL window takes a new scale after a swap, so that every buffer goes with its own scale; a
-// window of pixels is painted anew. The pointer's cursors are read at the largest scale of
-// any output.
+// Output scales (output_scale.cpp). A top-level window's pictures are drawn at the largest
+// scale of the outputs it is on (before the compositor says, the first output's), a child's at
+// its top-level's. A GL window is drawn at the fractional scale the compositor prefers for its
+// top-level where it offers wp_fractional_scale_v1 and wp_viewporter (its buffer, of the
+// window's size at that scale rounded, mapped onto the window by a viewport), else at that
+// whole scale as a buffer scale. A GL window takes a new scale after a swap, so that every
+// buffer goes with its own scale; a window of pixels is painted anew. The pointer's cursors are
+// read at the largest scale of any output.
 void watchOutputs(Surface& surface);
+void stopWatchingOutputs(Surface& surface);
 void outputChanged(Output& output);
 // Forgets an output the compositor took away, and destroys it.
 void outputRemoved(wl_output* output);
+// The backend's windowScaleIn120ths: a GL window's EGL scale, else its pictures' scale.
 int scaleOfWindow(const WindowEntry& window);
+// The whole scale a window's pictures are drawn at.
 int wantedScale(const Surface& surface);
 int largestOutputScale();
 // The buffer scale of what is attached next, where the compositor takes one.
 void setBufferScale(wl_surface* surface, int scale);
-// Around a GL window's swap: the buffer scale its frame was drawn for, then the size of the
-// next frame when the window's scale has changed.
+// A GL window's scale as its EGL window is made, and what goes with it; the EGL window's
+// pixels for a length of the window at that scale.
+void beginGlScale(Surface& surface);
+void endGlScale(Surface& surface);
+std::int32_t eglPixels(const Surface& surface, std::int32_t units);
+// Around a GL window's swap: what its frame was drawn for (its buffer scale or its viewport's
+// size), then the size of the next frame when the window's scale has changed.
 void commitFrameScale(Surface& surface);
 void rescaleAfterSwap(Surface& surface);
 // The status bar's picture, painted at the window's scale.

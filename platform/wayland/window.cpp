@@ -122,6 +122,7 @@ core::NativeWindow createNativeWindow(const WindowEntry& window, const WindowEnt
         surface->frame = libdecor_decorate(s->decorations, surface->surface, &kFrameInterface, surface);
         if (surface->frame == nullptr) {
             noteFailure("libdecor cannot decorate the window");
+            stopWatchingOutputs(*surface);
             wl_surface_destroy(surface->surface);
             delete surface;
             return 0;
@@ -148,6 +149,7 @@ void destroyNativeWindow(const WindowEntry& window)
         libdecor_frame_unref(surface->frame);
     if (surface->subsurface != nullptr)
         wl_subsurface_destroy(surface->subsurface);
+    stopWatchingOutputs(*surface);
     state().surfaces.erase(surface->surface);
     wl_surface_destroy(surface->surface);
     if (surface->child)

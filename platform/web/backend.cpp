@@ -37,7 +37,7 @@ const Backend& webBackend()
         .windowAt = web::hitTest,
         .setShape = web::refuseShape,
         .putPixels = web::putCanvasPixels,
-        .windowScale = web::canvasScale,
+        .windowScaleIn120ths = web::canvasScale,
         .pumpEvents = web::pumpEvents,
         .waitForEvents = web::waitForEvents,
         .grabPointer = web::grabPointer,

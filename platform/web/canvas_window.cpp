@@ -1,6 +1,6 @@
 // Native windows on a page: the top-level window is the page's canvas (id "canvas"). A window's
 // units are CSS pixels, as the page lays it out and its pointer events count; its canvas holds
-// the page's devicePixelRatio, in whole pixels, to each (windowScale), which the GL drawable
+// the page's devicePixelRatio, in whole pixels, to each (canvasScale), which the GL drawable
 // and the status bar's picture follow. A window that covers the screen asks the browser for
 // full screen. Children are
 // 2D canvases laid over it, which the pointer passes through to the canvas (the core routes it). A page has
@@ -13,6 +13,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/window_scale.h"
 #include "platform/messages.h"
 #include "platform/web/web_platform.h"
 
@@ -165,7 +166,7 @@ Canvas* canvasOf(WindowHandle window)
 int canvasScale(const WindowEntry& window)
 {
     const Canvas* canvas = canvasOf(window);
-    return canvas != nullptr ? canvas->pixelScale : 1;
+    return (canvas != nullptr ? canvas->pixelScale : 1) * core::kScaleUnit;
 }
 
 Point originOf(const WindowEntry& window)

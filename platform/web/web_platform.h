@@ -80,7 +80,7 @@ WindowHandle foregroundWindow();
 // The pointer event of an action at the pointer's place, routed as the window system routes it.
 core::PointerEvent pointerEvent(core::PointerAction action);
 
-// Windows (canvas_window.cpp), and the pixels across a unit of a window's canvas.
+// Windows (canvas_window.cpp), and the pixels across a unit of a window's canvas, in 120ths.
 int canvasScale(const WindowEntry& window);
 Canvas* canvasOf(const WindowEntry& window);
 Canvas* canvasOf(WindowHandle window);

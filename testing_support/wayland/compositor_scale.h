@@ -7,11 +7,11 @@
 
 namespace testing_support {
 
-// 1 where scripts/with-compositor does not say.
-inline int compositorScale()
+// 1 where scripts/with-compositor does not say; fractional on kwin (1.5).
+inline double compositorScale()
 {
     const char* scale = std::getenv("LUMORA_COMPOSITOR_SCALE");
-    return scale != nullptr && *scale != '\0' ? std::atoi(scale) : 1;
+    return scale != nullptr && *scale != '\0' ? std::strtod(scale, nullptr) : 1.0;
 }
 
 }  // namespace testing_support

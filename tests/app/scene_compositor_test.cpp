@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -271,25 +272,29 @@ TEST_F(SceneOnACompositor, SiCoversTheOutputWithX11sFullScreenFrame)
     expectEscExits();
 }
 
-// On an output of scale 2 (scripts/with-compositor --scale 2) the window keeps its 800x600 in
-// the output's units and draws its pixels: the frame is X11's at twice the window's size, sharp,
-// not the compositor's doubling of the frame at 800x600.
-class SceneOnAScaleTwoOutput : public SceneOnACompositor {
+// On an output of a scale past 1 (scripts/with-compositor --scale 2, or 1.5 on kwin) the window
+// keeps its 800x600 in the output's units and draws the output's pixels: the frame is X11's at
+// the window's size times the scale, sharp, not the compositor's enlarging or reducing of a
+// frame drawn at another size.
+class SceneOnAScaledOutput : public SceneOnACompositor {
 protected:
     void SetUp() override
     {
-        if (ts::compositorScale() != 2)
-            GTEST_SKIP() << "the output is at scale " << ts::compositorScale() << ", not 2";
+        if (ts::compositorScale() == 1)
+            GTEST_SKIP() << "the output is at scale 1";
         SceneOnACompositor::SetUp();
     }
 };
 
-TEST_F(SceneOnAScaleTwoOutput, TheFrameIsX11sAtTwiceTheWindowsSize)
+TEST_F(SceneOnAScaledOutput, TheFrameIsX11sAtTheWindowsSizeTimesTheScale)
 {
-    const std::vector<ts::Image> x11 = x11Pictures({}, "1600x1200");
+    const double scale = ts::compositorScale();
+    const std::string pixels =
+        std::to_string(std::lround(800 * scale)) + "x" + std::to_string(std::lround(600 * scale));
+    const std::vector<ts::Image> x11 = x11Pictures({}, pixels);
     ASSERT_FALSE(x11[0].empty()) << "no X11 picture to compare with";
     start(ts::keysym::letter('n'));
-    EXPECT_TRUE(waitForFrame(x11[0], "first-frame-scale-2"));
+    EXPECT_TRUE(waitForFrame(x11[0], "first-frame-at-" + pixels));
     expectEscExits();
 }
 

@@ -106,7 +106,7 @@ TEST_F(ViewSetupTest, TheViewportCoversTheWindowAtTheDrawablesScale)
 {
     Width = 800;
     Height = 600;
-    lumora::setDrawableScaleSource([] { return std::int32_t{2}; });
+    lumora::setDrawableScaleSource([] { return lumora::DrawableScale{800, 600, 1600, 1200}; });
     OpenGL_Init(100, 0, 0, 0, 0);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -282,7 +282,7 @@ TEST(ViewDrawableDeathTest, AWindowTooLargeForItsScaleEndsWithARunTimeError)
         {
             Width = 1 << 30;
             Height = 600;
-            lumora::setDrawableScaleSource([] { return std::int32_t{2}; });
+            lumora::setDrawableScaleSource([] { return lumora::DrawableScale{800, 600, 1600, 1200}; });
             OpenGL_Init(100, 0, 0, 0, 0);
         },
         ::testing::ExitedWithCode(215), "Runtime error 215");
