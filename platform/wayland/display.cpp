@@ -17,6 +17,7 @@
 #include "platform/wayland/wayland_platform.h"
 #include "platform/wayland/wayland_state.h"
 #include "viewporter-client.h"
+#include "xdg-output-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
 namespace platform::wayland {
@@ -77,6 +78,59 @@ const wl_output_listener kOutputListener = {
     .description = outputText,
 };
 
+Output* outputOfLayout(zxdg_output_v1* logical)
+{
+    for (Output& o : state().connection.outputs)
+        if (o.logical == logical)
+            return &o;
+    return nullptr;
+}
+
+void logicalPosition(void*, zxdg_output_v1* logical, std::int32_t x, std::int32_t y)
+{
+    if (Output* o = outputOfLayout(logical)) {
+        o->logicalPlace = Point{x, y};
+        outputChanged(*o);
+    }
+}
+
+void logicalSize(void*, zxdg_output_v1* logical, std::int32_t width, std::int32_t height)
+{
+    if (Output* o = outputOfLayout(logical)) {
+        o->logicalWidth = width;
+        o->logicalHeight = height;
+        outputChanged(*o);
+    }
+}
+
+void logicalDone(void*, zxdg_output_v1*) {}
+void logicalText(void*, zxdg_output_v1*, const char*) {}
+
+const zxdg_output_v1_listener kLogicalOutputListener = {
+    .logical_position = logicalPosition,
+    .logical_size = logicalSize,
+    .done = logicalDone,
+    .name = logicalText,
+    .description = logicalText,
+};
+
+// An output's place and size in the layout, where the compositor says them.
+void watchLayout(Output& output)
+{
+    zxdg_output_manager_v1* layout = state().connection.outputLayout;
+    if (layout == nullptr || output.logical != nullptr)
+        return;
+    output.logical = zxdg_output_manager_v1_get_xdg_output(layout, output.output);
+    zxdg_output_v1_add_listener(output.logical, &kLogicalOutputListener, nullptr);
+}
+
+void forgetLayout(Output& output)
+{
+    if (output.logical != nullptr)
+        zxdg_output_v1_destroy(output.logical);
+    output.logical = nullptr;
+}
+
 void seatCapabilities(void*, wl_seat*, std::uint32_t capabilities)
 {
     state().connection.seatCapabilities = capabilities;
@@ -115,12 +169,17 @@ void registryGlobal(void*, wl_registry* registry, std::uint32_t name, const char
             registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
     } else if (std::strcmp(interface, wp_viewporter_interface.name) == 0) {
         s.viewporter = bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
+    } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0) {
+        s.outputLayout =
+            bind<zxdg_output_manager_v1>(registry, name, &zxdg_output_manager_v1_interface, version, 3);
+        for (Output& o : s.outputs) watchLayout(o);
     } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
         Output o;
         o.name = name;
         o.output = bind<wl_output>(registry, name, &wl_output_interface, version, 2);
-        s.outputs.push_back(o);
         wl_output_add_listener(o.output, &kOutputListener, nullptr);
+        watchLayout(o);
+        s.outputs.push_back(o);
     }
 }
 
@@ -129,6 +188,7 @@ void registryGlobalRemove(void*, wl_registry*, std::uint32_t name)
     auto& outputs = state().connection.outputs;
     for (auto it = outputs.begin(); it != outputs.end(); ++it) {
         if (it->name == name) {
+            forgetLayout(*it);
             wl_output* gone = it->output;
             outputs.erase(it);
             outputRemoved(gone);
@@ -212,7 +272,12 @@ void closeDisplay()
     freeEgl(s);
     if (s.decorations != nullptr)
         libdecor_unref(s.decorations);
-    for (Output& o : s.outputs) wl_output_destroy(o.output);
+    for (Output& o : s.outputs) {
+        forgetLayout(o);
+        wl_output_destroy(o.output);
+    }
+    if (s.outputLayout != nullptr)
+        zxdg_output_manager_v1_destroy(s.outputLayout);
     if (s.fractionalScales != nullptr)
         wp_fractional_scale_manager_v1_destroy(s.fractionalScales);
     if (s.viewporter != nullptr)

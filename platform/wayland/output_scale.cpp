@@ -155,9 +155,15 @@ void stopWatchingOutputs(Surface& surface)
 
 void outputChanged(Output& output)
 {
-    const std::int32_t scale = scaleOf(output);
-    output.area = Rect{output.place.x, output.place.y, output.place.x + output.modeWidth / scale,
-                       output.place.y + output.modeHeight / scale};
+    if (output.logicalWidth > 0 && output.logicalHeight > 0) {
+        output.area =
+            Rect{output.logicalPlace.x, output.logicalPlace.y, output.logicalPlace.x + output.logicalWidth,
+                 output.logicalPlace.y + output.logicalHeight};
+    } else {
+        const std::int32_t scale = scaleOf(output);
+        output.area = Rect{output.place.x, output.place.y, output.place.x + output.modeWidth / scale,
+                           output.place.y + output.modeHeight / scale};
+    }
     updateEveryScale();
 }
 

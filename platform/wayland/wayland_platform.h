@@ -29,6 +29,8 @@ struct wp_fractional_scale_v1;
 struct wp_viewport;
 struct wp_viewporter;
 struct xdg_wm_base;
+struct zxdg_output_manager_v1;
+struct zxdg_output_v1;
 struct libdecor;
 struct libdecor_frame;
 struct xkb_context;
@@ -51,8 +53,14 @@ struct Output {
     std::int32_t modeWidth = 0;
     std::int32_t modeHeight = 0;
     std::int32_t scale = 1;
+    // Its place and size in the layout's logical units as xdg-output says them (null, or a size
+    // of 0: not said), which a fractional scale makes other than the mode over the scale.
+    zxdg_output_v1* logical = nullptr;
+    Point logicalPlace;
+    std::int32_t logicalWidth = 0;
+    std::int32_t logicalHeight = 0;
     // Its place and size in the layout's logical units, the ones of window sizes and pointer
-    // positions: the mode's pixels over the scale.
+    // positions: xdg-output's, else the mode's pixels over the scale.
     Rect area;
 };
 
@@ -143,6 +151,7 @@ struct DisplayState {
     // Fractional scales, used when the compositor offers both (output_scale.cpp).
     wp_fractional_scale_manager_v1* fractionalScales = nullptr;
     wp_viewporter* viewporter = nullptr;
+    zxdg_output_manager_v1* outputLayout = nullptr;
     std::vector<Output> outputs;
     wl_pointer* pointer = nullptr;
     wl_keyboard* keyboard = nullptr;

@@ -168,6 +168,8 @@ protected:
         return moved;
     }
 
+    void expectSiCoversTheOutput();
+
     void expectEscExits()
     {
         ASSERT_TRUE(input_->keyTap(ts::keysym::kEscape));
@@ -257,25 +259,41 @@ TEST_F(SceneOnACompositor, KeysAndDragsAsOnX11ThenEscExits)
     expectEscExits();
 }
 
-// Sì: the window covers the output (the default 1024x768 of scripts/with-compositor), and its
-// frame is X11's full-screen frame on a screen of that size. Its top rows are left out: weston
-// draws its pointer at the output's origin until the pointer first enters, and X11's picture
-// shows no pointer.
-TEST_F(SceneOnACompositor, SiCoversTheOutputWithX11sFullScreenFrame)
+// The output's size in its pixels (scripts/with-compositor's default 1024x768 at its scale), as
+// X11's screen size "WxH".
+std::string pixelsOf(int width, int height)
 {
-    const std::vector<ts::Image> x11 = x11Pictures({}, "1024x768");
+    const double scale = ts::compositorScale();
+    return std::to_string(std::lround(width * scale)) + "x" + std::to_string(std::lround(height * scale));
+}
+
+// Sì: the window covers the output (the default 1024x768 of scripts/with-compositor), and its
+// frame is X11's full-screen frame on a screen of the output's pixels. Its top rows are left out:
+// weston draws its pointer at the output's origin until the pointer first enters, and X11's
+// picture shows no pointer.
+void SceneOnACompositor::expectSiCoversTheOutput()
+{
+    const std::string pixels = pixelsOf(1024, 768);
+    const std::vector<ts::Image> x11 = x11Pictures({}, pixels);
     ASSERT_FALSE(x11[0].empty()) << "no X11 picture to compare with";
     start(ts::keysym::kReturn);
     ASSERT_TRUE(input_->moveOffEveryWindow());
-    const ts::Rect belowThePointer{0, 32, 1024, 768 - 32};
-    waitForPicture(belowThePointer, x11[0].crop(belowThePointer), "full-screen-frame");
+    const int pointerRows = static_cast<int>(std::lround(32 * ts::compositorScale()));
+    const ts::Rect belowThePointer{0, pointerRows, x11[0].width(), x11[0].height() - pointerRows};
+    waitForPicture(belowThePointer, x11[0].crop(belowThePointer), "full-screen-frame-at-" + pixels);
     expectEscExits();
+}
+
+TEST_F(SceneOnACompositor, SiCoversTheOutputWithX11sFullScreenFrame)
+{
+    expectSiCoversTheOutput();
 }
 
 // On an output of a scale past 1 (scripts/with-compositor --scale 2, or 1.5 on kwin) the window
 // keeps its 800x600 in the output's units and draws the output's pixels: the frame is X11's at
 // the window's size times the scale, sharp, not the compositor's enlarging or reducing of a
-// frame drawn at another size.
+// frame drawn at another size; and so is the full-screen frame, the output's size in units
+// times the scale.
 class SceneOnAScaledOutput : public SceneOnACompositor {
 protected:
     void SetUp() override
@@ -288,14 +306,17 @@ protected:
 
 TEST_F(SceneOnAScaledOutput, TheFrameIsX11sAtTheWindowsSizeTimesTheScale)
 {
-    const double scale = ts::compositorScale();
-    const std::string pixels =
-        std::to_string(std::lround(800 * scale)) + "x" + std::to_string(std::lround(600 * scale));
+    const std::string pixels = pixelsOf(800, 600);
     const std::vector<ts::Image> x11 = x11Pictures({}, pixels);
     ASSERT_FALSE(x11[0].empty()) << "no X11 picture to compare with";
     start(ts::keysym::letter('n'));
     EXPECT_TRUE(waitForFrame(x11[0], "first-frame-at-" + pixels));
     expectEscExits();
+}
+
+TEST_F(SceneOnAScaledOutput, SiCoversTheOutputWithX11sFullScreenFrameAtItsPixels)
+{
+    expectSiCoversTheOutput();
 }
 
 }  // namespace
