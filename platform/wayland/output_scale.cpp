@@ -224,10 +224,11 @@ void commitFrameScale(Surface& surface)
 {
     if (!surface.frameScaleToCommit)
         return;
+    // A buffer the viewport maps has scale 1, whatever the picture shown before the first frame
+    // had.
     if (surface.viewport != nullptr)
         wp_viewport_set_destination(surface.viewport, surface.eglUnitsWidth, surface.eglUnitsHeight);
-    else
-        setBufferScale(surface.surface, surface.eglScale / core::kScaleUnit);
+    setBufferScale(surface.surface, surface.viewport != nullptr ? 1 : surface.eglScale / core::kScaleUnit);
     surface.frameScaleToCommit = false;
 }
 
