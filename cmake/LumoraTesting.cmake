@@ -26,6 +26,11 @@
 #   <base>_compositor_test, run on each of those compositors as <base>_<compositor>. A driver
 #   this build has not got (no Wayland test support) is left out.
 #
+# lumora_register_scaled_tests(<base> SCALES <compositor>:<scale>... COMMAND <cmd>...)
+#   Registers the command once per compositor and output scale (1.5 is kwin's alone, see
+#   scripts/with-compositor) as <base>_<scale>_<compositor>, a point of the scale written "_":
+#   scene_on_compositor_scale_1_5_kwin.
+#
 # lumora_add_script_test(<name> COMMAND <cmd>... [GUI] [WM] [SCREEN <WxHxD>] [LABELS ...]
 #                        [TIMEOUT <s>])
 #   Registers an arbitrary command (a script, a tool run) the same way.
@@ -191,6 +196,18 @@ function(lumora_add_driver_gtests base)
       SOURCES ${T_SOURCES}
       LIBS ${T_LIBS} ${driver}_input_driver
       ${flags})
+  endforeach()
+endfunction()
+
+function(lumora_register_scaled_tests base)
+  cmake_parse_arguments(T "" "" "SCALES;COMMAND" ${ARGN})
+  foreach(scaled ${T_SCALES})
+    string(REPLACE ":" ";" scaled ${scaled})
+    list(GET scaled 0 compositor)
+    list(GET scaled 1 scale)
+    string(REPLACE "." "_" scale_name ${scale})
+    lumora_register_test(${base}_${scale_name}_${compositor} COMPOSITOR ${compositor} SCALE ${scale}
+      TIMEOUT 300 COMMAND ${T_COMMAND})
   endforeach()
 endfunction()
 
