@@ -15,6 +15,16 @@
 namespace platform::wayland {
 namespace {
 
+// The compositor keeps no pixels of a window: what a larger size uncovers is the program's to
+// paint, as an X server exposes it.
+void exposeUncovered(WindowHandle window, const Rect& before, std::int32_t width, std::int32_t height)
+{
+    if (width > before.right)
+        core::nativeExposed(window, Rect{before.right, 0, width, height});
+    if (height > before.bottom)
+        core::nativeExposed(window, Rect{0, before.bottom, std::min(before.right, width), height});
+}
+
 void frameConfigure(libdecor_frame* frame, libdecor_configuration* configuration, void* data)
 {
     auto* surface = static_cast<Surface*>(data);
@@ -29,11 +39,13 @@ void frameConfigure(libdecor_frame* frame, libdecor_configuration* configuration
     const std::int32_t width = surface->configuredWidth > 0 ? surface->configuredWidth : entry->width;
     const std::int32_t height = surface->configuredHeight > 0 ? surface->configuredHeight : entry->height;
     commitFrame(frame, width, height, configuration);
-    if (width != entry->width || height != entry->height) {
+    const Rect before{0, 0, entry->width, entry->height};
+    const bool resized = width != before.right || height != before.bottom;
+    if (resized) {
         resizeEglSurface(*surface, width, height);
         core::nativeResized(surface->handle, width, height);
     }
-    if (first && surface->eglSurface == EGL_NO_SURFACE) {
+    if ((first || resized) && surface->eglSurface == EGL_NO_SURFACE) {
         if (DisplayState* s = openedDisplayState())
             presentPixels(*s, *surface);
     } else {
@@ -42,6 +54,8 @@ void frameConfigure(libdecor_frame* frame, libdecor_configuration* configuration
     }
     if (first)
         core::nativeExposed(surface->handle, Rect{0, 0, entry->width, entry->height});
+    else if (resized)
+        exposeUncovered(surface->handle, before, width, height);
 }
 
 void frameClose(libdecor_frame*, void* data)

@@ -3,7 +3,7 @@
 // build's pixel for pixel (the same renderer) after the same quality keys and drags, A and D
 // moving a blob, Sì covering the output with X11's full-screen frame, Esc ending it with exit
 // code 0. The scene's window is found in the screen's picture by its frame, since its black
-// parts look like the desktop.
+// parts look like the desktop; on a kiosk, where the frame is drawn in the output it fills.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -98,6 +98,22 @@ std::optional<ts::Point> findFrame(const ts::Image& screen, const ts::Image& fra
 // A few pixels where a glyph's or the surface's edge is shaded otherwise at most, as on sway.
 constexpr long kTolerated = 16;
 
+// The output of scripts/with-compositor, in its units.
+constexpr ts::Rect kOutput{0, 0, 1024, 768};
+
+// Where the screen may show the windowed scene's `frame`. A kiosk (cage) gives the window its
+// whole output, while the scene keeps the viewport of the size it was made with, which GL's
+// origin puts in the client area's lower left corner: at the output's left edge, and as far down
+// as the client area reaches (cage puts the window's surface at the output's origin, libdecor's
+// bar above it off the output, and so ends the client area that bar's height above the output's
+// bottom). The other compositors give the window the frame's size, wherever they place it.
+ts::Rect whereTheFrameMayBe(const ts::Image& frame)
+{
+    if (compositor() == "cage")
+        return {0, 0, frame.width(), kOutput.height};
+    return {0, 0, 4096, 4096};
+}
+
 class SceneOnACompositor : public ::testing::Test {
 protected:
     void SetUp() override
@@ -117,25 +133,27 @@ protected:
     // Where the screen shows `frame`, waited for.
     std::optional<ts::Rect> waitForFrame(const ts::Image& frame, const std::string& what)
     {
+        const ts::Rect area = whereTheFrameMayBe(frame);
         std::optional<ts::Point> origin;
         ts::Image screen;
         ts::waitUntil(
             [&] {
-                screen = input_->grab({0, 0, 4096, 4096});
+                screen = input_->grab(area);
                 origin = findFrame(screen, frame, kTolerated);
                 return origin.has_value() || !scene_.running();
             },
             60s, 200ms);
-        EXPECT_TRUE(origin) << what << " is not on the screen: "
+        EXPECT_TRUE(origin) << what << " is not on the screen where it may be: "
                             << ts::saveArtifact(screen, "scene-" + what + "-" + compositor())
                             << (scene_.running() ? std::string()
                                                  : "; the scene ended: " + scene_.wait(1s).err);
         if (!origin)
             return std::nullopt;
         const ts::Image shown = screen.crop({origin->x, origin->y, frame.width(), frame.height()});
-        std::cout << what << " on " << compositor() << " differs from X11's in "
-                  << ts::differenceCount(shown, frame, 2) << " pixels\n";
-        return ts::Rect{origin->x, origin->y, frame.width(), frame.height()};
+        const ts::Rect place{area.x + origin->x, area.y + origin->y, frame.width(), frame.height()};
+        std::cout << what << " on " << compositor() << " at " << place.x << "," << place.y
+                  << " differs from X11's in " << ts::differenceCount(shown, frame, 2) << " pixels\n";
+        return place;
     }
 
     // Waits until `area` of the screen shows `expected`; the picture last seen.
@@ -267,13 +285,13 @@ std::string pixelsOf(int width, int height)
     return std::to_string(std::lround(width * scale)) + "x" + std::to_string(std::lround(height * scale));
 }
 
-// Sì: the window covers the output (the default 1024x768 of scripts/with-compositor), and its
+// Sì: the window covers the output (kOutput), and its
 // frame is X11's full-screen frame on a screen of the output's pixels. Its top rows are left out:
 // weston draws its pointer at the output's origin until the pointer first enters, and X11's
 // picture shows no pointer.
 void SceneOnACompositor::expectSiCoversTheOutput()
 {
-    const std::string pixels = pixelsOf(1024, 768);
+    const std::string pixels = pixelsOf(kOutput.width, kOutput.height);
     const std::vector<ts::Image> x11 = x11Pictures({}, pixels);
     ASSERT_FALSE(x11[0].empty()) << "no X11 picture to compare with";
     start(ts::keysym::kReturn);
