@@ -132,6 +132,16 @@ int wantedGlScale(const Surface& surface)
     return topLevel.scale * core::kScaleUnit;
 }
 
+// A compositor that lays its outputs out in pixels (mutter without fractional scaling) says the
+// mode's size at any scale, while a surface there still has the mode's pixels over the scale.
+bool saysItsLayoutInUnits(const Output& output)
+{
+    if (output.logicalWidth <= 0 || output.logicalHeight <= 0)
+        return false;
+    return scaleOf(output) == 1 || output.logicalWidth != output.modeWidth ||
+           output.logicalHeight != output.modeHeight;
+}
+
 }  // namespace
 
 void watchOutputs(Surface& surface)
@@ -155,7 +165,7 @@ void stopWatchingOutputs(Surface& surface)
 
 void outputChanged(Output& output)
 {
-    if (output.logicalWidth > 0 && output.logicalHeight > 0) {
+    if (saysItsLayoutInUnits(output)) {
         output.area =
             Rect{output.logicalPlace.x, output.logicalPlace.y, output.logicalPlace.x + output.logicalWidth,
                  output.logicalPlace.y + output.logicalHeight};

@@ -60,7 +60,8 @@ struct Output {
     std::int32_t logicalWidth = 0;
     std::int32_t logicalHeight = 0;
     // Its place and size in the layout's logical units, the ones of window sizes and pointer
-    // positions: xdg-output's, else the mode's pixels over the scale.
+    // positions: xdg-output's, else (or where it says the mode's pixels at a scale above 1) the
+    // mode's pixels over the scale.
     Rect area;
 };
 
