@@ -43,6 +43,11 @@ public:
         const std::string& title, std::chrono::milliseconds timeout = std::chrono::seconds(30)) = 0;
     // Whether the window shown with this title holds the keyboard focus.
     virtual bool hasKeyboardFocus(const std::string& title) = 0;
+    // Waits until no window with this title shows (false when one still does at the timeout). A
+    // window whose program has closed it may show until the window system next draws the screen,
+    // and a driver that finds windows by their picture takes it for a new one with its looks.
+    virtual bool windowGone(const std::string& title,
+                            std::chrono::milliseconds timeout = std::chrono::seconds(30)) = 0;
     // Asks for the window with this title to close, as the window manager's close button does.
     virtual bool closeWindow(const std::string& title) = 0;
     // What the screen shows of this area; empty where the driver has no screen to read (the

@@ -55,6 +55,11 @@ public:
         const platform::WindowHandle window = platform::getForegroundWindow();
         return window != 0 && platform::getWindowText(window) == title;
     }
+    // A window the backend destroys is gone at once.
+    bool windowGone(const std::string& title, std::chrono::milliseconds) override
+    {
+        return !hasKeyboardFocus(title);
+    }
     bool closeWindow(const std::string& title) override
     {
         if (!hasKeyboardFocus(title))

@@ -49,6 +49,17 @@ public:
             findWindowByTitle(x_.display(), title, std::chrono::milliseconds(0));
         return window && focusedWindow(x_.display()) == *window;
     }
+    bool windowGone(const std::string& title, std::chrono::milliseconds timeout) override
+    {
+        return waitUntil(
+            [&] {
+                for (const Window window : windowsWithTitle(x_.display(), title))
+                    if (isViewable(x_.display(), window))
+                        return false;
+                return true;
+            },
+            timeout);
+    }
     // Through the window manager where one runs, else straight to the window as a manager would.
     bool closeWindow(const std::string& title) override
     {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <limits>
 
 #include "platform/messages.h"
 
@@ -43,6 +44,13 @@ libdecor_frame_interface frameInterface(void (*configure)(libdecor_frame*, libde
     callbacks.commit = commit;
     callbacks.dismiss_popup = dismissPopup;
     return callbacks;
+}
+
+void commitUnderFrame(wl_surface* surface)
+{
+    wl_surface_damage(surface, 0, 0, std::numeric_limits<std::int32_t>::max(),
+                      std::numeric_limits<std::int32_t>::max());
+    wl_surface_commit(surface);
 }
 
 const char* applicationId()

@@ -22,6 +22,16 @@ libdecor_frame_interface frameInterface(void (*configure)(libdecor_frame*, libde
                                         void (*close)(libdecor_frame*, void*),
                                         void (*commit)(libdecor_frame*, void*));
 
+// Commits a decorated window's surface for its frame's sake (a frame's commit callback), the
+// whole surface damaged. libdecor's plugin (0.1.1) damages its shadow's and title bar's buffers
+// after committing them, so the compositor repaints each new one with the damage of the one
+// before, only a part of it after a change of scale. Its shadow overlaps the window's edge and
+// is drawn at 1 until the plugin learns the output's scale, shading the window's outermost
+// pixels on a scale-2 output; repainted in part, a still window would keep that shade. Damaged
+// whole, in surface units that any surface's size clips, the window is repainted under the
+// frame as the frame is now.
+void commitUnderFrame(wl_surface* surface);
+
 // The application id the compositor finds the program's desktop entry, and so its icon, by:
 // the program's file name, which is the entry's name.
 const char* applicationId();

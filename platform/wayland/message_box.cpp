@@ -100,7 +100,7 @@ private:
     }
     static void commit(libdecor_frame*, void* data)
     {
-        wl_surface_commit(static_cast<WaylandMessageBox*>(data)->surface_);
+        commitUnderFrame(static_cast<WaylandMessageBox*>(data)->surface_);
     }
     static inline libdecor_frame_interface kFrameInterface = frameInterface(configure, closeFrame, commit);
 
@@ -126,9 +126,14 @@ private:
                                                            .name = outputText,
                                                            .description = outputText};
 
+    // libdecor binds the outputs again on this connection, and the compositor names those to
+    // the box too: only its own say a scale.
     static void surfaceEnter(void* data, wl_surface*, wl_output* output)
     {
         auto* box = static_cast<WaylandMessageBox*>(data);
+        if (std::none_of(box->outputs_.begin(), box->outputs_.end(),
+                         [&](const BoxOutput& o) { return o.output == output; }))
+            return;
         box->entered_.push_back(output);
         box->rescale();
     }

@@ -65,7 +65,7 @@ void frameClose(libdecor_frame*, void* data)
 
 void frameCommit(libdecor_frame*, void* data)
 {
-    wl_surface_commit(static_cast<Surface*>(data)->surface);
+    commitUnderFrame(static_cast<Surface*>(data)->surface);
 }
 
 libdecor_frame_interface kFrameInterface = frameInterface(frameConfigure, frameClose, frameCommit);

@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -75,8 +76,7 @@ public:
     }
 
     // The one window shown, whatever its title: once the pictures of a quarter of a second agree
-    // on it. A window that was answered a moment ago may still show for a frame or two while
-    // the next one maps; nothing tells an outsider when it has gone.
+    // on it.
     std::optional<Rect> findShownWindow(const std::string&, std::chrono::milliseconds timeout) override
     {
         constexpr auto kInterval = std::chrono::milliseconds(50);
@@ -93,8 +93,14 @@ public:
             timeout, kInterval);
         return agreeing >= kAgreeing ? before : std::nullopt;
     }
-    // Each of these compositors gives the keyboard to a top-level as it maps it.
+    // Each of these compositors gives the keyboard to a top-level as it maps it, before drawing
+    // it: a window shown once the one before has gone (windowGone) has it.
     bool hasKeyboardFocus(const std::string&) override { return shownWindow().has_value(); }
+    // Whatever its title: the cases show one window at a time.
+    bool windowGone(const std::string&, std::chrono::milliseconds timeout) override
+    {
+        return waitUntil([&] { return !shownWindow(); }, timeout);
+    }
     bool closeWindow(const std::string&) override { return false; }
     Image grab(const Rect& area) override { return grabRect(x_.display(), area); }
     // The output's bottom-right corner, where no window opens and the sprite lies off the output.
@@ -110,7 +116,8 @@ public:
     }
     bool moveTo(int x, int y) override
     {
-        pointer_ = {x, y};
+        // The server keeps the pointer on the screen.
+        pointer_ = {std::clamp(x, 0, x_.screenWidth() - 1), std::clamp(y, 0, x_.screenHeight() - 1)};
         return input_.moveTo(x, y);
     }
     bool buttonPress(unsigned button) override { return input_.buttonPress(button); }

@@ -47,6 +47,10 @@ public:
         const std::optional<SwayWindow> window = findWindowByTitle(title, std::chrono::milliseconds(0));
         return window && window->focused;
     }
+    bool windowGone(const std::string& title, std::chrono::milliseconds timeout) override
+    {
+        return waitUntil([&] { return windowsWithTitle(title).empty(); }, timeout);
+    }
     bool closeWindow(const std::string& title) override
     {
         const std::optional<SwayWindow> window = findWindowByTitle(title, std::chrono::milliseconds(0));

@@ -29,16 +29,22 @@ public:
              std::map<std::string, std::string> environment = {})
         : driver_(driver), caption_(std::move(caption)), buttons_(type == platform::MB_OK ? 1 : 2)
     {
-        started_ = child_.startFunction(
-            [text = std::move(text), caption = caption_, type, environment = std::move(environment)] {
-                for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-                return platform::messageBox(text.c_str(), caption.c_str(), type);
-            });
+        // A box answered a moment ago may still show: the keys meant for this one would go to
+        // nothing while the driver took that one for it.
+        earlierGone_ = driver_.windowGone(caption_);
+        started_ = earlierGone_ && child_.startFunction([text = std::move(text), caption = caption_, type,
+                                                         environment = std::move(environment)] {
+            for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+            return platform::messageBox(text.c_str(), caption.c_str(), type);
+        });
     }
 
     // Waits until the box is on the screen, holding the keyboard focus and painted.
     ::testing::AssertionResult appear()
     {
+        if (!earlierGone_)
+            return ::testing::AssertionFailure()
+                   << "a window titled \"" << caption_ << "\" from before still shows";
         if (!started_)
             return ::testing::AssertionFailure() << "cannot start the child: " << child_.error();
         const std::optional<testing_support::Rect> area = driver_.findShownWindow(caption_);
@@ -85,6 +91,7 @@ private:
     testing_support::InputDriver& driver_;
     std::string caption_;
     testing_support::ChildProcess child_;
+    bool earlierGone_ = false;
     bool started_ = false;
     testing_support::Rect area_;
     std::size_t buttons_;

@@ -45,6 +45,15 @@ public:
         const HWND window = FindWindowA(nullptr, title.c_str());
         return window != nullptr && GetForegroundWindow() == window;
     }
+    bool windowGone(const std::string& title, std::chrono::milliseconds timeout) override
+    {
+        return waitUntil(
+            [&] {
+                const HWND window = FindWindowA(nullptr, title.c_str());
+                return window == nullptr || !IsWindowVisible(window);
+            },
+            timeout);
+    }
     bool closeWindow(const std::string& title) override
     {
         const HWND window = FindWindowA(nullptr, title.c_str());

@@ -134,8 +134,9 @@ TEST_F(MessageBoxTitleBarTest, DraggingItsTitleBarMovesIt)
 
 // On an output of scale 2 (scripts/with-compositor --scale 2) the box draws the output's pixels:
 // its content is the core's picture at scale 2, sharp, not the compositor's doubling of the
-// picture at 1; and it still answers keys. The content's outermost ring of pixels is left out:
-// now and then, on a busy machine, libdecor's frame shades it.
+// picture at 1; and it still answers keys. All of it, its outermost pixels too, which
+// libdecor's shadow, drawn at 1 before it knows the output's scale, overlaps (see
+// commitUnderFrame in platform/wayland/decorations.h).
 class MessageBoxOnAScaleTwoOutput : public platform_test::MessageBoxFixture {
 protected:
     void SetUp() override
@@ -152,12 +153,11 @@ TEST_F(MessageBoxOnAScaleTwoOutput, TheBoxIsTheCoresPictureAtScaleTwo)
     const ts::Image painted =
         platform_test::paintedBoxAt(2, pixels.width, pixels.height, kQuestion, kCaption, kYesNoQuestion);
     ASSERT_FALSE(painted.empty());
-    const ts::Image inside = painted.crop({1, 1, painted.width() - 2, painted.height() - 2});
     platform_test::ShownBox box(*input_, kQuestion, kCaption, kYesNoQuestion);
     ts::Image screen;
     EXPECT_TRUE(ts::waitUntil([&] {
         screen = input_->grab(pixels);
-        return ts::findPicture(screen, inside).has_value();
+        return ts::findPicture(screen, painted).has_value();
     })) << "the core's picture at scale 2 is not on the screen: "
         << ts::saveArtifact(screen, "message-box-scale-2-screen") << " "
         << ts::saveArtifact(painted, "message-box-scale-2-painted");
