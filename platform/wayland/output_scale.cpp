@@ -95,8 +95,18 @@ void updateEveryScale()
             updateScale(*surface);
 }
 
+bool isOurOutput(const wl_output* output)
+{
+    const auto& outputs = state().connection.outputs;
+    return std::any_of(outputs.begin(), outputs.end(), [&](const Output& o) { return o.output == output; });
+}
+
+// libdecor binds the outputs again on the program's connection, and the compositor names those
+// too: only the program's own say a scale.
 void surfaceEnter(void* data, wl_surface*, wl_output* output)
 {
+    if (!isOurOutput(output))
+        return;
     auto* surface = static_cast<Surface*>(data);
     if (std::find(surface->outputs.begin(), surface->outputs.end(), output) == surface->outputs.end())
         surface->outputs.push_back(output);
