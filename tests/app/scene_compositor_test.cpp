@@ -21,7 +21,7 @@
 #include "testing_support/input_driver.h"
 #include "testing_support/png_file.h"
 #include "testing_support/wait.h"
-#include "testing_support/wayland/compositor_scale.h"
+#include "testing_support/wayland/compositor_output.h"
 #include "tests/app/scene_pictures.h"
 
 namespace {
@@ -98,9 +98,6 @@ std::optional<ts::Point> findFrame(const ts::Image& screen, const ts::Image& fra
 // A few pixels where a glyph's or the surface's edge is shaded otherwise at most, as on sway.
 constexpr long kTolerated = 16;
 
-// The output of scripts/with-compositor, in its units.
-constexpr ts::Rect kOutput{0, 0, 1024, 768};
-
 // Where the screen may show the windowed scene's `frame`. A kiosk (cage) gives the window its
 // whole output, while the scene keeps the viewport of the size it was made with, which GL's
 // origin puts in the client area's lower left corner: at the output's left edge, and as far down
@@ -110,7 +107,7 @@ constexpr ts::Rect kOutput{0, 0, 1024, 768};
 ts::Rect whereTheFrameMayBe(const ts::Image& frame)
 {
     if (compositor() == "cage")
-        return {0, 0, frame.width(), kOutput.height};
+        return {0, 0, frame.width(), ts::kCompositorOutput.height};
     return {0, 0, 4096, 4096};
 }
 
@@ -285,13 +282,13 @@ std::string pixelsOf(int width, int height)
     return std::to_string(std::lround(width * scale)) + "x" + std::to_string(std::lround(height * scale));
 }
 
-// Sì: the window covers the output (kOutput), and its
+// Sì: the window covers the output (ts::kCompositorOutput), and its
 // frame is X11's full-screen frame on a screen of the output's pixels. Its top rows are left out:
 // weston draws its pointer at the output's origin until the pointer first enters, and X11's
 // picture shows no pointer.
 void SceneOnACompositor::expectSiCoversTheOutput()
 {
-    const std::string pixels = pixelsOf(kOutput.width, kOutput.height);
+    const std::string pixels = pixelsOf(ts::kCompositorOutput.width, ts::kCompositorOutput.height);
     const std::vector<ts::Image> x11 = x11Pictures({}, pixels);
     ASSERT_FALSE(x11[0].empty()) << "no X11 picture to compare with";
     start(ts::keysym::kReturn);

@@ -12,14 +12,13 @@
 #include "testing_support/input_driver.h"
 #include "testing_support/title_bar.h"
 #include "testing_support/wait.h"
+#include "testing_support/wayland/compositor_output.h"
 #include "tests/platform/painted_box.h"
 
 namespace {
 
 namespace ts = testing_support;
 
-// The compositors' output (scripts/with-compositor's default).
-constexpr ts::Rect kOutput{0, 0, 1024, 768};
 // The scene's background.
 constexpr ts::Rgb kSceneBlack{0, 0, 0};
 constexpr int kLowestBar = 16;
@@ -62,19 +61,19 @@ TEST(SceneTitleBarTest, TheCloseButtonOfItsTitleBarEndsTheProgram)
     const std::unique_ptr<ts::InputDriver> input = ts::makeInputDriver();
     ASSERT_TRUE(input->problem().empty()) << input->problem();
     ASSERT_TRUE(input->moveOffEveryWindow());
-    const ts::Image desktop = input->grab(kOutput);
-    const ts::Image question =
-        platform_test::paintedBoxAt(1, kOutput.width, kOutput.height, "Settare lo schermo intero?  ",
-                                    "Video!", platform::MB_YESNO | platform::MB_ICONQUESTION);
+    const ts::Image desktop = input->grab(ts::kCompositorOutput);
+    const ts::Image question = platform_test::paintedBoxAt(
+        1, ts::kCompositorOutput.width, ts::kCompositorOutput.height, "Settare lo schermo intero?  ",
+        "Video!", platform::MB_YESNO | platform::MB_ICONQUESTION);
     ASSERT_FALSE(question.empty());
 
     ts::ChildProcess scene;
     ASSERT_TRUE(scene.start(METABALL_SCENE_PATH)) << scene.error();
     std::optional<ts::Point> asked;
     ASSERT_TRUE(ts::waitUntil([&] {
-        return (asked = ts::findPicture(input->grab(kOutput), question)).has_value();
+        return (asked = ts::findPicture(input->grab(ts::kCompositorOutput), question)).has_value();
     })) << "no question: "
-        << ts::saveArtifact(input->grab(kOutput), "scene-question");
+        << ts::saveArtifact(input->grab(ts::kCompositorOutput), "scene-question");
     // Its bar settles as the compositor activates it, giving it the keyboard.
     ts::settledTitleBarAbove(*input, ts::Rect{asked->x, asked->y, question.width(), question.height()},
                              desktop);
@@ -83,7 +82,7 @@ TEST(SceneTitleBarTest, TheCloseButtonOfItsTitleBarEndsTheProgram)
     ts::TitleBar bar;
     std::optional<ts::Rect> before;
     EXPECT_TRUE(ts::waitUntil([&] {
-        const std::optional<ts::Rect> top = sceneContentTop(input->grab(kOutput), desktop);
+        const std::optional<ts::Rect> top = sceneContentTop(input->grab(ts::kCompositorOutput), desktop);
         const bool still = top && before && *top == *before;
         before = top;
         if (!still || !ts::roomForBarAbove(*input, *top))
@@ -92,7 +91,7 @@ TEST(SceneTitleBarTest, TheCloseButtonOfItsTitleBarEndsTheProgram)
         return bar.area.height >= kLowestBar && bar.captionPixels >= kFewestCaptionPixels;
     })) << "a bar "
         << bar.area.height << " px high with " << bar.captionPixels
-        << " pixels of caption: " << ts::saveArtifact(input->grab(kOutput), "scene-title-bar");
+        << " pixels of caption: " << ts::saveArtifact(input->grab(ts::kCompositorOutput), "scene-title-bar");
     ASSERT_FALSE(bar.area.empty());
     const ts::Point close = ts::closeButton(bar);
     ASSERT_TRUE(ts::pointAt(*input, close));

@@ -20,7 +20,7 @@
 #include "testing_support/input_driver.h"
 #include "testing_support/png_file.h"
 #include "testing_support/title_bar.h"
-#include "testing_support/wayland/compositor_scale.h"
+#include "testing_support/wayland/compositor_output.h"
 #include "tests/platform/message_log.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "testing_support/settled_picture.h"
 #include "testing_support/title_bar.h"
 #include "testing_support/wait.h"
-#include "testing_support/wayland/compositor_scale.h"
+#include "testing_support/wayland/compositor_output.h"
 #include "tests/platform/painted_box.h"
 #include "tests/platform/shown_box.h"
 
@@ -22,8 +22,6 @@ namespace ts = testing_support;
 constexpr const char* kQuestion = "Settare lo schermo intero?  ";
 constexpr const char* kCaption = "Video!";
 constexpr unsigned kYesNoQuestion = platform::MB_YESNO | platform::MB_ICONQUESTION;
-// The compositors' output (scripts/with-compositor's default).
-constexpr ts::Rect kOutput{0, 0, 1024, 768};
 // A bar is at least this tall, and its caption has at least this many pixels of letters.
 constexpr int kLowestBar = 16;
 constexpr long kFewestCaptionPixels = 20;
@@ -34,8 +32,10 @@ protected:
     {
         MessageBoxFixture::SetUp();
         // The box of the case before gone from the screen.
-        ASSERT_TRUE(ts::waitUntil([&] { return !ts::findPicture(input_->grab(kOutput), painted_); }));
-        desktop_ = ts::settledPicture([&] { return input_->grab(kOutput); }, ts::SettleOptions{});
+        ASSERT_TRUE(
+            ts::waitUntil([&] { return !ts::findPicture(input_->grab(ts::kCompositorOutput), painted_); }));
+        desktop_ =
+            ts::settledPicture([&] { return input_->grab(ts::kCompositorOutput); }, ts::SettleOptions{});
     }
 
     // The box's content on the screen once it shows, standing still, with room for its bar; an
@@ -44,7 +44,8 @@ protected:
     {
         ts::Rect content;
         const bool shown = ts::waitUntil([&] {
-            const std::optional<ts::Point> found = ts::findPicture(input_->grab(kOutput), painted_);
+            const std::optional<ts::Point> found =
+                ts::findPicture(input_->grab(ts::kCompositorOutput), painted_);
             const ts::Rect before = content;
             content = found ? ts::Rect{found->x, found->y, painted_.width(), painted_.height()} : ts::Rect{};
             return found && content == before && ts::roomForBarAbove(*input_, content);
@@ -57,15 +58,16 @@ protected:
         *bar = ts::settledTitleBarAbove(*input_, content, desktop_);
         if (bar->area.height >= kLowestBar && bar->captionPixels >= kFewestCaptionPixels)
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "a bar " << bar->area.height << " px high with "
-                                             << bar->captionPixels << " pixels of caption above the box: "
-                                             << ts::saveArtifact(input_->grab(kOutput), "title-bar-screen");
+        return ::testing::AssertionFailure()
+               << "a bar " << bar->area.height << " px high with " << bar->captionPixels
+               << " pixels of caption above the box: "
+               << ts::saveArtifact(input_->grab(ts::kCompositorOutput), "title-bar-screen");
     }
 
     // The screen before the box shows.
     ts::Image desktop_;
-    ts::Image painted_ =
-        platform_test::paintedBoxAt(1, kOutput.width, kOutput.height, kQuestion, kCaption, kYesNoQuestion);
+    ts::Image painted_ = platform_test::paintedBoxAt(
+        1, ts::kCompositorOutput.width, ts::kCompositorOutput.height, kQuestion, kCaption, kYesNoQuestion);
 };
 
 TEST_F(MessageBoxTitleBarTest, ItsTitleBarShowsTheCaptionAndTheBoxStillAnswersKeys)
@@ -106,8 +108,8 @@ TEST_F(MessageBoxTitleBarTest, DraggingItsTitleBarMovesIt)
     // at a time until the box leaves its place (its lower half, below the pointer's sprite).
     const ts::Point from{bar.area.x + 12, bar.area.y + bar.area.height / 2};
     // Towards the middle of the output, which keeps the box on it.
-    const ts::Point by{content.center().x < kOutput.center().x ? 120 : -120,
-                       content.center().y < kOutput.center().y ? 100 : -100};
+    const ts::Point by{content.center().x < ts::kCompositorOutput.center().x ? 120 : -120,
+                       content.center().y < ts::kCompositorOutput.center().y ? 100 : -100};
     const ts::Rect lowerHalf{0, content.height / 2, content.width, content.height - content.height / 2};
     const ts::Image lowerHalfPainted = painted_.crop(lowerHalf);
     const ts::Rect lowerHalfShown{content.x, content.y + lowerHalf.y, lowerHalf.width, lowerHalf.height};
@@ -124,11 +126,11 @@ TEST_F(MessageBoxTitleBarTest, DraggingItsTitleBarMovesIt)
     ASSERT_TRUE(input_->moveOffEveryWindow());
     std::optional<ts::Point> moved;
     EXPECT_TRUE(ts::waitUntil([&] {
-        moved = ts::findPicture(input_->grab(kOutput), painted_);
+        moved = ts::findPicture(input_->grab(ts::kCompositorOutput), painted_);
         return moved && (moved->x - content.x) * by.x > by.x * by.x / 2 &&
                (moved->y - content.y) * by.y > by.y * by.y / 2;
     })) << "the box is not where its bar was dragged to: "
-        << ts::saveArtifact(input_->grab(kOutput), "dragged-box-screen");
+        << ts::saveArtifact(input_->grab(ts::kCompositorOutput), "dragged-box-screen");
     EXPECT_TRUE(box.stillOpen());
 }
 
@@ -149,7 +151,7 @@ protected:
 
 TEST_F(MessageBoxOnAScaleTwoOutput, TheBoxIsTheCoresPictureAtScaleTwo)
 {
-    const ts::Rect pixels{0, 0, kOutput.width * 2, kOutput.height * 2};
+    const ts::Rect pixels{0, 0, ts::kCompositorOutput.width * 2, ts::kCompositorOutput.height * 2};
     const ts::Image painted =
         platform_test::paintedBoxAt(2, pixels.width, pixels.height, kQuestion, kCaption, kYesNoQuestion);
     ASSERT_FALSE(painted.empty());

@@ -19,6 +19,7 @@
 #include "testing_support/png_file.h"
 #include "testing_support/settled_picture.h"
 #include "testing_support/title_bar.h"
+#include "testing_support/wayland/compositor_output.h"
 #include "tests/platform/message_log.h"
 
 namespace {
@@ -26,7 +27,6 @@ namespace {
 using namespace platform;
 namespace ts = testing_support;
 
-constexpr ts::Rect kOutput{0, 0, 1024, 768};
 constexpr ts::Rgb kBackground{200, 40, 40};
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
@@ -63,7 +63,8 @@ protected:
     {
         ASSERT_TRUE(input_->problem().empty()) << input_->problem();
         ASSERT_TRUE(input_->moveOffEveryWindow());
-        desktop_ = ts::settledPicture([&] { return input_->grab(kOutput); }, ts::SettleOptions{});
+        desktop_ =
+            ts::settledPicture([&] { return input_->grab(ts::kCompositorOutput); }, ts::SettleOptions{});
         ASSERT_TRUE(initialize()) << lastError();
         WindowClass cls;
         cls.windowProc = loggingProc;
@@ -91,7 +92,7 @@ protected:
         std::optional<ts::Rect> content;
         const bool shown = platform_test::pumpUntil([&] {
             const std::optional<ts::Rect> before = content;
-            content = ts::boundingBox(input_->grab(kOutput), ts::near(kBackground));
+            content = ts::boundingBox(input_->grab(ts::kCompositorOutput), ts::near(kBackground));
             return content && before && *content == *before && content->width == kWidth &&
                    content->height == kHeight && ts::roomForBarAbove(*input_, *content) && room(*content);
         });
@@ -126,7 +127,7 @@ TEST_P(WindowTitleBarTest, ItsBarFollowsItsStyles)
         bar = ts::settledTitleBarAbove(*input_, *content, desktop_);
         return true;
     });
-    const ts::Image screen = input_->grab(kOutput);
+    const ts::Image screen = input_->grab(ts::kCompositorOutput);
     if (!c.bar) {
         EXPECT_EQ(bar.area.height, 0) << ts::saveArtifact(screen, std::string("title-bar-") + c.name);
     } else {
@@ -147,11 +148,11 @@ bool roomForCornerDrag(ts::InputDriver& input, const ts::Rect& content)
     constexpr int kRoom = 16;
     const int right = content.right() + kCornerGap + kDrag.x + kRoom;
     const int bottom = content.bottom() + kCornerGap + kDrag.y + kRoom;
-    if (right <= kOutput.right() && bottom <= kOutput.bottom())
+    if (right <= ts::kCompositorOutput.right() && bottom <= ts::kCompositorOutput.bottom())
         return true;
     const ts::Point from = content.center();
-    const ts::Point to{std::min(from.x, kOutput.right() - right + from.x),
-                       std::min(from.y, kOutput.bottom() - bottom + from.y)};
+    const ts::Point to{std::min(from.x, ts::kCompositorOutput.right() - right + from.x),
+                       std::min(from.y, ts::kCompositorOutput.bottom() - bottom + from.y)};
     input.keyPress(kSuper);
     input.drag(from.x, from.y, to.x, to.y);
     input.keyRelease(kSuper);
@@ -221,7 +222,7 @@ TEST_P(WindowTitleBarTest, DraggingItsCornerResizesItOnlyWithASizingBorder)
         ASSERT_FALSE(sizes.empty());
         EXPECT_EQ(sizes.back().lParam, makePointParam(width, height));
         EXPECT_TRUE(platform_test::pumpUntil([&] {
-            screen = input_->grab(kOutput);
+            screen = input_->grab(ts::kCompositorOutput);
             return ts::boundingBox(screen, ts::near(kBackground)) ==
                    std::optional<ts::Rect>{{content->x, content->y, width, height}};
         })) << "the window is not shown at its new size: "
@@ -230,7 +231,7 @@ TEST_P(WindowTitleBarTest, DraggingItsCornerResizesItOnlyWithASizingBorder)
         EXPECT_EQ(clientSize(), made);
         EXPECT_TRUE(sizes.empty()) << sizes.size() << " WM_SIZE, the last " << lowWord(sizes.back().lParam)
                                    << "x" << highWord(sizes.back().lParam);
-        screen = input_->grab(kOutput);
+        screen = input_->grab(ts::kCompositorOutput);
         EXPECT_EQ(ts::boundingBox(screen, ts::near(kBackground)), content)
             << "the window's picture changed: "
             << ts::saveArtifact(screen, std::string("not-resized-") + c.name);
@@ -252,20 +253,21 @@ TEST(FullScreenTitleBarTest, AFullScreenWindowCoversTheOutputWithoutABar)
     registerClass(cls);
     const WindowHandle window =
         createWindow(0, "FullScreenTitleBarTest", "Schermo intero", WS_POPUP | WS_VISIBLE, 0, 0,
-                     kOutput.width, kOutput.height, 0, 0, nullptr);
+                     ts::kCompositorOutput.width, ts::kCompositorOutput.height, 0, 0, nullptr);
     ASSERT_NE(window, 0u);
     const ts::Point pointer = input->offEveryWindow();
     constexpr int kPointerSide = 64;
     const long pointerCorner = static_cast<long>(kPointerSide) * kPointerSide;
     ts::Image screen;
     EXPECT_TRUE(platform_test::pumpUntil([&] {
-        screen = input->grab(kOutput);
+        screen = input->grab(ts::kCompositorOutput);
         return ts::countPixels(screen, ts::near(kBackground)) >=
-               static_cast<long>(kOutput.width) * kOutput.height - pointerCorner;
+               static_cast<long>(ts::kCompositorOutput.width) * ts::kCompositorOutput.height - pointerCorner;
     })) << ts::saveArtifact(screen, "full-screen-title-bar");
-    EXPECT_EQ(ts::countPixels(screen, ts::Rect{0, 0, kOutput.width, pointer.y - kPointerSide + 1},
-                              ts::notNear(kBackground)),
-              0);
+    EXPECT_EQ(
+        ts::countPixels(screen, ts::Rect{0, 0, ts::kCompositorOutput.width, pointer.y - kPointerSide + 1},
+                        ts::notNear(kBackground)),
+        0);
     EXPECT_TRUE(destroyWindow(window));
 }
 
