@@ -254,9 +254,13 @@ void commitFrameScale(Surface& surface)
 
 void rescaleAfterSwap(Surface& surface)
 {
+    if (surface.eglWindow == nullptr)
+        return;
     const int scale = wantedGlScale(surface);
+    if (scale == surface.eglScale)
+        return;
     const WindowEntry* entry = findWindow(surface.handle);
-    if (surface.eglWindow == nullptr || scale == surface.eglScale || entry == nullptr)
+    if (entry == nullptr)
         return;
     // No buffer is held between a swap and the next frame's first drawing: the next frame is
     // drawn at the new size, and goes with its scale.
